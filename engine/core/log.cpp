@@ -3,7 +3,8 @@
 namespace engine {
 
 void Log::Write(std::string_view line) const {
-  for (const Listener& listener : listeners_) listener(line);
+  for (const Listener& listener : listeners_)
+    listener(line);
 }
 
 }  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/core/input.h"
+
+namespace engine {
+
+void Input::PointerDown(Vec2 position) {
+  pending_.down = true;
+  pending_.position = position;
+  pending_.moved = true;
+}
+
+void Input::PointerMove(Vec2 position) {
+  pending_.position = position;
+  pending_.moved = true;
+}
+
+void Input::PointerUp(Vec2 position) {
+  pending_.up = true;
+  pending_.position = position;
+  pending_.moved = true;
+}
+
+void Input::TouchEvent(int finger_id, TouchPhase phase, Vec2 position) {
+  for (int i = 0; i < pending_touch_count_; ++i) {
+    if (pending_touches_[i].finger_id == finger_id) {
+      pending_touches_[i].phase = phase;
+      pending_touches_[i].position = position;
+      return;
+    }
+  }
+  if (pending_touch_count_ == kMaxTouches)
+    return;
+  pending_touches_[pending_touch_count_++] = {finger_id, phase, position};
+}
+
+void Input::Sample() {
+  // A press and release between two samples still shows as a press in this frame and a release
+  // in the next, so a quick tap is never lost.
+  went_down_ = false;
+  went_up_ = false;
+  if (held_ && pending_.down && !pending_.up)
+    pending_.down = false;
+  if (pending_.down) {
+    went_down_ = true;
+    held_ = true;
+    pending_.down = false;
+  } else if (pending_.up && held_) {
+    went_up_ = true;
+    held_ = false;
+    pending_.up = false;
+  } else {
+    pending_.up = false;
+  }
+  if (pending_.moved)
+    position_ = pending_.position;
+  pending_.moved = false;
+
+  // Touches that ended last frame are gone; the rest stay, stationary unless reported again.
+  int kept = 0;
+  for (int i = 0; i < touch_count_; ++i) {
+    const Touch& t = touches_[i];
+    if (t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled)
+      continue;
+    touches_[kept] = t;
+    touches_[kept].phase = TouchPhase::kStationary;
+    ++kept;
+  }
+  touch_count_ = kept;
+  for (int p = 0; p < pending_touch_count_; ++p) {
+    const Touch& update = pending_touches_[p];
+    int found = -1;
+    for (int i = 0; i < touch_count_; ++i) {
+      if (touches_[i].finger_id == update.finger_id)
+        found = i;
+    }
+    if (found < 0) {
+      if (touch_count_ == kMaxTouches)
+        continue;
+      found = touch_count_++;
+    }
+    touches_[found] = update;
+  }
+  pending_touch_count_ = 0;
+}
+
+}  // namespace engine

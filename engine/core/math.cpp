@@ -1,0 +1,50 @@
+#include "engine/core/math.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0)
+    wrapped += 360.0f;
+  // fmod of a value a hair below 0 can round back up to exactly 360.
+  return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+}  // namespace
+
+Quat Quat::AxisAngle(Vec3 unit_axis, float degrees) {
+  const float half = degrees * kDegreesToRadians * 0.5f;
+  const float s = std::sin(half);
+  return {unit_axis.x * s, unit_axis.y * s, unit_axis.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 degrees) {
+  return AxisAngle({0, 1, 0}, degrees.y) * AxisAngle({1, 0, 0}, degrees.x) *
+         AxisAngle({0, 0, 1}, degrees.z);
+}
+
+Vec3 Quat::ToEuler() const {
+  // Inverse of yaw(y) * pitch(x) * roll(z); near +-90 degrees of pitch the roll is folded into
+  // yaw, as every Euler decomposition must.
+  const float sin_pitch = 2.0f * (w * x - y * z);
+  float pitch, yaw, roll;
+  if (std::fabs(sin_pitch) >= 0.99999f) {
+    pitch = std::copysign(90.0f, sin_pitch);
+    yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
+    roll = 0;
+  } else {
+    pitch = std::asin(sin_pitch) * kRadiansToDegrees;
+    yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadiansToDegrees;
+    roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadiansToDegrees;
+  }
+  return {Wrap360(pitch), Wrap360(yaw), Wrap360(roll)};
+}
+
+Vec3 Quat::Rotate(Vec3 v) const {
+  const Vec3 u{x, y, z};
+  const Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * w + Cross(u, t);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// A loaded scene: its name and the root objects it owns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  std::vector<std::unique_ptr<Object>> roots_;
+};
+
+// A scene being opened in the background; the switch happens at a frame's safe point once
+// `progress` has reached 0.9 and activation is allowed.
+struct AsyncLoad {
+  std::string scene;
+  float progress = 0;
+  bool allow_scene_activation = true;
+  bool is_done = false;
+};
+
+}  // namespace engine

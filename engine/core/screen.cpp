@@ -1,0 +1,18 @@
+#include "engine/core/screen.h"
+
+namespace engine {
+
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+  ResolutionRequest request{width, height, fullscreen};
+  requests_.push_back(request);
+  if (observer_)
+    observer_->OnResolutionRequest(request);
+}
+
+void Screen::SetSleepTimeout(int timeout) {
+  sleep_timeout_ = timeout;
+  if (observer_)
+    observer_->OnSleepTimeout(timeout);
+}
+
+}  // namespace engine

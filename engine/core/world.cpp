@@ -1,0 +1,813 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/class_binder.h"
+#include "engine/physics/trigger_system.h"
+#include "engine/prefs/preference_store.h"
+
+namespace engine {
+
+World::World(WorldSettings settings, PreferenceStore& prefs)
+    : settings_(std::move(settings)),
+      random_(settings_.seed),
+      prefs_(&prefs),
+      resources_(settings_.resources_root),
+      application_(log_),
+      triggers_(std::make_unique<TriggerSystem>()) {
+  screen_.SetObserver(this);
+  log_.AddListener([this](std::string_view line) {
+    JournalEvent e{JournalEvent::Kind::kLog};
+    e.text = std::string(line);
+    e.frame = time_.frame_count();
+    journal_.Add(std::move(e));
+  });
+  application_.SetUrlOpener({});
+  // Static state of game classes belongs to one launch.
+  for (const ClassInfo* cls : ClassRegistry::All()) {
+    if (cls->reset_statics)
+      cls->reset_statics();
+  }
+  behaviours_.reserve(1024);
+  updates_.reserve(1024);
+  fixed_updates_.reserve(256);
+  late_updates_.reserve(256);
+  start_queue_.reserve(256);
+  start_batch_.reserve(256);
+  invokes_.reserve(64);
+  due_invokes_.reserve(64);
+  routines_.reserve(32);
+  destroy_queue_.reserve(64);
+}
+
+World::~World() {
+  // Objects go before the systems they are registered with.
+  active_scene_.reset();
+  kept_.clear();
+}
+
+DateTime World::Now() const {
+  if (now_source_)
+    return now_source_();
+  return DateTime{};
+}
+
+void World::Post(std::function<void()> callback) {
+  posted_.push_back(std::move(callback));
+}
+
+void World::OnResolutionRequest(const ResolutionRequest& request) {
+  JournalEvent e{JournalEvent::Kind::kResolution};
+  e.width = request.width;
+  e.height = request.height;
+  e.fullscreen = request.fullscreen;
+  e.frame = time_.frame_count();
+  journal_.Add(std::move(e));
+}
+
+void World::OnSleepTimeout(int timeout) {
+  JournalEvent e{JournalEvent::Kind::kSleepTimeout};
+  e.value = timeout;
+  e.frame = time_.frame_count();
+  journal_.Add(std::move(e));
+}
+
+// --- Scenes ------------------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+  for (SceneEntry& entry : scene_registry_) {
+    if (entry.name == name) {
+      entry.builder = std::move(builder);
+      return;
+    }
+  }
+  scene_registry_.push_back({std::move(name), std::move(builder)});
+}
+
+bool World::HasScene(std::string_view name) const {
+  return std::any_of(scene_registry_.begin(), scene_registry_.end(),
+                     [&](const SceneEntry& e) { return e.name == name; });
+}
+
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  for (const SceneEntry& e : scene_registry_)
+    names.push_back(e.name);
+  return names;
+}
+
+std::string World::active_scene_name() const {
+  return active_scene_ ? active_scene_->name() : std::string();
+}
+
+bool World::OpenScene(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Write("Scenes: there is no scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  OpenSceneNow(std::string(name));
+  return true;
+}
+
+void World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Write("Scenes: there is no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  pending_scene_ = std::string(name);
+}
+
+void World::LoadScene(int build_index) {
+  if (build_index < 0 || build_index >= static_cast<int>(scene_registry_.size())) {
+    log_.Write("Scenes: there is no scene at build index " + std::to_string(build_index));
+    return;
+  }
+  pending_scene_ = scene_registry_[build_index].name;
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<AsyncLoad>();
+  load->scene = std::string(name);
+  if (!HasScene(name)) {
+    log_.Write("Scenes: there is no scene named \"" + std::string(name) + "\"");
+    return load;
+  }
+  async_loads_.push_back(load);
+  return load;
+}
+
+void World::HoldLoad(std::string scene, float progress) {
+  ReleaseLoad(scene);
+  load_holds_.emplace_back(std::move(scene), progress);
+}
+
+void World::ReleaseLoad(std::string_view scene) {
+  std::erase_if(load_holds_, [&](const auto& hold) { return hold.first == scene; });
+}
+
+void World::AdvanceAsyncLoads() {
+  if (async_loads_.empty())
+    return;
+  constexpr float kReady = 0.9f;
+  for (auto& load : async_loads_) {
+    float limit = kReady;
+    for (const auto& [scene, progress] : load_holds_) {
+      if (scene == load->scene)
+        limit = std::min(limit, progress);
+    }
+    const float rate =
+        settings_.async_load_seconds > 0 ? kReady / settings_.async_load_seconds : kReady * 1000.0f;
+    load->progress = std::min(limit, load->progress + rate * time_.unscaled_delta_time());
+    if (load->progress >= kReady && load->allow_scene_activation && pending_scene_.empty()) {
+      pending_scene_ = load->scene;
+      load->progress = 1;
+      load->is_done = true;
+    }
+  }
+  std::erase_if(async_loads_, [](const auto& load) { return load->is_done; });
+}
+
+void World::SwitchSceneIfPending() {
+  if (pending_scene_.empty())
+    return;
+  std::string name = std::move(pending_scene_);
+  pending_scene_.clear();
+  OpenSceneNow(name);
+}
+
+void World::OpenSceneNow(const std::string& name) {
+  if (active_scene_) {
+    for (const auto& root : active_scene_->roots_) {
+      if (!root->pending_destroy_)
+        Destroy(*root);
+    }
+    RemoveDestroyed();
+    active_scene_.reset();
+  }
+  auto scene = std::make_unique<Scene>(name);
+  active_scene_ = std::move(scene);
+  {
+    JournalEvent e{JournalEvent::Kind::kScene};
+    e.text = name;
+    e.frame = time_.frame_count();
+    journal_.Add(std::move(e));
+  }
+  const SceneBuilder* builder = nullptr;
+  for (const SceneEntry& entry : scene_registry_) {
+    if (entry.name == name)
+      builder = &entry.builder;
+  }
+  BeginAssembly();
+  building_scene_ = active_scene_.get();
+  if (builder && *builder)
+    (*builder)(*this);
+  building_scene_ = nullptr;
+  if (scene_built_hook_)
+    scene_built_hook_(*active_scene_);
+  EndAssembly();
+}
+
+// --- Objects -----------------------------------------------------------------------------------
+
+std::string World::UniqueSegment(const std::string& name, const Object* parent) const {
+  auto taken = [&](const std::string& segment) {
+    auto check = [&](const std::vector<std::unique_ptr<Object>>& list) {
+      return std::any_of(list.begin(), list.end(),
+                         [&](const auto& o) { return o->path_segment_ == segment; });
+    };
+    if (parent)
+      return check(parent->children_);
+    return (active_scene_ && check(active_scene_->roots_)) || check(kept_);
+  };
+  if (!taken(name))
+    return name;
+  // Suffixes only grow, so a path is never reused for another object in this launch.
+  static std::uint64_t next_suffix = 2;
+  std::string segment;
+  do {
+    segment = name + "#" + std::to_string(next_suffix++);
+  } while (taken(segment));
+  return segment;
+}
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  auto object = std::make_unique<Object>(*this, std::move(name));
+  Object& created = *object;
+  created.path_segment_ = UniqueSegment(created.name_, parent);
+  if (parent) {
+    created.parent_ = parent;
+    parent->children_.push_back(std::move(object));
+    created.active_in_hierarchy_ = parent->active_in_hierarchy_;
+  } else {
+    Scene* scene = building_scene_ ? building_scene_ : active_scene_.get();
+    if (!scene) {
+      active_scene_ = std::make_unique<Scene>("");
+      scene = active_scene_.get();
+    }
+    created.scene_ = scene;
+    scene->roots_.push_back(std::move(object));
+    created.active_in_hierarchy_ = true;
+  }
+  if (assembling()) {
+    assembled_.push_back(&created);
+  } else {
+    created.awake_ = true;
+  }
+  return created;
+}
+
+Object& World::Copy(const Object& original, Object* parent) {
+  BeginAssembly();
+  // Pairs of (original, copy) for every object and component in the subtree.
+  std::vector<std::pair<Tracked*, Tracked*>> pairs;
+  std::vector<std::pair<Component*, Component*>> components;
+  std::function<Object&(const Object&, Object*)> copy_tree = [&](const Object& from,
+                                                                 Object* under) -> Object& {
+    Object& to = CreateObject(from.name_, under);
+    to.tag_ = from.tag_;
+    to.node_.SetLocalPosition(from.node_.local_position());
+    to.node_.SetLocalRotation(from.node_.local_rotation());
+    to.node_.SetLocalScale(from.node_.local_scale());
+    to.copied_from_ = const_cast<Object*>(&from);
+    pairs.emplace_back(const_cast<Object*>(&from), &to);
+    if (!from.active_self_) {
+      to.active_self_ = false;
+      to.active_in_hierarchy_ = false;
+    }
+    for (const auto& c : from.components_) {
+      const ClassInfo& cls = c->Class();
+      if (!cls.clone) {
+        log_.Write("Copy: " + cls.name + " on " + from.name_ + " cannot be copied; left out");
+        continue;
+      }
+      Component& added = to.AddComponent(cls.clone(*c));
+      pairs.emplace_back(c.get(), &added);
+      components.emplace_back(c.get(), &added);
+    }
+    for (const auto& child : from.children_) {
+      if (!child->pending_destroy_)
+        copy_tree(*child, &to);
+    }
+    return to;
+  };
+  Object& root = copy_tree(original, parent);
+  std::sort(pairs.begin(), pairs.end());
+  const RemapFn remap = [&pairs](Tracked* target) -> Tracked* {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(),
+                               std::pair<Tracked*, Tracked*>{target, nullptr});
+    return it != pairs.end() && it->first == target ? it->second : target;
+  };
+  for (auto& [from, to] : components) {
+    for (const ClassInfo* cls = &to->Class(); cls; cls = cls->base) {
+      for (const FieldInfo& field : cls->fields) {
+        if (field.remap && !field.is_static)
+          field.remap(to, remap);
+      }
+    }
+  }
+  EndAssembly();
+  return root;
+}
+
+void World::Destroy(Object& object) {
+  if (object.pending_destroy_)
+    return;
+  object.pending_destroy_ = true;
+  destroy_queue_.push_back(&object);
+}
+
+void World::KeepAcrossScenes(Object& object) {
+  if (object.parent_) {
+    log_.Write("Scenes: only root objects can be kept across scenes; " + object.name_ + " is not");
+    return;
+  }
+  if (!object.scene_)
+    return;
+  auto& roots = object.scene_->roots_;
+  auto it =
+      std::find_if(roots.begin(), roots.end(), [&](const auto& o) { return o.get() == &object; });
+  if (it == roots.end())
+    return;
+  kept_.push_back(std::move(*it));
+  roots.erase(it);
+  object.scene_ = nullptr;
+}
+
+std::vector<Object*> World::Roots() const {
+  std::vector<Object*> roots;
+  if (active_scene_) {
+    for (const auto& o : active_scene_->roots_) {
+      if (!o->pending_destroy_)
+        roots.push_back(o.get());
+    }
+  }
+  for (const auto& o : kept_) {
+    if (!o->pending_destroy_)
+      roots.push_back(o.get());
+  }
+  return roots;
+}
+
+namespace {
+void FindInTree(Object& object, std::string_view name, Object*& active, Object*& inactive) {
+  if (object.IsPendingDestroy())
+    return;
+  if (object.name() == name) {
+    if (object.IsActiveInHierarchy()) {
+      if (!active)
+        active = &object;
+    } else if (!inactive) {
+      inactive = &object;
+    }
+  }
+  if (active)
+    return;
+  for (const auto& child : object.children())
+    FindInTree(*child, name, active, inactive);
+}
+}  // namespace
+
+Object* World::Find(std::string_view name) const {
+  Object* active = nullptr;
+  Object* inactive = nullptr;
+  for (Object* root : Roots()) {
+    FindInTree(*root, name, active, inactive);
+    if (active)
+      return active;
+  }
+  return inactive;
+}
+
+std::vector<Component*> World::FindComponents(const ClassInfo& cls, bool include_inactive) const {
+  std::vector<Component*> all;
+  for (Object* root : Roots())
+    root->GetComponentsInChildren(cls, all, true);
+  std::vector<Component*> out;
+  for (Component* c : all) {
+    if (c->object().IsActiveInHierarchy())
+      out.push_back(c);
+  }
+  if (include_inactive) {
+    for (Component* c : all) {
+      if (!c->object().IsActiveInHierarchy())
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------------
+
+void World::BeginAssembly() {
+  ++assembly_depth_;
+}
+
+void World::EndAssembly() {
+  if (--assembly_depth_ > 0)
+    return;
+  // Steps run in creation order; an object made by a creation step is assembled in a batch of its
+  // own, after this one.
+  std::vector<Ref<Object>> batch = std::move(assembled_);
+  assembled_.clear();
+  for (const Ref<Object>& ref : batch) {
+    if (Object* object = ref.get())
+      object->awake_ = true;
+  }
+  for (const Ref<Object>& ref : batch) {
+    Object* object = ref.get();
+    if (object && !object->pending_destroy_ && object->active_in_hierarchy_) {
+      AwakeAndEnable(*object);
+    }
+  }
+}
+
+void World::OnComponentAdded(Component& component) {
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    const std::uint32_t hooks = b->Class().hooks;
+    behaviours_.push_back(b);
+    if (hooks & kHookFixedUpdate)
+      fixed_updates_.push_back(b);
+    if (hooks & kHookUpdate)
+      updates_.push_back(b);
+    if (hooks & kHookLateUpdate)
+      late_updates_.push_back(b);
+  }
+  component.OnAttached();
+  Object& object = component.object();
+  if (object.awake_ && object.active_in_hierarchy_) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+      }
+      if (b->enabled() && object.active_in_hierarchy_) {
+        b->OnEnable();
+        start_queue_.push_back(b);
+      }
+    }
+  }
+}
+
+void World::AwakeAndEnable(Object& object) {
+  // Index loop: a step may add components to its own object.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+    if (!b)
+      continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      b->Awake();
+    }
+    if (b->enabled() && object.active_in_hierarchy_ && !object.pending_destroy_) {
+      b->OnEnable();
+      if (!b->started_)
+        start_queue_.push_back(b);
+    }
+  }
+}
+
+void World::EnableTree(Object& object) {
+  object.active_in_hierarchy_ = true;
+  if (object.awake_)
+    AwakeAndEnable(object);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    Object& child = *object.children_[i];
+    if (child.active_self_ && !child.active_in_hierarchy_)
+      EnableTree(child);
+  }
+}
+
+void World::DisableTree(Object& object) {
+  if (object.awake_) {
+    for (const auto& c : object.components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b)
+        continue;
+      StopRoutines(*b);
+      if (b->awoken_ && b->enabled())
+        b->OnDisable();
+    }
+  }
+  object.active_in_hierarchy_ = false;
+  for (const auto& child : object.children_) {
+    if (child->active_in_hierarchy_)
+      DisableTree(*child);
+  }
+}
+
+void World::OnActivated(Object& object) {
+  EnableTree(object);
+}
+
+void World::OnDeactivated(Object& object) {
+  DisableTree(object);
+}
+
+void World::OnBehaviourEnabled(Behaviour& behaviour, bool enabled) {
+  if (!behaviour.object().awake_)
+    return;
+  if (enabled) {
+    if (!behaviour.awoken_) {
+      behaviour.awoken_ = true;
+      behaviour.Awake();
+    }
+    behaviour.OnEnable();
+    if (!behaviour.started_)
+      start_queue_.push_back(&behaviour);
+  } else if (behaviour.awoken_) {
+    behaviour.OnDisable();
+  }
+}
+
+template <class Fn>
+void World::ForEachBehaviourWith(std::uint32_t hook, Fn&& fn) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && (b->Class().hooks & hook) && b->IsActiveAndEnabled())
+      fn(*b);
+  }
+}
+
+void World::RunStartSteps() {
+  // Behaviours that a start step creates or enables start in the same step.
+  while (!start_queue_.empty()) {
+    start_batch_.swap(start_queue_);
+    for (const Ref<Behaviour>& ref : start_batch_) {
+      Behaviour* b = ref.get();
+      if (!b || b->started_ || !b->IsActiveAndEnabled() || b->object().pending_destroy_)
+        continue;
+      b->started_ = true;
+      b->Start();
+    }
+    start_batch_.clear();
+  }
+}
+
+void World::RunFixedStep() {
+  time_.SetInFixedStep(true);
+  const std::size_t count = fixed_updates_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = fixed_updates_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled())
+      b->FixedUpdate();
+  }
+  triggers_->Step();
+  time_.SetInFixedStep(false);
+}
+
+// --- Delayed calls and routines ----------------------------------------------------------------
+
+void World::Invoke(Behaviour& target, std::string_view method, float seconds) {
+  const MethodInfo* info = target.Class().FindMethod(method, 0);
+  if (!info) {
+    log_.Write("Invoke: " + target.Class().name + " has no method \"" + std::string(method) +
+               "\" that takes no arguments");
+    return;
+  }
+  invokes_.push_back({&target, info, time_.time() + seconds, invoke_sequence_++, false});
+}
+
+void World::CancelInvoke(const Behaviour& target, std::string_view method) {
+  for (PendingInvoke& p : invokes_) {
+    if (p.target.get() == &target && (method.empty() || p.method->name == method)) {
+      p.cancelled = true;
+    }
+  }
+}
+
+bool World::IsInvoking(const Behaviour& target, std::string_view method) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
+    return !p.cancelled && p.target.get() == &target &&
+           (method.empty() || p.method->name == method);
+  });
+}
+
+void World::RunDueInvokes() {
+  const double now = time_.time();
+  due_invokes_.clear();
+  for (std::size_t i = 0; i < invokes_.size(); ++i) {
+    if (!invokes_[i].cancelled && invokes_[i].due <= now)
+      due_invokes_.push_back(i);
+  }
+  std::sort(due_invokes_.begin(), due_invokes_.end(), [this](std::size_t a, std::size_t b) {
+    const PendingInvoke& x = invokes_[a];
+    const PendingInvoke& y = invokes_[b];
+    return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
+  });
+  std::string error;
+  for (std::size_t index : due_invokes_) {
+    // Indexes stay valid: calls made from here only append.
+    PendingInvoke& p = invokes_[index];
+    if (p.cancelled)
+      continue;
+    p.cancelled = true;
+    if (Behaviour* target = p.target.get(); target && !target->object().pending_destroy_) {
+      p.method->call(target, {}, *this, error);
+    }
+  }
+  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.target; });
+}
+
+void World::ScheduleRoutineWait(RunningRoutine& running) {
+  const auto& promise = running.routine.promise();
+  switch (promise.wait) {
+    case Routine::WaitKind::kScaled:
+      running.resume_at = time_.time() + promise.wait_seconds;
+      break;
+    case Routine::WaitKind::kReal:
+      running.resume_at = time_.unscaled_time() + promise.wait_seconds;
+      break;
+    case Routine::WaitKind::kNextFrame:
+    case Routine::WaitKind::kNone:
+      running.resume_at = 0;
+      break;
+  }
+  running.started_frame = time_.frame_count();
+}
+
+void World::StartRoutine(Behaviour& owner, Routine routine) {
+  if (routine.done())
+    return;
+  RunningRoutine running{&owner, std::move(routine), 0, 0};
+  ScheduleRoutineWait(running);
+  routines_.push_back(std::move(running));
+}
+
+void World::StopRoutines(const Behaviour& owner) {
+  for (RunningRoutine& r : routines_) {
+    if (r.owner.get() == &owner)
+      r.owner = nullptr;
+  }
+}
+
+void World::RunRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RunningRoutine& r = routines_[i];
+    Behaviour* owner = r.owner.get();
+    if (!owner || !owner->object().IsActiveInHierarchy() || r.routine.done())
+      continue;
+    const auto wait = r.routine.promise().wait;
+    bool due = false;
+    switch (wait) {
+      case Routine::WaitKind::kScaled:
+        due = time_.time() >= r.resume_at;
+        break;
+      case Routine::WaitKind::kReal:
+        due = time_.unscaled_time() >= r.resume_at;
+        break;
+      case Routine::WaitKind::kNextFrame:
+      case Routine::WaitKind::kNone:
+        due = time_.frame_count() > r.started_frame;
+        break;
+    }
+    if (!due)
+      continue;
+    r.routine.Resume();
+    // Resume may have started routines and grown the vector.
+    RunningRoutine& after = routines_[i];
+    if (!after.routine.done())
+      ScheduleRoutineWait(after);
+  }
+  std::erase_if(routines_, [](const RunningRoutine& r) {
+    return r.routine.done() || !r.owner || !r.owner->object().IsActiveInHierarchy();
+  });
+}
+
+// --- Removal -----------------------------------------------------------------------------------
+
+void World::ForgetTree(Object& object) {
+  for (const auto& child : object.children_)
+    ForgetTree(*child);
+  for (const auto& c : object.components_) {
+    c->OnDetached();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+        auto it = std::find(list->begin(), list->end(), b);
+        if (it != list->end())
+          *it = nullptr;
+      }
+      lists_dirty_ = true;
+    }
+  }
+}
+
+void World::DestroyNow(Object& object) {
+  if (object.active_in_hierarchy_)
+    DisableTree(object);
+  std::function<void(Object&)> notify = [&](Object& o) {
+    for (const auto& c : o.components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->awoken_ && (b->Class().hooks & kHookOnDestroy))
+        b->OnDestroy();
+    }
+    for (const auto& child : o.children_)
+      notify(*child);
+  };
+  notify(object);
+  ForgetTree(object);
+  std::vector<std::unique_ptr<Object>>* owner_list = nullptr;
+  if (object.parent_) {
+    owner_list = &object.parent_->children_;
+  } else if (object.scene_) {
+    owner_list = &object.scene_->roots_;
+  } else {
+    owner_list = &kept_;
+  }
+  auto it = std::find_if(owner_list->begin(), owner_list->end(),
+                         [&](const auto& o) { return o.get() == &object; });
+  if (it != owner_list->end())
+    owner_list->erase(it);
+}
+
+void World::RemoveDestroyed() {
+  // Destroy steps can destroy more objects; those go in the same pass.
+  for (std::size_t i = 0; i < destroy_queue_.size(); ++i) {
+    Object* object = destroy_queue_[i].get();
+    if (!object)
+      continue;
+    // A child whose parent is also going goes with it.
+    bool ancestor_going = false;
+    for (Object* p = object->parent_; p; p = p->parent_)
+      ancestor_going |= p->pending_destroy_;
+    if (ancestor_going)
+      continue;
+    DestroyNow(*object);
+  }
+  destroy_queue_.clear();
+  CompactLists();
+}
+
+void World::CompactLists() {
+  if (!lists_dirty_)
+    return;
+  for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+    std::erase(*list, nullptr);
+  }
+  lists_dirty_ = false;
+}
+
+// --- Frame -------------------------------------------------------------------------------------
+
+void World::Step(double real_seconds) {
+  time_.BeginFrame(real_seconds);
+  input_.Sample();
+
+  if (!posted_.empty()) {
+    delivering_.swap(posted_);
+    for (auto& callback : delivering_)
+      callback();
+    delivering_.clear();
+  }
+
+  RunStartSteps();
+
+  fixed_step_.Accumulate(time_.delta_time());
+  while (fixed_step_.TakeStep(time_.fixed_delta_time()))
+    RunFixedStep();
+
+  {
+    const std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = updates_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled())
+        b->Update();
+    }
+  }
+
+  RunDueInvokes();
+  RunRoutines();
+
+  {
+    const std::size_t count = late_updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = late_updates_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled())
+        b->LateUpdate();
+    }
+  }
+
+  AdvanceAsyncLoads();
+  SwitchSceneIfPending();
+  RemoveDestroyed();
+  prefs_->EndFrame();
+}
+
+void World::SetPaused(bool paused) {
+  if (application_.is_paused() == paused)
+    return;
+  application_.SetPaused(paused);
+  ForEachBehaviourWith(kHookApplicationPause,
+                       [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+  if (paused)
+    prefs_->Flush();
+}
+
+void World::Quit() {
+  SetPaused(true);
+  prefs_->Flush();
+}
+
+}  // namespace engine

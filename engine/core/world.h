@@ -1,0 +1,234 @@
+// The engine instance: it owns the scenes and the objects kept across them, runs the frame in its
+// fixed order, and holds the services behaviours reach through their object (time, input,
+// screen, random, preferences, resources, assets, the application, the log and the journal).
+//
+// Frame order (Step): time; input sample; callbacks posted by outside service clients; start
+// steps of behaviours created or enabled since the last frame; zero or more physics steps (fixed
+// updates, kinematic moves, trigger enter/exit); the frame step; due delayed calls and routines;
+// late updates; asynchronous load progress; scene switches; deferred removals; the preference
+// store's end of frame. Drawing happens after Step returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/assets.h"
+#include "engine/core/date_time.h"
+#include "engine/core/input.h"
+#include "engine/core/journal.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Behaviour;
+class PreferenceStore;
+class TriggerSystem;
+struct MethodInfo;
+
+struct WorldSettings {
+  std::string resources_root = "resources";
+  std::uint64_t seed = 1;
+  // The scaled time an asynchronous scene load takes to reach its ready point (progress 0.9).
+  float async_load_seconds = 0.5f;
+};
+
+class World final : private Screen::Observer {
+ public:
+  using SceneBuilder = std::function<void(World& world)>;
+
+  World(WorldSettings settings, PreferenceStore& prefs);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Services ----------------------------------------------------------------------------
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Random& random() { return random_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  Resources& resources() { return resources_; }
+  Assets& assets() { return assets_; }
+  Application& application() { return application_; }
+  const Log& log() const { return log_; }
+  Log& log() { return log_; }
+  Journal& journal() { return journal_; }
+  TriggerSystem& triggers() { return *triggers_; }
+  // Local date and time: a platform clock, or a set time advancing with unscaled time.
+  DateTime Now() const;
+  void SetNowSource(std::function<DateTime()> source) { now_source_ = std::move(source); }
+  // Runs `callback` on the main thread at the next frame, right after the input sample: the way
+  // outside service clients deliver their results.
+  void Post(std::function<void()> callback);
+
+  // --- Scenes ------------------------------------------------------------------------------
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // The scene names in build order.
+  std::vector<std::string> SceneNames() const;
+  // Opens a scene at once (used to open the first scene before any frame).
+  bool OpenScene(std::string_view name);
+  // Opens a scene at the safe point of this frame, replacing the current one.
+  void LoadScene(std::string_view name);
+  void LoadScene(int build_index);
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+  // Test control: asynchronous loads of `scene` stop at `progress` until released.
+  void HoldLoad(std::string scene, float progress);
+  void ReleaseLoad(std::string_view scene);
+  Scene* active_scene() const { return active_scene_.get(); }
+  std::string active_scene_name() const;
+  // Called after a scene's objects exist and before any of their creation steps run.
+  void SetSceneBuiltHook(std::function<void(Scene&)> hook) { scene_built_hook_ = std::move(hook); }
+
+  // --- Objects -----------------------------------------------------------------------------
+  // A new empty object under `parent`, or a root of the active scene.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // A copy of `original` and its subtree under `parent` (a root when null). References inside
+  // the copied subtree point at the copy's own objects; its creation steps have run on return.
+  Object& Copy(const Object& original, Object* parent = nullptr);
+  // Removes the object and its subtree at the frame's safe point.
+  void Destroy(Object& object);
+  // Moves a root object out of its scene so that scene switches keep it.
+  void KeepAcrossScenes(Object& object);
+  const std::vector<std::unique_ptr<Object>>& kept_objects() const { return kept_; }
+  // Every root: the active scene's, then the kept ones.
+  std::vector<Object*> Roots() const;
+  // The first active object of that name anywhere, else the first inactive one.
+  Object* Find(std::string_view name) const;
+  // Components of that class (or derived) on objects anywhere, active objects first.
+  std::vector<Component*> FindComponents(const ClassInfo& cls, bool include_inactive) const;
+  template <class T>
+  T* FindComponent(bool include_inactive = false) const {
+    auto found = FindComponents(T::StaticClass(), include_inactive);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
+  }
+
+  // Creation steps of objects made between Begin/EndAssembly run together at the end, after the
+  // builder has filled their fields. Nests.
+  void BeginAssembly();
+  void EndAssembly();
+
+  // --- Delayed calls and routines ----------------------------------------------------------
+  void Invoke(Behaviour& target, std::string_view method, float seconds);
+  void CancelInvoke(const Behaviour& target, std::string_view method);  // empty: all
+  bool IsInvoking(const Behaviour& target, std::string_view method) const;
+  void StartRoutine(Behaviour& owner, Routine routine);
+  void StopRoutines(const Behaviour& owner);
+
+  // --- Frame -------------------------------------------------------------------------------
+  void Step(double real_seconds);
+  long frame() const { return time_.frame_count(); }
+  // App pause and resume: every behaviour that asks hears it; pausing writes preferences out.
+  void SetPaused(bool paused);
+  // Pause notifications if not paused yet, then the preference store written out.
+  void Quit();
+
+  // Lifecycle bookkeeping, called by Object and Behaviour.
+  void OnComponentAdded(Component& component);
+  void OnActivated(Object& object);
+  void OnDeactivated(Object& object);
+  void OnBehaviourEnabled(Behaviour& behaviour, bool enabled);
+  bool assembling() const { return assembly_depth_ > 0; }
+  // A unique name for a new object among the live children of `parent` (roots when null).
+  std::string UniqueSegment(const std::string& name, const Object* parent) const;
+
+ private:
+  struct PendingInvoke {
+    Ref<Behaviour> target;
+    const MethodInfo* method;
+    double due;
+    std::uint64_t sequence;
+    bool cancelled;
+  };
+  struct RunningRoutine {
+    Ref<Behaviour> owner;
+    Routine routine;
+    double resume_at;
+    long started_frame;
+  };
+
+  void OnResolutionRequest(const ResolutionRequest& request) override;
+  void OnSleepTimeout(int timeout) override;
+
+  void AwakeAndEnable(Object& object);
+  void EnableTree(Object& object);
+  void DisableTree(Object& object);
+  void RunStartSteps();
+  void RunFixedStep();
+  void RunDueInvokes();
+  void RunRoutines();
+  void AdvanceAsyncLoads();
+  void SwitchSceneIfPending();
+  void RemoveDestroyed();
+  void DestroyNow(Object& object);
+  void ForgetTree(Object& object);
+  void CompactLists();
+  void ScheduleRoutineWait(RunningRoutine& running);
+  void OpenSceneNow(const std::string& name);
+  template <class Fn>
+  void ForEachBehaviourWith(std::uint32_t hook, Fn&& fn);
+
+  WorldSettings settings_;
+  Log log_;
+  Journal journal_;
+  Time time_;
+  FixedStep fixed_step_;
+  Input input_;
+  Screen screen_;
+  Random random_;
+  PreferenceStore* prefs_;
+  Resources resources_;
+  Assets assets_;
+  Application application_;
+  std::unique_ptr<TriggerSystem> triggers_;
+  std::function<DateTime()> now_source_;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> scene_registry_;
+  std::unique_ptr<Scene> active_scene_;
+  Scene* building_scene_ = nullptr;
+  std::vector<std::unique_ptr<Object>> kept_;
+  std::string pending_scene_;
+  std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
+  std::vector<std::pair<std::string, float>> load_holds_;
+  std::function<void(Scene&)> scene_built_hook_;
+
+  int assembly_depth_ = 0;
+  std::vector<Ref<Object>> assembled_;
+
+  // Behaviours by the steps they override, in creation order; destroyed ones are nulled and
+  // compacted away at the safe point.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> fixed_updates_;
+  std::vector<Behaviour*> updates_;
+  std::vector<Behaviour*> late_updates_;
+  bool lists_dirty_ = false;
+  std::vector<Ref<Behaviour>> start_queue_;
+  std::vector<Ref<Behaviour>> start_batch_;
+
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::size_t> due_invokes_;
+  std::uint64_t invoke_sequence_ = 0;
+  std::vector<RunningRoutine> routines_;
+
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> delivering_;
+  std::vector<Ref<Object>> destroy_queue_;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/physics/trigger_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+bool SphereBox(Vec3 center, float radius, const Collider& box) {
+  // The sphere's centre in the box's frame, measured in world units along the box's axes.
+  const Quat inverse = box.node().rotation().Inverse();
+  const Vec3 local = inverse.Rotate(center - box.WorldCenter());
+  const Vec3 half = box.WorldHalfExtents();
+  const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+                     std::clamp(local.z, -half.z, half.z)};
+  const Vec3 d = local - nearest;
+  return Dot(d, d) <= radius * radius;
+}
+
+// The axis-aligned bounds of a box collider in world space.
+void BoxBounds(const Collider& box, Vec3& lo, Vec3& hi) {
+  const Vec3 half = box.WorldHalfExtents();
+  const Quat q = box.node().rotation();
+  const Vec3 ax = q.Rotate({half.x, 0, 0});
+  const Vec3 ay = q.Rotate({0, half.y, 0});
+  const Vec3 az = q.Rotate({0, 0, half.z});
+  const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                    std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                    std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  const Vec3 c = box.WorldCenter();
+  lo = c - extent;
+  hi = c + extent;
+}
+
+template <class Fn>
+void ForTriggerHandlers(Object& object, Fn&& fn) {
+  // Index loop: a handler may add components.
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+    if (b && b->IsActiveAndEnabled())
+      fn(*b);
+  }
+}
+
+}  // namespace
+
+void TriggerSystem::Add(Collider& collider) {
+  colliders_.push_back(&collider);
+}
+void TriggerSystem::Remove(Collider& collider) {
+  std::erase(colliders_, &collider);
+}
+void TriggerSystem::Add(Rigidbody& body) {
+  bodies_.push_back(&body);
+}
+void TriggerSystem::Remove(Rigidbody& body) {
+  std::erase(bodies_, &body);
+}
+
+bool TriggerSystem::IsLive(const Collider& collider) {
+  const Object& o = collider.object();
+  return collider.enabled() && o.IsActiveInHierarchy() && !o.IsPendingDestroy();
+}
+
+bool TriggerSystem::Overlap(const Collider& a, const Collider& b) {
+  using Shape = Collider::Shape;
+  if (a.shape == Shape::kSphere && b.shape == Shape::kSphere) {
+    const Vec3 d = a.WorldCenter() - b.WorldCenter();
+    const float r = a.WorldRadius() + b.WorldRadius();
+    return Dot(d, d) <= r * r;
+  }
+  if (a.shape == Shape::kSphere)
+    return SphereBox(a.WorldCenter(), a.WorldRadius(), b);
+  if (b.shape == Shape::kSphere)
+    return SphereBox(b.WorldCenter(), b.WorldRadius(), a);
+  // Box against box is tested on world bounds: conservative for turned boxes, exact for aligned
+  // ones. Every moving collider in the game is a sphere.
+  Vec3 alo, ahi, blo, bhi;
+  BoxBounds(a, alo, ahi);
+  BoxBounds(b, blo, bhi);
+  return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
+         blo.z <= ahi.z;
+}
+
+bool TriggerSystem::Less(const Contact& a, const Contact& b) {
+  if (a.trigger.slot != b.trigger.slot)
+    return a.trigger.slot < b.trigger.slot;
+  if (a.trigger.generation != b.trigger.generation) {
+    return a.trigger.generation < b.trigger.generation;
+  }
+  if (a.other.slot != b.other.slot)
+    return a.other.slot < b.other.slot;
+  return a.other.generation < b.other.generation;
+}
+
+void TriggerSystem::SendEnter(Collider& trigger, Collider& other) {
+  ForTriggerHandlers(trigger.object(), [&](Behaviour& b) { b.OnTriggerEnter(other); });
+  ForTriggerHandlers(other.object(), [&](Behaviour& b) { b.OnTriggerEnter(trigger); });
+  if (Rigidbody* body = other.attached_body(); body && &body->object() != &other.object()) {
+    ForTriggerHandlers(body->object(), [&](Behaviour& b) { b.OnTriggerEnter(trigger); });
+  }
+}
+
+void TriggerSystem::SendExit(Collider& trigger, Collider& other) {
+  ForTriggerHandlers(trigger.object(), [&](Behaviour& b) { b.OnTriggerExit(other); });
+  ForTriggerHandlers(other.object(), [&](Behaviour& b) { b.OnTriggerExit(trigger); });
+  if (Rigidbody* body = other.attached_body(); body && &body->object() != &other.object()) {
+    ForTriggerHandlers(body->object(), [&](Behaviour& b) { b.OnTriggerExit(trigger); });
+  }
+}
+
+void TriggerSystem::Step() {
+  for (Rigidbody* body : bodies_)
+    body->ApplyPendingPose();
+
+  moving_.clear();
+  for (Collider* c : colliders_) {
+    if (IsLive(*c) && c->attached_body())
+      moving_.push_back(c);
+  }
+  next_contacts_.clear();
+  for (Collider* trigger : colliders_) {
+    if (!trigger->is_trigger || !IsLive(*trigger))
+      continue;
+    const Rigidbody* trigger_body = trigger->attached_body();
+    for (Collider* other : moving_) {
+      if (other == trigger || other->attached_body() == trigger_body)
+        continue;
+      // Two moving triggers meet once, not once from each side.
+      if (other->is_trigger && trigger_body && other->handle().slot < trigger->handle().slot) {
+        continue;
+      }
+      if (Overlap(*trigger, *other))
+        next_contacts_.push_back({trigger->handle(), other->handle()});
+    }
+  }
+  std::sort(next_contacts_.begin(), next_contacts_.end(), Less);
+
+  // Contacts that ended: an exit only when both colliders are still switched on.
+  for (const Contact& old : contacts_) {
+    if (std::binary_search(next_contacts_.begin(), next_contacts_.end(), old, Less))
+      continue;
+    auto* trigger = static_cast<Collider*>(HandleTable::Resolve(old.trigger));
+    auto* other = static_cast<Collider*>(HandleTable::Resolve(old.other));
+    if (trigger && other && IsLive(*trigger) && IsLive(*other))
+      SendExit(*trigger, *other);
+  }
+  // Swap before sending enters, so a handler that asks sees the new contacts.
+  contacts_.swap(next_contacts_);
+  for (const Contact& now : contacts_) {
+    if (std::binary_search(next_contacts_.begin(), next_contacts_.end(), now, Less))
+      continue;
+    auto* trigger = static_cast<Collider*>(HandleTable::Resolve(now.trigger));
+    auto* other = static_cast<Collider*>(HandleTable::Resolve(now.other));
+    if (trigger && other && IsLive(*trigger) && IsLive(*other))
+      SendEnter(*trigger, *other);
+  }
+}
+
+}  // namespace engine
