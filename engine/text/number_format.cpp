@@ -58,7 +58,8 @@ double RoundHalfToEven(double value) {
   const double whole = std::floor(magnitude);
   // Exact: either whole is 0, or magnitude lies within [whole, 2 * whole).
   const double fraction = magnitude - whole;
-  const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0);
+  const bool odd = (static_cast<std::int64_t>(whole) & 1) != 0;  // whole < 2^52 fits
+  const bool up = fraction > 0.5 || (fraction == 0.5 && odd);
   return std::copysign(up ? whole + 1.0 : whole, value);
 }
 
