@@ -1,0 +1,108 @@
+// An immediate-mode layer for tuning panels: code declares its controls every frame, input queued
+// from outside takes effect in the next pass, and the laid-out controls are read back for drawing
+// or inspection. It draws nothing itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/vec2.h"
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+// Stable across passes: a hash of the control's kind and label, the vertical group it sits in,
+// and how many controls of the same kind and label came before it in that group.
+using ControlId = std::uint64_t;
+
+enum class ControlKind { kLabel, kButton, kSlider, kToggle };
+
+// "label", "button", "slider" or "toggle".
+std::string_view ControlKindName(ControlKind kind);
+
+struct Control {
+  ControlId id = 0;
+  ControlKind kind = ControlKind::kLabel;
+  std::string label;
+  float value = 0.0f;  // slider: its value; toggle: 0 or 1; button and label: 0
+  float min = 0.0f;    // slider range, min <= max; 0 for other kinds
+  float max = 0.0f;
+  Rect rect;  // pixels, y up
+};
+
+struct ImmediateUiLayout {
+  Vec2 top_left;             // pixels, y up; rows run downward from here
+  float width = 320.0f;      // pixels, of an unindented row
+  float row_height = 28.0f;  // pixels
+  float row_gap = 4.0f;      // pixels below each row
+  float indent = 16.0f;      // pixels per open vertical group
+};
+
+class ImmediateUi {
+ public:
+  explicit ImmediateUi(ImmediateUiLayout layout = {}) : layout_(layout) {}
+
+  // A pass: Begin(), the controls top to bottom, End(). Input queued before Begin() is applied
+  // during the pass; input left for ids that did not appear is dropped at End().
+  void Begin();
+  void End();
+
+  void Label(std::string_view text);
+  // True in the pass that follows a press.
+  bool Button(std::string_view label);
+  // Applies a queued value, clamped to [min, max]; true when `value` changed.
+  bool Slider(std::string_view label, float& value, float min, float max);
+  // Applies a queued value (nonzero is on) or a press (flips); true when `value` changed.
+  bool Toggle(std::string_view label, bool& value);
+  void Space(float pixels);
+  // Controls between these are indented one level and get ids of their own group. An unmatched
+  // EndVertical() is ignored; a group left open ends with the pass.
+  void BeginVertical();
+  void EndVertical();
+
+  // The controls of the current or, between passes, the last pass, top to bottom.
+  std::span<const Control> Controls() const { return {controls_.data(), count_}; }
+  // The first control with this label, or null.
+  const Control* Find(std::string_view label) const;
+
+  // Queue input for the next pass. Use(id) presses a button or flips a toggle; Use(id, value)
+  // sets a slider or toggle (and presses a button). The last input for an id that the control
+  // can take wins (a slider skips bare presses); unknown ids and NaN values are ignored.
+  void Use(ControlId id);
+  void Use(ControlId id, float value);
+  // A pointer press at `point` (pixels, y up), hit-tested against the last pass's rects: queues
+  // the matching Use() (a slider takes the value under the pointer) and returns the control hit.
+  // Labels and empty space take no press.
+  std::optional<ControlId> PressAt(Vec2 point);
+
+ private:
+  struct Input {
+    ControlId id;
+    bool has_value;
+    float value;
+  };
+  struct Group {
+    ControlId id;
+    std::uint32_t child_groups;
+  };
+
+  Control& Add(ControlKind kind, std::string_view label);
+  // The last input queued for `id`, counting only those carrying a value if `with_value`.
+  const Input* FindInput(ControlId id, bool with_value) const;
+
+  ImmediateUiLayout layout_;
+  // Slots are reused pass after pass so labels keep their capacity; count_ of them are live.
+  std::vector<Control> controls_;
+  std::vector<ControlId> base_ids_;  // per live control, its id before duplicate numbering
+  std::size_t count_ = 0;
+  std::vector<Group> groups_;   // innermost last; the panel itself at the bottom
+  std::vector<Input> queued_;   // for the next pass
+  std::vector<Input> applied_;  // for the current pass
+  float cursor_y_ = 0.0f;       // pixels, top of the next row
+};
+
+}  // namespace engine

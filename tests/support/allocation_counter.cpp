@@ -1,0 +1,63 @@
+#include "tests/support/allocation_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// The replaced operator new has to count somewhere reachable without an object to hold it.
+std::atomic<std::size_t> allocations{0};
+
+void* CountedMalloc(std::size_t size) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* CountedNew(std::size_t size) {
+  if (void* memory = CountedMalloc(size))
+    return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+namespace engine::test_support {
+
+std::size_t AllocationCount() {
+  return allocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace engine::test_support
+
+// Every form that pairs with the plain delete is replaced, so sanitizers see matching pairs.
+void* operator new(std::size_t size) {
+  return CountedNew(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedNew(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedMalloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedMalloc(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
