@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -119,6 +120,20 @@ struct FieldCodec<std::string> {
   static std::string TypeName() { return "string"; }
   static Value Encode(const std::string& v) { return v; }
   static std::string Decode(const Value& v, std::string& out, World&) {
+    if (const std::string* s = v.As<std::string>()) {
+      out = *s;
+      return {};
+    }
+    return std::string("expected a string, got ") + v.KindName();
+  }
+};
+
+// Method parameters only: the view lives as long as the call's argument list.
+template <>
+struct FieldCodec<std::string_view> {
+  static std::string TypeName() { return "string"; }
+  static Value Encode(std::string_view v) { return std::string(v); }
+  static std::string Decode(const Value& v, std::string_view& out, World&) {
     if (const std::string* s = v.As<std::string>()) {
       out = *s;
       return {};

@@ -31,6 +31,9 @@ class Input {
   void TouchEvent(int finger_id, TouchPhase phase, Vec2 position);
 
   void Sample();
+  // A mouse can hover without pressing; a touch screen cannot.
+  void SetHoverCapable(bool hover) { hover_capable_ = hover; }
+  bool hover_capable() const { return hover_capable_; }
 
   // Game side.
   bool pointer_went_down() const { return went_down_; }
@@ -47,6 +50,7 @@ class Input {
   };
   PendingPointer pending_;
   bool held_ = false, went_down_ = false, went_up_ = false;
+  bool hover_capable_ = false;
   Vec2 position_;
 
   std::array<Touch, kMaxTouches> touches_{};

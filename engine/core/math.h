@@ -5,15 +5,10 @@
 
 #include <cmath>
 
-namespace engine {
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
 
-struct Vec2 {
-  float x = 0, y = 0;
-  friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-  friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-  friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-  friend bool operator==(Vec2, Vec2) = default;
-};
+namespace engine {
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -31,11 +26,6 @@ inline float Dot(Vec3 a, Vec3 b) {
 inline Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  friend bool operator==(Color, Color) = default;
-};
 
 inline constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadiansToDegrees = 180.0f / 3.14159265358979323846f;

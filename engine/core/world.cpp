@@ -6,6 +6,7 @@
 #include "engine/core/class_binder.h"
 #include "engine/physics/trigger_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/ui_events.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
       prefs_(&prefs),
       resources_(settings_.resources_root),
       application_(log_),
-      triggers_(std::make_unique<TriggerSystem>()) {
+      triggers_(std::make_unique<TriggerSystem>()),
+      ui_events_(std::make_unique<UiEvents>()) {
   screen_.SetObserver(this);
   log_.AddListener([this](std::string_view line) {
     JournalEvent e{JournalEvent::Kind::kLog};
@@ -754,6 +756,7 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
+  ui_events_->Process(input_);
 
   if (!posted_.empty()) {
     delivering_.swap(posted_);

@@ -2,11 +2,11 @@
 // fixed order, and holds the services behaviours reach through their object (time, input,
 // screen, random, preferences, resources, assets, the application, the log and the journal).
 //
-// Frame order (Step): time; input sample; callbacks posted by outside service clients; start
-// steps of behaviours created or enabled since the last frame; zero or more physics steps (fixed
-// updates, kinematic moves, trigger enter/exit); the frame step; due delayed calls and routines;
-// late updates; asynchronous load progress; scene switches; deferred removals; the preference
-// store's end of frame. Drawing happens after Step returns.
+// Frame order (Step): time; input sample and pointer events on interface elements; callbacks posted
+// by outside service clients; start steps of behaviours created or enabled since the last frame;
+// zero or more physics steps (fixed updates, kinematic moves, trigger enter/exit); the frame step;
+// due delayed calls and routines; late updates; asynchronous load progress; scene switches;
+// deferred removals; the preference store's end of frame. Drawing happens after Step returns.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,7 @@ namespace engine {
 class Behaviour;
 class PreferenceStore;
 class TriggerSystem;
+class UiEvents;
 struct MethodInfo;
 
 struct WorldSettings {
@@ -66,6 +67,7 @@ class World final : private Screen::Observer {
   Log& log() { return log_; }
   Journal& journal() { return journal_; }
   TriggerSystem& triggers() { return *triggers_; }
+  UiEvents& ui_events() { return *ui_events_; }
   // Local date and time: a platform clock, or a set time advancing with unscaled time.
   DateTime Now() const;
   void SetNowSource(std::function<DateTime()> source) { now_source_ = std::move(source); }
@@ -193,6 +195,7 @@ class World final : private Screen::Observer {
   Assets assets_;
   Application application_;
   std::unique_ptr<TriggerSystem> triggers_;
+  std::unique_ptr<UiEvents> ui_events_;
   std::function<DateTime()> now_source_;
 
   struct SceneEntry {

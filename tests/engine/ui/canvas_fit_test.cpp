@@ -1,4 +1,4 @@
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct ScaleCase {
   Vec2 canvas;
 };
 
-TEST(CanvasScaler, BlendsWidthAndHeightMatchInLogSpace) {
+TEST(CanvasFit, BlendsWidthAndHeightMatchInLogSpace) {
   const ScaleCase cases[] = {
       {{1080, 1920}, 0.0f, 1.0f, {1080, 1920}},
       {{1080, 1920}, 0.5f, 1.0f, {1080, 1920}},
@@ -35,7 +35,7 @@ TEST(CanvasScaler, BlendsWidthAndHeightMatchInLogSpace) {
       {{1920, 1080}, std::numeric_limits<float>::quiet_NaN(), 16.0f / 9.0f, {1080, 607.5f}},
   };
   for (const ScaleCase& c : cases) {
-    const CanvasScale result = CanvasScaler{{1080, 1920}, c.match}.Scale(c.screen);
+    const CanvasScale result = CanvasFit{{1080, 1920}, c.match}.Scale(c.screen);
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
     EXPECT_FALSE(result.degenerate);
     EXPECT_NEAR(result.scale, c.scale, 1e-5f * c.scale);
@@ -44,25 +44,25 @@ TEST(CanvasScaler, BlendsWidthAndHeightMatchInLogSpace) {
   }
 }
 
-TEST(CanvasScaler, ScreenWithoutAreaIsDegenerateAndFinite) {
+TEST(CanvasFit, ScreenWithoutAreaIsDegenerateAndFinite) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   for (const Vec2 screen : {Vec2{1080, 0}, Vec2{0, 1920}, Vec2{0, 0}, Vec2{1080, -1},
                             Vec2{kNaN, 1920}, Vec2{1080, kInf}, Vec2{3e38f, 1e-38f}}) {
     for (const float match : {0.0f, 0.5f, 1.0f}) {
-      const CanvasScale result = CanvasScaler{{1080, 1920}, match}.Scale(screen);
+      const CanvasScale result = CanvasFit{{1080, 1920}, match}.Scale(screen);
       SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " match " << match);
       EXPECT_TRUE(result.degenerate);
       EXPECT_EQ(result.scale, 0.0f);
       EXPECT_EQ(result.canvas_size, (Vec2{0, 0}));
     }
   }
-  const CanvasScaler no_reference{{0, 1920}, 0.5f};
+  const CanvasFit no_reference{{0, 1920}, 0.5f};
   EXPECT_TRUE(no_reference.Scale({1080, 1920}).degenerate);
 }
 
-TEST(CanvasScaler, DefaultsToPortraitReferenceMatchingWidth) {
-  const CanvasScale result = CanvasScaler{}.Scale({540, 1200});
+TEST(CanvasFit, DefaultsToPortraitReferenceMatchingWidth) {
+  const CanvasScale result = CanvasFit{}.Scale({540, 1200});
   EXPECT_FALSE(result.degenerate);
   EXPECT_FLOAT_EQ(result.scale, 0.5f);
   EXPECT_FLOAT_EQ(result.canvas_size.x, 1080.0f);

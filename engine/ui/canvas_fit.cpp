@@ -1,4 +1,4 @@
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ bool IsPositiveFinite(float value) {
 
 }  // namespace
 
-CanvasScale CanvasScaler::Scale(Vec2 screen_pixels) const {
+CanvasScale CanvasFit::Scale(Vec2 screen_pixels) const {
   if (!IsPositiveFinite(screen_pixels.x) || !IsPositiveFinite(screen_pixels.y) ||
       !IsPositiveFinite(reference_resolution.x) || !IsPositiveFinite(reference_resolution.y)) {
     return {};

@@ -14,7 +14,7 @@ struct CanvasScale {
   bool degenerate = true;
 };
 
-struct CanvasScaler {
+struct CanvasFit {
   Vec2 reference_resolution{1080.0f, 1920.0f};  // canvas units the interface is designed at
   // 0 matches the width, 1 the height; between them the two scales are blended in log2 space,
   // so 0.5 gives their geometric mean. Clamped to 0..1; NaN counts as 0.

@@ -1,0 +1,133 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+
+namespace engine {
+
+ENGINE_DEFINE_CLASS(Animator)
+void Animator::Bind(ClassBinder<Animator>& bind) {
+  bind.Field("unscaled_time", &Animator::unscaled_time)
+      .Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play))
+      .Method("SetBool", &Animator::SetBool)
+      .Method("GetBool", &Animator::GetBool);
+}
+
+void Animator::Play(std::string_view state) {
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (states[i].name == state) {
+      current_ = static_cast<int>(i);
+      elapsed_ = 0;
+      ++plays_;
+      Apply();
+      return;
+    }
+  }
+  world().log().Write("Animator on " + object().name() + ": no state named \"" +
+                      std::string(state) + "\"");
+}
+
+void Animator::SetBool(std::string_view parameter, bool value) {
+  for (auto& [name, v] : parameters_) {
+    if (name == parameter) {
+      v = value;
+      return;
+    }
+  }
+  parameters_.emplace_back(std::string(parameter), value);
+}
+
+bool Animator::GetBool(std::string_view parameter) const {
+  for (const auto& [name, v] : parameters_) {
+    if (name == parameter)
+      return v;
+  }
+  return false;
+}
+
+const AnimationState* Animator::current_state() const {
+  return current_ >= 0 ? &states[current_] : nullptr;
+}
+
+float Animator::normalized_time() const {
+  const AnimationState* state = current_state();
+  if (!state)
+    return 0;
+  if (state->seconds <= 0)
+    return 1;
+  const float t = elapsed_ / state->seconds;
+  return state->loop ? t - static_cast<float>(static_cast<int>(t)) : std::min(t, 1.0f);
+}
+
+void Animator::Update() {
+  if (current_ < 0)
+    return;
+  const Time& time = world().time();
+  elapsed_ += unscaled_time ? time.unscaled_delta_time() : time.delta_time();
+  Apply();
+}
+
+float Animator::Sample(const std::vector<AnimationKey>& keys, float seconds) {
+  if (keys.empty())
+    return 0;
+  if (seconds <= keys.front().seconds)
+    return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (seconds <= keys[i].seconds) {
+      const AnimationKey& a = keys[i - 1];
+      const AnimationKey& b = keys[i];
+      const float span = b.seconds - a.seconds;
+      const float f = span > 0 ? (seconds - a.seconds) / span : 1;
+      return a.value + (b.value - a.value) * f;
+    }
+  }
+  return keys.back().value;
+}
+
+void Animator::Apply() {
+  const AnimationState& state = states[current_];
+  float t = elapsed_;
+  if (state.loop && state.seconds > 0) {
+    t -= state.seconds * static_cast<float>(static_cast<int>(t / state.seconds));
+  }
+  for (const AnimationTrack& track : state.tracks) {
+    Object* target = track.target.empty() ? &object() : object().FindDescendant(track.target);
+    if (!target)
+      continue;
+    const float v = Sample(track.keys, t);
+    Node& node = target->node();
+    switch (track.property) {
+      case AnimatedProperty::kAlpha:
+        if (auto* graphic = target->GetComponent<Graphic>()) {
+          Color c = graphic->color;
+          c.a = v;
+          graphic->color = c;
+        }
+        break;
+      case AnimatedProperty::kScale:
+        node.SetLocalScale({v, v, v});
+        break;
+      case AnimatedProperty::kPositionX: {
+        Vec3 p = node.local_position();
+        p.x = v;
+        node.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::kPositionY: {
+        Vec3 p = node.local_position();
+        p.y = v;
+        node.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::kFill:
+        if (auto* image = target->GetComponent<Image>())
+          image->fill_amount = v;
+        break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/engine_classes.h"
+
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+void RegisterEngineClasses() {
+  for (const ClassInfo* cls :
+       {&Component::StaticClass(), &Behaviour::StaticClass(), &Animator::StaticClass(),
+        &Collider::StaticClass(), &Rigidbody::StaticClass(), &Camera::StaticClass(),
+        &MeshRenderer::StaticClass(), &Graphic::StaticClass(), &Image::StaticClass(),
+        &Label::StaticClass(), &Button::StaticClass(), &Slider::StaticClass(),
+        &RectTransform::StaticClass(), &Canvas::StaticClass(), &CanvasScaler::StaticClass()}) {
+    ClassRegistry::Add(*cls);
+  }
+}
+
+}  // namespace engine

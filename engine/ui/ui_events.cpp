@@ -1,0 +1,138 @@
+#include "engine/ui/ui_events.h"
+
+#include <algorithm>
+
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+// The last element in tree order (drawn last, so on top) under the point.
+void HitInTree(Object& object, Vec2 point, Object*& hit) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return;
+  const auto* graphic = object.GetComponent<Graphic>();
+  if (graphic && graphic->enabled() && graphic->raycast_target) {
+    if (const auto* rect = object.GetComponent<RectTransform>()) {
+      if (rect->ScreenRect().Contains(point))
+        hit = &object;
+    }
+  }
+  for (const auto& child : object.children())
+    HitInTree(*child, point, hit);
+}
+
+template <class Fn>
+bool ForHandlers(Object& element, Fn&& fn) {
+  for (Object* o = &element; o; o = o->parent()) {
+    bool found = false;
+    for (std::size_t i = 0; i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (auto* handler = dynamic_cast<PointerHandler*>(c); handler && c->enabled()) {
+        fn(*handler);
+        found = true;
+      }
+    }
+    if (found)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void UiEvents::Remove(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+}
+
+Object* UiEvents::HitTest(Vec2 screen_point) const {
+  // Canvases with a higher sort order are on top; among equals the later one.
+  const Canvas* best_canvas = nullptr;
+  Object* best = nullptr;
+  for (Canvas* canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled())
+      continue;
+    Object* hit = nullptr;
+    HitInTree(canvas->object(), screen_point, hit);
+    if (hit && (!best_canvas || canvas->sort_order >= best_canvas->sort_order)) {
+      best = hit;
+      best_canvas = canvas;
+    }
+  }
+  return best;
+}
+
+void UiEvents::Deliver(Object& element, Kind kind, Vec2 position) {
+  const PointerEvent event{position};
+  ForHandlers(element, [&](PointerHandler& h) {
+    switch (kind) {
+      case Kind::kEnter:
+        h.OnPointerEnter(event);
+        break;
+      case Kind::kLeave:
+        h.OnPointerExit(event);
+        break;
+      case Kind::kDown:
+        h.OnPointerDown(event);
+        break;
+      case Kind::kUp:
+        h.OnPointerUp(event);
+        break;
+      case Kind::kClick:
+        h.OnPointerClick(event);
+        break;
+    }
+  });
+}
+
+bool UiEvents::ParseKind(std::string_view name, Kind& out) {
+  static constexpr std::pair<std::string_view, Kind> kNames[] = {{"enter", Kind::kEnter},
+                                                                 {"leave", Kind::kLeave},
+                                                                 {"down", Kind::kDown},
+                                                                 {"up", Kind::kUp},
+                                                                 {"click", Kind::kClick}};
+  for (const auto& [n, k] : kNames) {
+    if (n == name) {
+      out = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void UiEvents::Process(const Input& input) {
+  if (canvases_.empty())
+    return;
+  const bool pointer_present = input.hover_capable() || input.pointer_held() ||
+                               input.pointer_went_down() || input.pointer_went_up();
+  const Vec2 at = input.pointer_position();
+  Object* under = HitTest(at);
+  Object* hovered = hovered_.get();
+  // Touch screens have no hover: an element is entered when pressed and left when released.
+  if (under != hovered && (pointer_present || hovered)) {
+    if (hovered)
+      Deliver(*hovered, Kind::kLeave, at);
+    if (under && pointer_present)
+      Deliver(*under, Kind::kEnter, at);
+    hovered_ = pointer_present ? under : nullptr;
+  }
+  if (input.pointer_went_down() && under) {
+    pressed_ = under;
+    Deliver(*under, Kind::kDown, at);
+  }
+  if (input.pointer_went_up()) {
+    Object* pressed = pressed_.get();
+    if (pressed)
+      Deliver(*pressed, Kind::kUp, at);
+    if (pressed && pressed == under)
+      Deliver(*pressed, Kind::kClick, at);
+    pressed_ = nullptr;
+  }
+}
+
+}  // namespace engine

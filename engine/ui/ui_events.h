@@ -1,0 +1,40 @@
+// Turns the sampled pointer into enter, leave, down, up and click events on interface elements:
+// the topmost element under the pointer that takes presses receives them (or its nearest parent
+// with a handler). A click is a down and an up on the same element.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Canvas;
+class Input;
+class Object;
+
+class UiEvents {
+ public:
+  enum class Kind { kEnter, kLeave, kDown, kUp, kClick };
+
+  void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void Remove(Canvas& canvas);
+
+  // Once a frame, after the input sample.
+  void Process(const Input& input);
+  // Delivers one event to an element directly, as the input system would.
+  static void Deliver(Object& element, Kind kind, Vec2 position);
+  static bool ParseKind(std::string_view name, Kind& out);
+
+  // The topmost element under `screen_point` that takes presses, or null.
+  Object* HitTest(Vec2 screen_point) const;
+
+ private:
+  std::vector<Canvas*> canvases_;
+  Ref<Object> hovered_;
+  Ref<Object> pressed_;
+};
+
+}  // namespace engine

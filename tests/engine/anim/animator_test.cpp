@@ -1,0 +1,47 @@
+#include "engine/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "tests/engine/test_world.h"
+
+namespace engine::testing {
+namespace {
+
+TEST(Animator, PlayRestartsTheStateAndMovesItsTracks) {
+  TestWorld world;
+  Object& overlay = world->CreateObject("overlay");
+  auto& image = overlay.AddComponent<Image>();
+  auto& anim = overlay.AddComponent<Animator>();
+  anim.states.push_back({"Show", 1.0f, false, {{"", AnimatedProperty::kAlpha, {{0, 0}, {1, 1}}}}});
+  anim.states.push_back({"Hide", 1.0f, false, {{"", AnimatedProperty::kAlpha, {{0, 1}, {1, 0}}}}});
+  world.Frames(1);
+  EXPECT_EQ(anim.current_state(), nullptr);
+  anim.Play("Show");
+  world.Frames(30);
+  EXPECT_NEAR(image.color.a, 0.5f, 0.02f);
+  EXPECT_NEAR(anim.normalized_time(), 0.5f, 0.02f);
+  anim.Play("Show");
+  EXPECT_FLOAT_EQ(image.color.a, 0);
+  world.Frames(90);
+  EXPECT_FLOAT_EQ(image.color.a, 1);
+  EXPECT_FLOAT_EQ(anim.normalized_time(), 1);
+  EXPECT_EQ(anim.plays(), 2);
+  anim.Play("Nope");
+  EXPECT_EQ(anim.current_state()->name, "Show");
+  EXPECT_EQ(world.log().size(), 1u);
+}
+
+TEST(Animator, BooleanParametersReadBackAndDefaultToFalse) {
+  TestWorld world;
+  auto& anim = world->CreateObject("a").AddComponent<Animator>();
+  EXPECT_FALSE(anim.GetBool("Selection"));
+  anim.SetBool("Selection", true);
+  EXPECT_TRUE(anim.GetBool("Selection"));
+  anim.SetBool("Selection", false);
+  EXPECT_FALSE(anim.GetBool("Selection"));
+  EXPECT_EQ(anim.parameters().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine_classes.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_events.h"
+#include "tests/engine/core/recorder.h"
+#include "tests/engine/test_world.h"
+
+namespace engine::testing {
+namespace {
+
+struct Ui : ::testing::Test {
+  void SetUp() override {
+    RegisterEngineClasses();
+    ClassRegistry::Add(Recorder::StaticClass());
+    world->screen().SetSize(540, 960);  // half the reference: scale 0.5
+    canvas = &world->CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    target = &world->CreateObject("Target");
+    recorder = &target->AddComponent<Recorder>();
+  }
+  // A 200 x 100 element centred at canvas point (cx, cy).
+  Object& Element(const char* name, float cx, float cy, Object* parent = nullptr) {
+    Object& o = world->CreateObject(name, parent ? parent : canvas);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.layout.anchor_min = rect.layout.anchor_max = {0, 0};
+    rect.layout.anchored_position = {cx, cy};
+    rect.layout.size_delta = {200, 100};
+    o.AddComponent<Image>();
+    return o;
+  }
+  void Click(Vec2 screen) {
+    world->input().PointerDown(screen);
+    world.Frames(1);
+    world->input().PointerUp(screen);
+    world.Frames(1);
+  }
+
+  TestWorld world;
+  Object* canvas = nullptr;
+  Object* target = nullptr;
+  Recorder* recorder = nullptr;
+};
+
+TEST_F(Ui, LayoutFollowsTheCanvasScale) {
+  Object& e = Element("e", 540, 960);
+  const Rect r = e.GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_FLOAT_EQ(r.x, 220);
+  EXPECT_FLOAT_EQ(r.y, 455);
+  EXPECT_FLOAT_EQ(r.width, 100);
+  EXPECT_FLOAT_EQ(r.height, 50);
+}
+
+TEST_F(Ui, ClickOnAButtonRunsItsBoundActionsAndTheTopmostElementTakesThePress) {
+  Object& below = Element("below", 540, 960);
+  below.AddComponent<Button>().on_click.bindings.push_back({target, "Recorder", "Ping", {}});
+  Object& above = Element("above", 540, 960);
+  int above_clicks = 0;
+  above.AddComponent<Button>().on_click.AddListener([&](const Value&) { ++above_clicks; });
+  Click({270, 480});
+  EXPECT_EQ(above_clicks, 1);
+  EXPECT_EQ(recorder->calls, 0);
+
+  above.GetComponent<Image>()->raycast_target = false;  // presses pass through now
+  Click({270, 480});
+  EXPECT_EQ(recorder->calls, 1);
+  Click({10, 10});  // outside every element
+  EXPECT_EQ(recorder->calls, 1);
+}
+
+TEST_F(Ui, PressReleasedElsewhereIsNoClick) {
+  Object& b = Element("b", 540, 960);
+  int clicks = 0;
+  b.AddComponent<Button>().on_click.AddListener([&](const Value&) { ++clicks; });
+  world->input().PointerDown({270, 480});
+  world.Frames(1);
+  world->input().PointerUp({10, 10});
+  world.Frames(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Ui, ABindingToAMissingMethodIsLoggedAndTheOthersStillRun) {
+  Object& b = Element("b", 540, 960);
+  auto& button = b.AddComponent<Button>();
+  button.on_click.bindings.push_back({target, "Recorder", "Nope", {}});
+  button.on_click.bindings.push_back({target, "Recorder", "Ping", {}});
+  button.Press();
+  EXPECT_EQ(recorder->calls, 1);
+  ASSERT_EQ(world.log().size(), 1u);
+  EXPECT_NE(world.log()[0].find("Nope"), std::string::npos);
+}
+
+TEST_F(Ui, SliderClampsRoundsAndFiresOnlyOnChange) {
+  Object& s = Element("s", 540, 960);
+  auto& slider = s.AddComponent<Slider>();
+  std::vector<float> seen;
+  slider.on_value_changed.AddListener(
+      [&](const Value& v) { seen.push_back(float(*v.As<double>())); });
+  slider.SetValue(0.25f);
+  slider.SetValue(0.25f);
+  slider.SetValue(7);
+  slider.SetValueWithoutNotify(0.5f);
+  slider.whole_numbers = true;
+  slider.max_value = 10;
+  slider.SetValue(3.4f);
+  EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f, 3.0f}));
+  // Dragging to the right edge of the element sets the maximum.
+  world->input().PointerDown({319, 480});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+}
+
+TEST_F(Ui, HitTestFindsTheElementUnderThePointInScreenPixels) {
+  Object& e = Element("e", 540, 960);
+  EXPECT_EQ(world->ui_events().HitTest({270, 480}), &e);
+  EXPECT_EQ(world->ui_events().HitTest({5, 5}), nullptr);
+  e.SetActive(false);
+  EXPECT_EQ(world->ui_events().HitTest({270, 480}), nullptr);
+}
+
+TEST_F(Ui, MinimisedWindowLaysOutNothingAndHitsNothing) {
+  Element("e", 540, 960);
+  world->screen().SetSize(540, 0);
+  EXPECT_EQ(world->ui_events().HitTest({270, 0}), nullptr);
+  world.Frames(2);
+}
+
+}  // namespace
+}  // namespace engine::testing
