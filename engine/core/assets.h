@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 namespace engine {
@@ -14,8 +15,9 @@ class Assets {
   // Replaces an asset of the same type and name.
   template <class T>
   void Add(std::shared_ptr<T> asset) {
+    using Plain = std::remove_const_t<T>;
     std::string name = asset->name();
-    table_[typeid(T)][std::move(name)] = std::move(asset);
+    table_[typeid(Plain)][std::move(name)] = std::const_pointer_cast<Plain>(std::move(asset));
   }
 
   template <class T>

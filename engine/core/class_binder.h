@@ -76,6 +76,28 @@ class ClassBinder {
     return *this;
   }
 
+  // A field read and written through accessors, for state that lives elsewhere (an audio
+  // channel's voice) or must be applied when set.
+  template <class R, class C, class S, class A>
+  ClassBinder& Property(const char* name, R (C::*getter)() const, S (C::*setter)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using F = std::decay_t<R>;
+    FieldInfo field;
+    field.name = name;
+    field.type_name = &FieldCodec<F>::TypeName;
+    field.get = [getter](const Component* self) {
+      return FieldCodec<F>::Encode((static_cast<const T*>(self)->*getter)());
+    };
+    field.set = [setter](Component* self, const Value& value, World& world) {
+      F decoded{};
+      std::string error = FieldCodec<F>::Decode(value, decoded, world);
+      if (error.empty()) (static_cast<T*>(self)->*setter)(decoded);
+      return error;
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
   template <class F>
   ClassBinder& StaticField(const char* name, F* variable) {
     FieldInfo field;

@@ -381,6 +381,40 @@ Object* World::Find(std::string_view name) const {
   return inactive;
 }
 
+Object* World::FindByPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    for (Object* root : Roots()) {
+      if (root->path_segment() == path && root->path_segment() != root->name()) return root;
+    }
+    return Find(path);
+  }
+  const std::string_view first = path.substr(0, slash);
+  for (Object* root : Roots()) {
+    if (root->path_segment() != first) continue;
+    Object* at = root;
+    std::string_view rest = path.substr(slash + 1);
+    while (at && !rest.empty()) {
+      const std::size_t next = rest.find('/');
+      const std::string_view part = rest.substr(0, next);
+      Object* found = nullptr;
+      for (const auto& child : at->children()) {
+        if (child->path_segment() == part && !child->IsPendingDestroy()) found = child.get();
+      }
+      at = found;
+      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    if (at) return at;
+  }
+  return nullptr;
+}
+
+std::string World::PathOf(const Object& object) {
+  std::string path = object.path_segment();
+  for (const Object* p = object.parent(); p; p = p->parent()) path = p->path_segment() + "/" + path;
+  return path;
+}
+
 std::vector<Component*> World::FindComponents(const ClassInfo& cls, bool include_inactive) const {
   std::vector<Component*> all;
   for (Object* root : Roots())

@@ -109,6 +109,11 @@ class World final : private Screen::Observer {
   std::vector<Object*> Roots() const;
   // The first active object of that name anywhere, else the first inactive one.
   Object* Find(std::string_view name) const;
+  // "Root/Child/Leaf" by path segments from a root of the active scene or the kept objects; a
+  // path without "/" is a bare name, as Find.
+  Object* FindByPath(std::string_view path) const;
+  // The path FindByPath takes back to this object.
+  static std::string PathOf(const Object& object);
   // Components of that class (or derived) on objects anywhere, active objects first.
   std::vector<Component*> FindComponents(const ClassInfo& cls, bool include_inactive) const;
   template <class T>
