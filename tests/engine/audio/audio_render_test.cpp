@@ -161,6 +161,10 @@ TEST_F(AudioRender, PitchScalesPlaybackRateWithLinearInterpolation) {
       const double source = static_cast<double>(frame) * pitch;
       if (source < kFrames - 1) {
         ASSERT_NEAR(out[2 * frame], source * kRampSlope, 1e-6) << "frame " << frame;
+      } else if (source < kFrames) {
+        // The last frame leans towards the silence after the clip.
+        const double last = (kFrames - 1) * kRampSlope;
+        ASSERT_NEAR(out[2 * frame], last * (kFrames - source), 1e-6) << "frame " << frame;
       } else if (frame >= end) {
         ASSERT_EQ(out[2 * frame], 0.0f) << "frame " << frame << " is past the clip's end";
       }
@@ -214,15 +218,28 @@ TEST_F(AudioRender, EndingExactlyWithABlockStopsInThatBlock) {
 }
 
 TEST_F(AudioRender, LoopingVoiceWrapsAround) {
-  AudioVoice* voice = Play(Ramp(300));
-  voice->SetLoop(true);
-  const std::vector<float> out = Render(mixer_, 1000);
-  EXPECT_TRUE(voice->IsPlaying());
-  for (std::size_t frame = 0; frame < 1000; ++frame) {
-    ASSERT_NEAR(out[2 * frame], static_cast<double>(frame % 300) * kRampSlope, 1e-7)
-        << "frame " << frame;
+  constexpr std::size_t kFrames = 300;
+  for (float pitch : {1.0f, 0.5f, 1.25f}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    AudioMixer mixer(GameMixer());
+    AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(Ramp(kFrames));
+    voice->SetLoop(true);
+    voice->SetPitch(pitch);
+    voice->Play();
+    const std::vector<float> out = Render(mixer, 1000);
+    EXPECT_TRUE(voice->IsPlaying());
+    for (std::size_t frame = 0; frame < 1000; ++frame) {
+      // Between the last sample and the first the voice interpolates across the loop point.
+      const double source = std::fmod(static_cast<double>(frame) * pitch, kFrames);
+      const auto index = static_cast<std::size_t>(source);
+      const double from = static_cast<double>(index) * kRampSlope;
+      const double to = static_cast<double>((index + 1) % kFrames) * kRampSlope;
+      ASSERT_NEAR(out[2 * frame], from + (to - from) * (source - static_cast<double>(index)), 1e-7)
+          << "frame " << frame;
+    }
+    EXPECT_DOUBLE_EQ(voice->position_seconds(), std::fmod(1000.0 * pitch, kFrames) / kRate);
   }
-  EXPECT_DOUBLE_EQ(voice->position_seconds(), 100 / kRate);
 }
 
 TEST_F(AudioRender, LoopingWithAStepLongerThanTheClipStillWraps) {
@@ -355,17 +372,24 @@ TEST_F(AudioRender, RmsOfLastMeasuresTheRecentOutput) {
   EXPECT_EQ(mixer_.frames_rendered(), 96000u);
 }
 
-TEST_F(AudioRender, RmsOfLastForgetsOutputOlderThanAMinute) {
+TEST_F(AudioRender, RmsOfLastReachesBackOneMinuteAtMost) {
   AudioVoice* voice = Play(Constant(0.5f, 480));
   voice->SetLoop(true);
   std::vector<float> block(2 * 4800);
-  for (int i = 0; i < 10; ++i)
-    mixer_.Render(block.data(), 4800);
+  const auto render_seconds = [&](int seconds) {
+    for (int i = 0; i < 10 * seconds; ++i)
+      mixer_.Render(block.data(), 4800);
+  };
+  render_seconds(10);
   voice->Stop();
-  for (int i = 0; i < 600; ++i)
-    mixer_.Render(block.data(), 4800);
-  EXPECT_EQ(mixer_.RmsOfLast(60.0), 0.0);
-  EXPECT_EQ(mixer_.frames_rendered(), 610u * 4800u);
+  render_seconds(60);
+  EXPECT_EQ(mixer_.RmsOfLast(600.0), 0.0) << "the loud start is older than a minute";
+
+  voice->Play();
+  render_seconds(30);
+  EXPECT_NEAR(mixer_.RmsOfLast(30.0), 0.5, 1e-6);
+  EXPECT_NEAR(mixer_.RmsOfLast(600.0), 0.5 * std::sqrt(0.5), 1e-6) << "half of the last minute";
+  EXPECT_EQ(mixer_.frames_rendered(), 100u * AudioClip::kSampleRateHz);
 }
 
 TEST_F(AudioRender, PositionIsReadableAndSettable) {
