@@ -1,0 +1,217 @@
+#include "engine/audio/audio_voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFractionBits = 32;
+constexpr std::uint64_t kOneFrame = std::uint64_t{1} << kFractionBits;
+constexpr std::uint64_t kFractionMask = kOneFrame - 1;
+constexpr float kFractionScale = 1.0f / static_cast<float>(kOneFrame);
+// Keeps `frames * step_` well inside 64 bits when skipping ahead without mixing.
+constexpr std::size_t kMaxSkipFrames = std::size_t{1} << 24;
+
+std::uint64_t ClipEnd(const AudioClip& clip) {
+  return static_cast<std::uint64_t>(clip.frames()) << kFractionBits;
+}
+
+}  // namespace
+
+AudioVoice::AudioVoice(Key, AudioGroupId output, std::uint32_t group_count)
+    : output_(output), group_count_(group_count) {}
+
+void AudioVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
+  Stop();
+  clip_ = std::move(clip);
+}
+
+void AudioVoice::Play() {
+  if (!clip_ || clip_->frames() == 0)
+    return;
+  playing_ = true;
+  start_pending_ = true;
+  position_ = 0;
+}
+
+void AudioVoice::Stop() {
+  playing_ = false;
+  position_ = 0;
+}
+
+void AudioVoice::SetVolume(float volume) {
+  volume_ = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
+
+void AudioVoice::SetPitch(float rate) {
+  pitch_ = rate > 0.0f ? std::min(rate, kMaxPitch) : 0.0f;
+  step_ = static_cast<std::uint64_t>(std::llround(static_cast<double>(pitch_) * kOneFrame));
+}
+
+bool AudioVoice::SetOutput(AudioGroupId group) {
+  if (group.index >= group_count_)
+    return false;
+  output_ = group;
+  return true;
+}
+
+double AudioVoice::position_seconds() const {
+  return static_cast<double>(position_) / static_cast<double>(kOneFrame) / AudioClip::kSampleRateHz;
+}
+
+void AudioVoice::SetPositionSeconds(double seconds) {
+  if (!clip_ || !(seconds > 0.0)) {
+    position_ = 0;
+    return;
+  }
+  const double end = static_cast<double>(ClipEnd(*clip_));
+  double fixed = seconds * AudioClip::kSampleRateHz * static_cast<double>(kOneFrame);
+  if (fixed >= end)
+    fixed = loop_ ? std::fmod(fixed, end) : end;
+  position_ = static_cast<std::uint64_t>(fixed);
+}
+
+void AudioVoice::Mix(float* out, std::size_t frames, float target_gain) {
+  if (start_pending_) {
+    start_pending_ = false;
+    gain_ = target_gain;
+    ramp_target_ = target_gain;
+    ramp_left_ = 0;
+  } else if (target_gain != ramp_target_) {
+    ramp_target_ = target_gain;
+    ramp_step_ = (target_gain - gain_) / static_cast<float>(kGainRampFrames);
+    ramp_left_ = kGainRampFrames;
+  }
+
+  std::size_t done = 0;
+  while (done < frames && playing_) {
+    if (ramp_left_ == 0 && gain_ == 0.0f) {
+      if (!Halted())
+        AdvanceSilently(frames - done);
+      return;
+    }
+    std::size_t count = frames - done;
+    float gain_step = 0.0f;
+    if (ramp_left_ > 0) {
+      count = std::min<std::size_t>(count, ramp_left_);
+      gain_step = ramp_step_;
+    }
+    float gain = gain_;
+    const std::size_t mixed = MixFrames(out + 2 * done, count, gain, gain_step);
+    if (ramp_left_ > 0) {
+      ramp_left_ -= static_cast<std::uint32_t>(mixed);
+      gain_ = ramp_left_ == 0 ? ramp_target_ : gain;
+    }
+    done += mixed;
+  }
+}
+
+std::size_t AudioVoice::MixFrames(float* out, std::size_t frames, float& gain, float gain_step) {
+  const std::uint64_t end = ClipEnd(*clip_);
+  // Below this position both interpolation taps lie inside the clip.
+  const std::uint64_t inner_end = end - kOneFrame;
+  if (position_ >= end) {
+    WrapOrEnd();
+    if (!playing_)
+      return 0;
+  }
+  std::size_t done = 0;
+  while (done < frames) {
+    if (position_ < inner_end) {
+      std::size_t count = frames - done;
+      if (step_ > 0) {
+        count = static_cast<std::size_t>(
+            std::min<std::uint64_t>(count, (inner_end - position_ + step_ - 1) / step_));
+      }
+      float* run = out + 2 * done;
+      const bool ramp = gain_step != 0.0f;
+      if (clip_->channels() == 1) {
+        ramp ? MixRun<1, true>(run, count, gain, gain_step)
+             : MixRun<1, false>(run, count, gain, gain_step);
+      } else {
+        ramp ? MixRun<2, true>(run, count, gain, gain_step)
+             : MixRun<2, false>(run, count, gain, gain_step);
+      }
+      done += count;
+    } else {
+      MixLastFrame(out + 2 * done, gain);
+      gain += gain_step;
+      position_ += step_;
+      ++done;
+    }
+    if (position_ >= end) {
+      WrapOrEnd();
+      if (!playing_)
+        break;
+    }
+  }
+  return done;
+}
+
+template <int kChannels, bool kRamp>
+void AudioVoice::MixRun(float* __restrict out, std::size_t frames, float& gain, float gain_step) {
+  const float* __restrict data = clip_->samples().data();
+  const std::uint64_t step = step_;
+  std::uint64_t position = position_;
+  float g = gain;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float* tap = data + (position >> kFractionBits) * kChannels;
+    const float t =
+        static_cast<float>(static_cast<std::uint32_t>(position & kFractionMask)) * kFractionScale;
+    const float left = tap[0] + (tap[kChannels] - tap[0]) * t;
+    if constexpr (kChannels == 1) {
+      out[2 * i] += left * g;
+      out[2 * i + 1] += left * g;
+    } else {
+      const float right = tap[1] + (tap[3] - tap[1]) * t;
+      out[2 * i] += left * g;
+      out[2 * i + 1] += right * g;
+    }
+    position += step;
+    // A steady gain gets its own loop: the add is a loop-carried dependency that would otherwise
+    // bound the whole loop.
+    if constexpr (kRamp)
+      g += gain_step;
+  }
+  position_ = position;
+  gain = g;
+}
+
+void AudioVoice::MixLastFrame(float* out, float gain) {
+  // The last frame interpolates towards the loop start, or towards the silence after the clip.
+  const std::span<const float> data = clip_->samples();
+  const int channels = clip_->channels();
+  const std::size_t last = data.size() - static_cast<std::size_t>(channels);
+  const float t =
+      static_cast<float>(static_cast<std::uint32_t>(position_ & kFractionMask)) * kFractionScale;
+  float values[2] = {};
+  for (int c = 0; c < channels; ++c) {
+    const float from = data[last + static_cast<std::size_t>(c)];
+    const float to = loop_ ? data[static_cast<std::size_t>(c)] : 0.0f;
+    values[c] = (from + (to - from) * t) * gain;
+  }
+  out[0] += values[0];
+  out[1] += values[channels - 1];
+}
+
+void AudioVoice::AdvanceSilently(std::size_t frames) {
+  while (frames > 0 && playing_) {
+    const std::size_t count = std::min(frames, kMaxSkipFrames);
+    position_ += static_cast<std::uint64_t>(count) * step_;
+    if (position_ >= ClipEnd(*clip_))
+      WrapOrEnd();
+    frames -= count;
+  }
+}
+
+void AudioVoice::WrapOrEnd() {
+  if (loop_) {
+    position_ %= ClipEnd(*clip_);
+  } else {
+    Stop();
+  }
+}
+
+}  // namespace engine

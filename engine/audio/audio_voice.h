@@ -1,0 +1,106 @@
+// One playback channel of an AudioMixer: plays a clip at a volume and pitch into a mixer group.
+// Voices are made by AudioMixer::CreateVoice and stay at the same address until DestroyVoice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_group_id.h"
+
+namespace engine {
+
+class AudioMixer;
+
+class AudioVoice {
+ public:
+  // Lets only the mixer construct voices while keeping the constructor usable by containers.
+  class Key {
+    friend class AudioMixer;
+    Key() = default;
+  };
+
+  static constexpr float kMaxPitch = 16.0f;
+  // Volume, enable and mixer gain changes are ramped linearly over this many frames (1.3 ms) so
+  // that a jump does not click; a fresh Play starts at full gain.
+  static constexpr std::uint32_t kGainRampFrames = 64;
+
+  AudioVoice(Key, AudioGroupId output, std::uint32_t group_count);
+
+  // Changing the clip stops the voice.
+  void SetClip(std::shared_ptr<const AudioClip> clip);
+  const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+
+  // Starts from the beginning of the clip (restarting if already playing). Does nothing without
+  // a clip or with an empty one. To start elsewhere, call SetPositionSeconds after Play.
+  void Play();
+  // Ends playback and rewinds to the beginning.
+  void Stop();
+  // True from Play until Stop, or until a non-looping voice passes its clip's end. A halted
+  // (pitch 0) or disabled voice is still playing.
+  bool IsPlaying() const { return playing_; }
+
+  // Linear gain, clamped to [0, 1].
+  void SetVolume(float volume);
+  float volume() const { return volume_; }
+
+  // Playback rate: 1 is normal speed, 2 twice as fast and an octave up. 0 halts the voice where
+  // it is (fading out) without ending it. Clamped to [0, kMaxPitch].
+  void SetPitch(float rate);
+  float pitch() const { return pitch_; }
+
+  void SetLoop(bool loop) { loop_ = loop; }
+  bool loop() const { return loop_; }
+
+  // A disabled voice is muted and keeps its state: it fades out over kGainRampFrames and then
+  // stays where it is, still playing, until enabled again.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool enabled() const { return enabled_; }
+
+  // Returns false (and keeps the current group) when the id is not a group of this voice's mixer.
+  bool SetOutput(AudioGroupId group);
+  AudioGroupId output() const { return output_; }
+
+  double position_seconds() const;
+  // Clamped to the clip; a looping voice wraps a position past the end. Without a clip the
+  // position stays 0.
+  void SetPositionSeconds(double seconds);
+
+ private:
+  friend class AudioMixer;
+
+  // Adds this voice into `out` (interleaved stereo) with its gain moving towards `target_gain`.
+  void Mix(float* out, std::size_t frames, float target_gain);
+  // Mixes until `frames` are done or the voice ends; returns the frames mixed. `gain` moves by
+  // `gain_step` a frame, accumulated the same way whatever the block sizes.
+  std::size_t MixFrames(float* out, std::size_t frames, float& gain, float gain_step);
+  template <int kChannels, bool kRamp>
+  void MixRun(float* __restrict out, std::size_t frames, float& gain, float gain_step);
+  void MixLastFrame(float* out, float gain);
+  void AdvanceSilently(std::size_t frames);
+  // Handles a position at or past the clip's end: wraps a looping voice, ends any other.
+  void WrapOrEnd();
+  bool Halted() const { return !enabled_ || step_ == 0; }
+
+  std::shared_ptr<const AudioClip> clip_;
+  AudioGroupId output_;
+  std::uint32_t group_count_;
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+  bool loop_ = false;
+  bool enabled_ = true;
+  bool playing_ = false;
+  bool start_pending_ = false;
+
+  // Position and rate in clip frames, 32.32 fixed point: exact and the same on every machine.
+  std::uint64_t position_ = 0;
+  std::uint64_t step_ = std::uint64_t{1} << 32;
+
+  float gain_ = 0.0f;
+  float ramp_target_ = 0.0f;
+  float ramp_step_ = 0.0f;
+  std::uint32_t ramp_left_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
+
+// Every allocation in this test program goes through here so a test can prove that playing
+// allocates nothing. The operators stay out of line: inlined, GCC sees free() meet a pointer from
+// operator new and warns of a mismatch.
+namespace {
+std::atomic<std::size_t> allocation_count{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size))
+    return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace engine {
+namespace {
+
+constexpr double kRate = AudioClip::kSampleRateHz;
+
+AudioMixerDesc GameMixer() {
+  return AudioMixerDesc{{
+      {"Master", "", {"MasterVolume"}},
+      {"Music", "Master", {"MusicVolume"}},
+      {"Sounds", "Master", {"SoundsVolume", "VolumeSounds"}},
+  }};
+}
+
+std::shared_ptr<const AudioClip> Constant(float value, std::size_t frames) {
+  return AudioClip::Create("constant", 1, std::vector<float>(frames, value));
+}
+
+// Sample i is i * kRampSlope: linear interpolation reproduces it exactly at any position.
+constexpr float kRampSlope = 1e-5f;
+std::shared_ptr<const AudioClip> Ramp(std::size_t frames) {
+  std::vector<float> samples(frames);
+  for (std::size_t i = 0; i < frames; ++i)
+    samples[i] = static_cast<float>(i) * kRampSlope;
+  return AudioClip::Create("ramp", 1, std::move(samples));
+}
+
+std::vector<float> Render(AudioMixer& mixer, std::size_t frames) {
+  std::vector<float> out(2 * frames, 99.0f);
+  mixer.Render(out.data(), frames);
+  return out;
+}
+
+class AudioRender : public testing::Test {
+ protected:
+  // A playing voice on `group`.
+  AudioVoice* Play(std::shared_ptr<const AudioClip> clip, const char* group = "Master") {
+    AudioVoice* voice = mixer_.CreateVoice();
+    voice->SetClip(std::move(clip));
+    EXPECT_TRUE(voice->SetOutput(*mixer_.FindGroup(group)));
+    voice->Play();
+    return voice;
+  }
+
+  AudioMixer mixer_{GameMixer()};
+};
+
+struct MixCase {
+  const char* label;
+  float master_db, music_db, sounds_db, volume_sounds_db;
+  float music_volume, sounds_volume;
+  float expected;  // Music plays 0.2, Sounds 0.3, and a voice straight on Master 0.1
+};
+
+class AudioMixSum : public AudioRender, public testing::WithParamInterface<MixCase> {};
+
+TEST_P(AudioMixSum, OutputIsVolumeTimesGroupChainSummed) {
+  const MixCase& c = GetParam();
+  mixer_.SetFloat("MasterVolume", c.master_db);
+  mixer_.SetFloat("MusicVolume", c.music_db);
+  mixer_.SetFloat("SoundsVolume", c.sounds_db);
+  mixer_.SetFloat("VolumeSounds", c.volume_sounds_db);
+  Play(Constant(0.2f, 1000), "Music")->SetVolume(c.music_volume);
+  Play(Constant(0.3f, 1000), "Sounds")->SetVolume(c.sounds_volume);
+  Play(Constant(0.1f, 1000), "Master");
+  // A voice starts at its full gain, so the sum is flat from the first frame.
+  const std::vector<float> out = Render(mixer_, 256);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (c.expected == 0.0f) {
+      ASSERT_EQ(out[i], 0.0f) << "sample " << i;
+    } else {
+      ASSERT_NEAR(out[i], c.expected, 2e-6f) << "sample " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GainTable, AudioMixSum,
+    testing::Values(MixCase{"unity", 0, 0, 0, 0, 1, 1, 0.6f},
+                    MixCase{"music_half", 0, -6.0206f, 0, 0, 1, 1, 0.5f},
+                    MixCase{"sounds_silenced", 0, 0, -80, 0, 1, 1, 0.3f},
+                    MixCase{"below_silence", 0, -100, 0, 0, 1, 1, 0.4f},
+                    MixCase{"both_sounds_stages", 0, 0, -20, -20, 1, 1, 0.303f},
+                    MixCase{"master_half_voices_half", -6.0206f, 0, 0, 0, 0.5f, 0.5f, 0.175f},
+                    MixCase{"master_boost", 6.0206f, -80, 0, 0, 1, 0.5f, 0.5f},
+                    MixCase{"voice_volume_zero", 0, 0, 0, 0, 0, 1, 0.4f},
+                    MixCase{"master_silenced", -80, 6, 6, 6, 1, 1, 0.0f}),
+    [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.label); });
+
+TEST_F(AudioRender, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
+  Play(AudioClip::Create("lr", 2, {0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f}));
+  Play(Constant(0.1f, 4));
+  const std::vector<float> out = Render(mixer_, 2);
+  for (std::size_t frame = 0; frame < 2; ++frame) {
+    EXPECT_FLOAT_EQ(out[2 * frame], 0.35f);
+    EXPECT_FLOAT_EQ(out[2 * frame + 1], -0.4f);
+  }
+}
+
+TEST_F(AudioRender, NothingPlayingRendersSilence) {
+  mixer_.CreateVoice()->SetClip(Constant(0.5f, 100));  // never played
+  for (float sample : Render(mixer_, 64))
+    ASSERT_EQ(sample, 0.0f);
+  EXPECT_EQ(mixer_.frames_rendered(), 64u);
+}
+
+TEST_F(AudioRender, PitchScalesPlaybackRateWithLinearInterpolation) {
+  constexpr std::size_t kFrames = 4800;
+  for (float pitch : {0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    AudioMixer mixer(GameMixer());
+    AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(Ramp(kFrames));
+    voice->SetPitch(pitch);
+    voice->Play();
+    const std::vector<float> out = Render(mixer, 2 * kFrames + 1);
+    const auto end = static_cast<std::size_t>(std::ceil(kFrames / pitch));
+    for (std::size_t frame = 0; frame < 2 * kFrames + 1; ++frame) {
+      const double source = static_cast<double>(frame) * pitch;
+      if (source < kFrames - 1) {
+        ASSERT_NEAR(out[2 * frame], source * kRampSlope, 1e-6) << "frame " << frame;
+      } else if (source < kFrames) {
+        // The last frame leans towards the silence after the clip.
+        const double last = (kFrames - 1) * kRampSlope;
+        ASSERT_NEAR(out[2 * frame], last * (kFrames - source), 1e-6) << "frame " << frame;
+      } else if (frame >= end) {
+        ASSERT_EQ(out[2 * frame], 0.0f) << "frame " << frame << " is past the clip's end";
+      }
+    }
+    EXPECT_FALSE(voice->IsPlaying());
+  }
+}
+
+TEST_F(AudioRender, PitchZeroHaltsInPlaceAndResumes) {
+  AudioVoice* voice = Play(Ramp(48000));
+  Render(mixer_, 100);
+  voice->SetPitch(0.0f);
+  const std::vector<float> halted = Render(mixer_, 200);
+  EXPECT_TRUE(voice->IsPlaying());
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 100 / kRate);
+  // The held sample fades out instead of cutting off, then the voice is silent.
+  for (std::size_t frame = 1; frame < AudioVoice::kGainRampFrames; ++frame) {
+    ASSERT_LT(halted[2 * frame], halted[2 * frame - 2]);
+  }
+  for (std::size_t frame = AudioVoice::kGainRampFrames; frame < 200; ++frame) {
+    ASSERT_EQ(halted[2 * frame], 0.0f);
+  }
+
+  voice->SetPitch(1.0f);
+  const std::vector<float> resumed = Render(mixer_, 200);
+  for (std::size_t frame = AudioVoice::kGainRampFrames; frame < 200; ++frame) {
+    ASSERT_NEAR(resumed[2 * frame], static_cast<double>(100 + frame) * kRampSlope, 1e-6);
+  }
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 300 / kRate);
+}
+
+TEST_F(AudioRender, NonLoopingVoiceStopsAtItsEnd) {
+  AudioVoice* voice = Play(Constant(0.5f, 1000));
+  Render(mixer_, 999);
+  EXPECT_TRUE(voice->IsPlaying());
+  const std::vector<float> out = Render(mixer_, 100);
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_EQ(voice->position_seconds(), 0.0);
+  EXPECT_EQ(out[0], 0.5f) << "the last frame still sounds";
+  for (std::size_t i = 2; i < out.size(); ++i)
+    ASSERT_EQ(out[i], 0.0f);
+
+  voice->Play();
+  EXPECT_EQ(Render(mixer_, 1)[0], 0.5f) << "a finished voice plays again";
+}
+
+TEST_F(AudioRender, EndingExactlyWithABlockStopsInThatBlock) {
+  AudioVoice* voice = Play(Constant(0.5f, 512));
+  Render(mixer_, 512);
+  EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(AudioRender, LoopingVoiceWrapsAround) {
+  constexpr std::size_t kFrames = 300;
+  for (float pitch : {1.0f, 0.5f, 1.25f}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    AudioMixer mixer(GameMixer());
+    AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(Ramp(kFrames));
+    voice->SetLoop(true);
+    voice->SetPitch(pitch);
+    voice->Play();
+    const std::vector<float> out = Render(mixer, 1000);
+    EXPECT_TRUE(voice->IsPlaying());
+    for (std::size_t frame = 0; frame < 1000; ++frame) {
+      // Between the last sample and the first the voice interpolates across the loop point.
+      const double source = std::fmod(static_cast<double>(frame) * pitch, kFrames);
+      const auto index = static_cast<std::size_t>(source);
+      const double from = static_cast<double>(index) * kRampSlope;
+      const double to = static_cast<double>((index + 1) % kFrames) * kRampSlope;
+      ASSERT_NEAR(out[2 * frame], from + (to - from) * (source - static_cast<double>(index)), 1e-7)
+          << "frame " << frame;
+    }
+    EXPECT_DOUBLE_EQ(voice->position_seconds(), std::fmod(1000.0 * pitch, kFrames) / kRate);
+  }
+}
+
+TEST_F(AudioRender, LoopingWithAStepLongerThanTheClipStillWraps) {
+  AudioVoice* voice = Play(Ramp(3));
+  voice->SetLoop(true);
+  voice->SetPitch(AudioVoice::kMaxPitch);
+  Render(mixer_, 1000);
+  EXPECT_TRUE(voice->IsPlaying());
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), static_cast<double>(16000 % 3) / kRate);
+}
+
+TEST_F(AudioRender, StopSilencesAVoiceMidClip) {
+  AudioVoice* voice = Play(Constant(0.5f, 48000));
+  Render(mixer_, 100);
+  voice->Stop();
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_EQ(voice->position_seconds(), 0.0);
+  for (float sample : Render(mixer_, 100))
+    ASSERT_EQ(sample, 0.0f);
+}
+
+TEST_F(AudioRender, DisabledVoiceIsSilentAndKeepsItsPlace) {
+  AudioVoice* voice = mixer_.CreateVoice();
+  voice->SetClip(Ramp(48000));
+  voice->SetEnabled(false);
+  voice->Play();
+  for (float sample : Render(mixer_, 500))
+    ASSERT_EQ(sample, 0.0f);
+  EXPECT_TRUE(voice->IsPlaying());
+  EXPECT_EQ(voice->position_seconds(), 0.0);
+
+  voice->SetEnabled(true);
+  const std::vector<float> out = Render(mixer_, 100);
+  EXPECT_NEAR(out[2 * 80], 80 * kRampSlope, 1e-7) << "playback goes on from where it was";
+
+  // Disabling mid-play fades out over the ramp, then holds the position.
+  voice->SetEnabled(false);
+  const std::vector<float> fading = Render(mixer_, 100);
+  EXPECT_GT(fading[0], 0.0f);
+  for (std::size_t i = 2 * AudioVoice::kGainRampFrames; i < fading.size(); ++i) {
+    ASSERT_EQ(fading[i], 0.0f);
+  }
+  const double held = voice->position_seconds();
+  Render(mixer_, 1000);
+  EXPECT_EQ(voice->position_seconds(), held);
+  EXPECT_EQ(held, (100 + AudioVoice::kGainRampFrames) / kRate);
+}
+
+TEST_F(AudioRender, GainChangesRampInsteadOfJumping) {
+  Play(Constant(0.5f, 48000), "Sounds")->SetVolume(1.0f);
+  Render(mixer_, 10);
+  mixer_.SetFloat("VolumeSounds", -80.0f);
+  const std::vector<float> out = Render(mixer_, 100);
+  for (std::size_t frame = 1; frame < AudioVoice::kGainRampFrames; ++frame) {
+    const float step = out[2 * frame - 2] - out[2 * frame];
+    ASSERT_GT(step, 0.0f);
+    ASSERT_LT(step, 0.5f / AudioVoice::kGainRampFrames + 1e-6f);
+  }
+  EXPECT_EQ(out[2 * AudioVoice::kGainRampFrames], 0.0f);
+}
+
+TEST(AudioRenderDeterminism, BlockSizeDoesNotChangeTheOutput) {
+  // The same events rendered in different block sizes, ramps crossing block edges included.
+  const auto render = [](std::size_t block) {
+    AudioMixer mixer(GameMixer());
+    AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(Ramp(20000));
+    voice->SetOutput(*mixer.FindGroup("Music"));
+    voice->SetPitch(1.37f);
+    voice->Play();
+    std::vector<float> out;
+    const auto run = [&](std::size_t frames) {
+      for (std::size_t done = 0; done < frames; done += block) {
+        const std::vector<float> part = Render(mixer, std::min(block, frames - done));
+        out.insert(out.end(), part.begin(), part.end());
+      }
+    };
+    run(100);
+    voice->SetVolume(0.3f);
+    run(100);
+    mixer.SetFloat("MusicVolume", -9.0f);
+    voice->SetPitch(0.61f);
+    run(100);
+    voice->SetEnabled(false);
+    run(100);
+    return out;
+  };
+  const std::vector<float> whole = render(100);
+  for (std::size_t block : {1, 7, 33, 64})
+    EXPECT_EQ(render(block), whole) << "block " << block;
+}
+
+TEST(AudioRenderLimiter, LoudSumsAreSoftLimitedIntoFullScale) {
+  float previous = 0.0f;
+  for (int voices : {2, 4, 8, 16}) {
+    AudioMixer mixer(GameMixer());
+    AudioMixer negative(GameMixer());
+    for (int i = 0; i < voices; ++i) {
+      for (auto [target, level] : {std::pair{&mixer, 0.5f}, std::pair{&negative, -0.5f}}) {
+        AudioVoice* voice = target->CreateVoice();
+        voice->SetClip(Constant(level, 100));
+        voice->Play();
+      }
+    }
+    const float out = Render(mixer, 1)[0];
+    EXPECT_GT(out, previous) << voices << " voices: a louder sum stays louder";
+    EXPECT_LT(out, 1.0f) << voices << " voices";
+    EXPECT_EQ(Render(negative, 1)[0], -out) << voices << " voices";
+    previous = out;
+  }
+  EXPECT_GT(previous, 0.95f);
+}
+
+TEST_F(AudioRender, RmsOfLastMeasuresTheRecentOutput) {
+  EXPECT_EQ(mixer_.RmsOfLast(1.0), 0.0) << "nothing rendered yet";
+  AudioVoice* voice = Play(MakeTone("sine", 2.0, 1000.0, 0.5f));
+  for (int block = 0; block < 150; ++block)
+    Render(mixer_, 480);
+  EXPECT_NEAR(mixer_.RmsOfLast(1.0), 0.5 / std::sqrt(2.0), 1e-4);
+  EXPECT_NEAR(mixer_.RmsOfLast(0.01), 0.5 / std::sqrt(2.0), 1e-4);
+
+  voice->Stop();
+  for (int block = 0; block < 50; ++block)
+    Render(mixer_, 480);
+  EXPECT_EQ(mixer_.RmsOfLast(0.5), 0.0);
+  EXPECT_NEAR(mixer_.RmsOfLast(1.0), 0.5 / std::sqrt(2.0) / std::sqrt(2.0), 1e-4)
+      << "half a second of sine in the last second";
+  EXPECT_NEAR(mixer_.RmsOfLast(600.0), mixer_.RmsOfLast(2.0), 1e-12)
+      << "asking past what was rendered covers what there is";
+  EXPECT_EQ(mixer_.frames_rendered(), 96000u);
+}
+
+TEST_F(AudioRender, RmsOfLastReachesBackOneMinuteAtMost) {
+  AudioVoice* voice = Play(Constant(0.5f, 480));
+  voice->SetLoop(true);
+  std::vector<float> block(2 * 4800);
+  const auto render_seconds = [&](int seconds) {
+    for (int i = 0; i < 10 * seconds; ++i)
+      mixer_.Render(block.data(), 4800);
+  };
+  render_seconds(10);
+  voice->Stop();
+  render_seconds(60);
+  EXPECT_EQ(mixer_.RmsOfLast(600.0), 0.0) << "the loud start is older than a minute";
+
+  voice->Play();
+  render_seconds(30);
+  EXPECT_NEAR(mixer_.RmsOfLast(30.0), 0.5, 1e-6);
+  EXPECT_NEAR(mixer_.RmsOfLast(600.0), 0.5 * std::sqrt(0.5), 1e-6) << "half of the last minute";
+  EXPECT_EQ(mixer_.frames_rendered(), 100u * AudioClip::kSampleRateHz);
+}
+
+TEST_F(AudioRender, PositionIsReadableAndSettable) {
+  AudioVoice* voice = Play(Ramp(48000));
+  voice->SetPositionSeconds(0.25);
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 0.25);
+  const std::vector<float> out = Render(mixer_, 10);
+  EXPECT_NEAR(out[0], 12000 * kRampSlope, 1e-6);
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 0.25 + 10 / kRate);
+
+  voice->SetPositionSeconds(-3.0);
+  EXPECT_EQ(voice->position_seconds(), 0.0);
+
+  voice->SetLoop(true);
+  voice->SetPositionSeconds(2.5);
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 0.5) << "a looping voice wraps";
+
+  voice->SetLoop(false);
+  voice->SetPositionSeconds(2.5);
+  EXPECT_DOUBLE_EQ(voice->position_seconds(), 1.0) << "others stop at the end";
+  for (float sample : Render(mixer_, 10))
+    ASSERT_EQ(sample, 0.0f);
+  EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(AudioRender, VoiceSettingsAreClamped) {
+  AudioVoice* voice = mixer_.CreateVoice();
+  voice->SetVolume(3.0f);
+  EXPECT_EQ(voice->volume(), 1.0f);
+  voice->SetVolume(-1.0f);
+  EXPECT_EQ(voice->volume(), 0.0f);
+  voice->SetVolume(std::nanf(""));
+  EXPECT_EQ(voice->volume(), 0.0f);
+  voice->SetPitch(-2.0f);
+  EXPECT_EQ(voice->pitch(), 0.0f);
+  voice->SetPitch(1000.0f);
+  EXPECT_EQ(voice->pitch(), AudioVoice::kMaxPitch);
+  EXPECT_FALSE(voice->SetOutput(AudioGroupId{3})) << "the mixer has three groups";
+  EXPECT_EQ(voice->output(), *mixer_.FindGroup("Master"));
+}
+
+TEST_F(AudioRender, PlayNeedsAClipAndSetClipStops) {
+  AudioVoice* voice = mixer_.CreateVoice();
+  voice->Play();
+  EXPECT_FALSE(voice->IsPlaying());
+  voice->SetClip(AudioClip::Create("empty", 1, {}));
+  voice->Play();
+  EXPECT_FALSE(voice->IsPlaying());
+  voice->SetClip(Constant(0.5f, 100));
+  voice->Play();
+  EXPECT_TRUE(voice->IsPlaying());
+  voice->SetClip(Constant(0.5f, 100));
+  EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(AudioRender, DestroyedVoicesLeaveTheMixAndComeBackFresh) {
+  AudioVoice* kept = Play(Constant(0.25f, 1000));
+  AudioVoice* dropped = Play(Constant(0.5f, 1000), "Music");
+  dropped->SetVolume(0.5f);
+  EXPECT_TRUE(mixer_.DestroyVoice(dropped));
+  EXPECT_FALSE(mixer_.DestroyVoice(dropped));
+  AudioVoice stranger = *kept;
+  EXPECT_FALSE(mixer_.DestroyVoice(&stranger));
+  EXPECT_EQ(Render(mixer_, 1)[0], 0.25f);
+
+  AudioVoice* reused = mixer_.CreateVoice();
+  EXPECT_FALSE(reused->IsPlaying());
+  EXPECT_EQ(reused->volume(), 1.0f);
+  EXPECT_EQ(reused->clip(), nullptr);
+  EXPECT_EQ(reused->output(), *mixer_.FindGroup("Master"));
+
+  // Voices keep their address however many more are made.
+  std::vector<AudioVoice*> more;
+  for (int i = 0; i < 1000; ++i)
+    more.push_back(mixer_.CreateVoice());
+  EXPECT_EQ(kept->clip()->frames(), 1000u);
+  EXPECT_TRUE(kept->IsPlaying());
+}
+
+TEST_F(AudioRender, PlayingSixteenVoicesAllocatesNothing) {
+  const std::shared_ptr<const AudioClip> clips[] = {
+      MakeTone("tone", 0.5, 440.0, 0.1f), MakePickupChime("chime"), MakeClick("click"),
+      AudioClip::Create("stereo", 2, std::vector<float>(2 * 9000, 0.05f))};
+  const char* groups[] = {"Master", "Music", "Sounds"};
+  std::vector<AudioVoice*> voices;
+  for (int i = 0; i < 16; ++i) {
+    AudioVoice* voice = mixer_.CreateVoice();
+    voice->SetClip(clips[i % 4]);
+    voice->SetOutput(*mixer_.FindGroup(groups[i % 3]));
+    voice->SetLoop(i % 2 == 0);
+    voice->SetPitch(0.5f + 0.2f * static_cast<float>(i));
+    voices.push_back(voice);
+  }
+  std::vector<float> block(2 * 512);
+
+  const std::size_t before = allocation_count.load();
+  for (AudioVoice* voice : voices)
+    voice->Play();
+  for (int i = 0; i < 200; ++i) {
+    if (i == 50)
+      mixer_.SetFloat("SoundsVolume", -12.0f);
+    if (i == 60)
+      voices[3]->SetVolume(0.2f);
+    if (i == 70)
+      voices[5]->SetEnabled(false);
+    if (i == 80)
+      voices[7]->SetPitch(0.0f);
+    if (i == 90)
+      voices[2]->Play();
+    if (i == 100)
+      voices[4]->Stop();
+    mixer_.Render(block.data(), 512);
+  }
+  const std::size_t after = allocation_count.load();
+
+  EXPECT_EQ(after - before, 0u);
+  EXPECT_GT(mixer_.RmsOfLast(1.0), 0.0);
+}
+
+}  // namespace
+}  // namespace engine
