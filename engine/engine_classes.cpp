@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_channel.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -17,10 +18,11 @@ namespace engine {
 void RegisterEngineClasses() {
   for (const ClassInfo* cls :
        {&Component::StaticClass(), &Behaviour::StaticClass(), &Animator::StaticClass(),
-        &Collider::StaticClass(), &Rigidbody::StaticClass(), &Camera::StaticClass(),
-        &MeshRenderer::StaticClass(), &Graphic::StaticClass(), &Image::StaticClass(),
-        &Label::StaticClass(), &Button::StaticClass(), &Slider::StaticClass(),
-        &RectTransform::StaticClass(), &Canvas::StaticClass(), &CanvasScaler::StaticClass()}) {
+        &AudioChannel::StaticClass(), &Collider::StaticClass(), &Rigidbody::StaticClass(),
+        &Camera::StaticClass(), &MeshRenderer::StaticClass(), &Graphic::StaticClass(),
+        &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
+        &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
+        &CanvasScaler::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }

@@ -4,16 +4,20 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
-#include "language_sound/vibration_my.h"
+#include "language_sound/vibrator_wrapper.h"
 
 namespace starbore {
 
 ENGINE_DEFINE_CLASS(FirstLoading)
-void FirstLoading::Bind(engine::ClassBinder<FirstLoading>& bind) { (void)bind; }
+void FirstLoading::Bind(engine::ClassBinder<FirstLoading>& bind) {
+  (void)bind;
+}
 
 void FirstLoading::Awake() {
-  if (world().prefs().GetInt("FirstLoading") != 1) WriteDefaultProfile();
+  if (world().prefs().GetInt("FirstLoading") != 1)
+    WriteDefaultProfile();
   ApplyGraphicsAndResolution();
+  VibratorWrapper::Obtain(world());
   VibrationMy::Vibr(1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/class_binder.h"
 #include "engine/physics/trigger_system.h"
@@ -17,7 +18,8 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
       resources_(settings_.resources_root),
       application_(log_),
       triggers_(std::make_unique<TriggerSystem>()),
-      ui_events_(std::make_unique<UiEvents>()) {
+      ui_events_(std::make_unique<UiEvents>()),
+      mixer_(std::make_unique<AudioMixer>(AudioMixerDesc{{{"Master", "", {}}}})) {
   screen_.SetObserver(this);
   log_.AddListener([this](std::string_view line) {
     JournalEvent e{JournalEvent::Kind::kLog};
@@ -47,6 +49,10 @@ World::~World() {
   // Objects go before the systems they are registered with.
   active_scene_.reset();
   kept_.clear();
+}
+
+void World::ConfigureMixer(const AudioMixerDesc& description) {
+  mixer_ = std::make_unique<AudioMixer>(description);
 }
 
 DateTime World::Now() const {
@@ -385,13 +391,15 @@ Object* World::FindByPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
     for (Object* root : Roots()) {
-      if (root->path_segment() == path && root->path_segment() != root->name()) return root;
+      if (root->path_segment() == path && root->path_segment() != root->name())
+        return root;
     }
     return Find(path);
   }
   const std::string_view first = path.substr(0, slash);
   for (Object* root : Roots()) {
-    if (root->path_segment() != first) continue;
+    if (root->path_segment() != first)
+      continue;
     Object* at = root;
     std::string_view rest = path.substr(slash + 1);
     while (at && !rest.empty()) {
@@ -399,19 +407,22 @@ Object* World::FindByPath(std::string_view path) const {
       const std::string_view part = rest.substr(0, next);
       Object* found = nullptr;
       for (const auto& child : at->children()) {
-        if (child->path_segment() == part && !child->IsPendingDestroy()) found = child.get();
+        if (child->path_segment() == part && !child->IsPendingDestroy())
+          found = child.get();
       }
       at = found;
       rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
     }
-    if (at) return at;
+    if (at)
+      return at;
   }
   return nullptr;
 }
 
 std::string World::PathOf(const Object& object) {
   std::string path = object.path_segment();
-  for (const Object* p = object.parent(); p; p = p->parent()) path = p->path_segment() + "/" + path;
+  for (const Object* p = object.parent(); p; p = p->parent())
+    path = p->path_segment() + "/" + path;
   return path;
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/clients/clients.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/date_time.h"
@@ -32,6 +33,8 @@
 
 namespace engine {
 
+class AudioMixer;
+struct AudioMixerDesc;
 class Behaviour;
 class PreferenceStore;
 class TriggerSystem;
@@ -63,11 +66,18 @@ class World final : private Screen::Observer {
   Resources& resources() { return resources_; }
   Assets& assets() { return assets_; }
   Application& application() { return application_; }
+  // Ad network, game services, analytics, app events, share sheet, notifications and vibrator;
+  // the platform sets the ones it has, the rest are null objects.
+  Clients& clients() { return clients_; }
   const Log& log() const { return log_; }
   Log& log() { return log_; }
   Journal& journal() { return journal_; }
   TriggerSystem& triggers() { return *triggers_; }
   UiEvents& ui_events() { return *ui_events_; }
+  // The software mixer every audio channel plays into; the platform's sink pulls it.
+  AudioMixer& mixer() { return *mixer_; }
+  // Replaces the mixer's groups and parameters; only before any audio channel exists.
+  void ConfigureMixer(const AudioMixerDesc& description);
   // Local date and time: a platform clock, or a set time advancing with unscaled time.
   DateTime Now() const;
   void SetNowSource(std::function<DateTime()> source) { now_source_ = std::move(source); }
@@ -199,8 +209,10 @@ class World final : private Screen::Observer {
   Resources resources_;
   Assets assets_;
   Application application_;
+  Clients clients_;
   std::unique_ptr<TriggerSystem> triggers_;
   std::unique_ptr<UiEvents> ui_events_;
+  std::unique_ptr<AudioMixer> mixer_;
   std::function<DateTime()> now_source_;
 
   struct SceneEntry {

@@ -17,7 +17,8 @@ void HitInTree(Object& object, Vec2 point, Object*& hit) {
   if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
     return;
   const auto* graphic = object.GetComponent<Graphic>();
-  if (graphic && graphic->enabled() && graphic->raycast_target) {
+  // A fully transparent element (a faded-out cover) lets presses through.
+  if (graphic && graphic->enabled() && graphic->raycast_target && graphic->color.a > 0) {
     if (const auto* rect = object.GetComponent<RectTransform>()) {
       if (rect->ScreenRect().Contains(point))
         hit = &object;

@@ -15,6 +15,7 @@ class TestWorld {
   explicit TestWorld(std::uint64_t seed = 1) {
     WorldSettings settings;
     settings.seed = seed;
+    settings.resources_root = STARBORE_RESOURCES_DIR;
     world_ = std::make_unique<World>(settings, prefs_);
     world_->journal().SetRecording(true);
     world_->log().AddListener([this](std::string_view line) { log_.emplace_back(line); });

@@ -1,0 +1,50 @@
+#include "scenes/loading_scene.h"
+
+#include "engine/audio/audio_channel.h"
+#include "engine/core/world.h"
+#include "engine/ui/label.h"
+#include "language_sound/sound_manager.h"
+#include "profile/first_loading.h"
+#include "profile/load_scene.h"
+#include "scenes/scene_data.h"
+#include "scenes/ui_builder.h"
+
+namespace starbore {
+
+void BuildLoadingScene(engine::World& world) {
+  // Created first: its creation step writes the profile every other object starts on.
+  world.CreateObject("FirstLoading").AddComponent<FirstLoading>();
+
+  engine::Object& sound = world.CreateObject("SoundManager");
+  auto& manager = sound.AddComponent<SoundManager>();
+  engine::Object& music = world.CreateObject("Music", &sound);
+  auto& music_channel = music.AddComponent<engine::AudioChannel>();
+  music_channel.SetOutput("Music");
+  music_channel.SetLoop(true);
+  // The first track fades in from silence rather than fading an empty channel out first.
+  music_channel.SetVolume(0);
+  manager.AudioSourceMusic = &music_channel;
+  // Four effect channels: a checkpoint, a pickup, a hit and a click can overlap.
+  for (int i = 0; i < 4; ++i) {
+    engine::Object& effect = world.CreateObject("Effect", &sound);
+    auto& channel = effect.AddComponent<engine::AudioChannel>();
+    channel.SetOutput("Sounds");
+    manager.AudioSourceSounds.push_back(&channel);
+  }
+  sound.SetActive(false);
+
+  auto& loader = world.CreateObject("LoadScene").AddComponent<LoadScene>();
+  loader.soundmanager = &sound;
+
+  engine::Object& canvas = ui::Canvas(world, "Canvas", 0);
+  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.02f, 0.02f, 0.07f, 1});
+  ui::Text(world, canvas, "Title", ui::Box({0.5f, 0.55f}, {0, 0}, {1000, 220}), "Starbore", 150,
+           {0.85f, 0.9f, 1, 1});
+  ui::Text(world, canvas, "Subtitle", ui::Box({0.5f, 0.45f}, {0, 0}, {1000, 100}),
+           "a ball in an endless tube", 48, {0.6f, 0.65f, 0.8f, 1});
+  ui::FadeOverlay(world);
+
+  ApplySceneData(world, LoadSceneData(world, "scenes/loading"));
+}
+
+}  // namespace starbore

@@ -1,0 +1,77 @@
+#include "scenes/starbore_game.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/music_phrase.h"
+#include "engine/audio/synth.h"
+#include "engine/core/world.h"
+#include "engine/engine_classes.h"
+#include "language_sound/sound_manager.h"
+#include "language_sound/vibrator_wrapper.h"
+#include "profile/blackout.h"
+#include "profile/first_loading.h"
+#include "profile/load_scene.h"
+#include "profile/menu.h"
+#include "scenes/loading_scene.h"
+#include "scenes/menu_scene.h"
+
+namespace starbore {
+namespace {
+
+// The game's mixer: the master stage, music, and effects with two stages (the settings slider
+// and the mute switch each own one).
+engine::AudioMixerDesc GameMixer() {
+  return {{{"Master", "", {"MasterVolume"}},
+           {"Music", "Master", {"MusicVolume"}},
+           {"Sounds", "Master", {"SoundsVolume", "VolumeSounds"}}}};
+}
+
+engine::MusicPhrase Transposed(engine::MusicPhrase phrase, int semitones, double tempo_bpm) {
+  phrase.tempo_bpm = tempo_bpm;
+  for (auto* line : {&phrase.melody, &phrase.bass}) {
+    for (engine::MusicNote& note : *line) {
+      if (note.midi_note >= 0)
+        note.midi_note += semitones;
+    }
+  }
+  return phrase;
+}
+
+void AddPlaceholderSounds(engine::World& world) {
+  engine::Assets& assets = world.assets();
+  const engine::MusicPhrase base = engine::PlaceholderMusicPhrase();
+  // Four passes make each track about half a minute: longer than the 8 s the sound manager
+  // starts a fade before a track's end.
+  assets.Add(engine::MakeMusicLoop("MenuMusic", Transposed(base, -5, 96), 4));
+  assets.Add(engine::MakeMusicLoop("RunMusic0", Transposed(base, 0, 128), 4));
+  assets.Add(engine::MakeMusicLoop("RunMusic1", Transposed(base, 2, 136), 4));
+  assets.Add(engine::MakeMusicLoop("RunMusic2", Transposed(base, -3, 120), 4));
+  assets.Add(engine::MakeMusicLoop("ComixMusic0", Transposed(base, 7, 90), 4));
+  assets.Add(engine::MakeMusicLoop("ComixMusic1", Transposed(base, 5, 84), 4));
+  assets.Add(engine::MakeClick("Click"));
+  assets.Add(engine::MakePickupChime("Pickup"));
+  assets.Add(engine::MakePickupChime("Checkpoint"));
+  assets.Add(engine::MakeThud("Lose"));
+  assets.Add(engine::MakeNoiseBurst("Burst", 0.35, 0.4f, 7));
+}
+
+}  // namespace
+
+void RegisterGameClasses() {
+  engine::RegisterEngineClasses();
+  for (const engine::ClassInfo* cls :
+       {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
+        &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
+        &VibrationMy::StaticClass()}) {
+    engine::ClassRegistry::Add(*cls);
+  }
+}
+
+void InstallGame(engine::World& world) {
+  RegisterGameClasses();
+  world.ConfigureMixer(GameMixer());
+  AddPlaceholderSounds(world);
+  world.RegisterScene(kLoadingScene, BuildLoadingScene);
+  world.RegisterScene(kMenuScene, BuildMenuScene);
+}
+
+}  // namespace starbore
