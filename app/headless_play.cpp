@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
 #include "scenes/starbore_game.h"
 
 namespace starbore {
 
 int PlayHeadless(double seconds, std::uint64_t seed, std::ostream& out) {
-  engine::PreferenceStore prefs;
+  engine::PreferenceStore prefs(engine::OpenDesktopPreferenceFile(),
+                                [&out](std::string_view line) { out << line << "\n"; });
   engine::WorldSettings settings;
   settings.seed = seed;
   if (const char* root = std::getenv("STARBORE_RESOURCES")) {

@@ -2,17 +2,20 @@
 // body moving through them at 60 physics steps a second.
 #include <benchmark/benchmark.h>
 
-#include "engine/prefs/preference_store.h"
 #include "tests/engine/busy_scene.h"
+#include "tests/engine/test_world.h"
 
 namespace {
 
 void BM_FrameStep(benchmark::State& state) {
-  engine::PreferenceStore prefs;
-  engine::World world({}, prefs);
+  engine::testing::TestWorld test_world;
+  engine::World& world = test_world.world();
+  world.journal().SetRecording(false);
   engine::testing::BuildBusyScene(world);
-  for (int i = 0; i < 600; ++i) world.Step(1.0 / 60.0);
-  for (auto _ : state) world.Step(1.0 / 60.0);
+  for (int i = 0; i < 600; ++i)
+    world.Step(1.0 / 60.0);
+  for (auto _ : state)
+    world.Step(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
