@@ -1,6 +1,7 @@
 // The engine instance: it owns the scenes and the objects kept across them, runs the frame in its
 // fixed order, and holds the services behaviours reach through their object (time, input,
-// screen, random, preferences, resources, assets, the application, the log and the journal).
+// screen, random, preferences, resources, assets, the application, the outside service clients,
+// the log and the journal).
 //
 // Frame order (Step): time; input sample; callbacks posted by outside service clients; start
 // steps of behaviours created or enabled since the last frame; zero or more physics steps (fixed
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/clients/clients.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/date_time.h"
@@ -62,6 +64,9 @@ class World final : private Screen::Observer {
   Resources& resources() { return resources_; }
   Assets& assets() { return assets_; }
   Application& application() { return application_; }
+  // Ad network, game services, analytics, app events, share sheet, notifications and vibrator;
+  // the platform sets the ones it has, the rest are null objects.
+  Clients& clients() { return clients_; }
   const Log& log() const { return log_; }
   Log& log() { return log_; }
   Journal& journal() { return journal_; }
@@ -192,6 +197,7 @@ class World final : private Screen::Observer {
   Resources resources_;
   Assets assets_;
   Application application_;
+  Clients clients_;
   std::unique_ptr<TriggerSystem> triggers_;
   std::function<DateTime()> now_source_;
 
