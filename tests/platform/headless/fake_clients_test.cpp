@@ -511,7 +511,16 @@ TEST_F(FakeClientsTest, AfterTheFakesGoTheWorldHasNullClients) {
   const int id = (*world)->clients().notifications().Schedule(Reminder("hi", 1), "channel_id");
   ASSERT_EQ(fakes->Deliver("notifications", "notification_delivered", {id}), "");
   const std::size_t recorded = (*world)->journal().events().size();
+  const std::vector<const void*> fake_addresses = {
+      &fakes->ads(),   &fakes->games(),         &fakes->analytics(), &fakes->app_events(),
+      &fakes->share(), &fakes->notifications(), &fakes->vibrator()};
   fakes.reset();
+  Clients& c = (*world)->clients();
+  const std::vector<const void*> now = {&c.ads(),        &c.games(), &c.analytics(),
+                                        &c.app_events(), &c.share(), &c.notifications(),
+                                        &c.vibrator()};
+  for (std::size_t i = 0; i < now.size(); ++i)
+    EXPECT_NE(now[i], fake_addresses[i]) << "client " << i;
 
   interstitial->Load();
   EXPECT_FALSE(interstitial->IsLoaded());

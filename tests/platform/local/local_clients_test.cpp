@@ -123,6 +123,13 @@ TEST_F(LocalClientsTest, AnUnwritableFolderIsOneLogLine) {
   analytics.LogEvent("end_game", {{"checkPoint", 4}});
   ASSERT_EQ(Lines(blocker / "data" / "analytics.jsonl").size(), 1u);
   EXPECT_EQ(world_.log().size(), 1u);
+
+  // A new failure after a good write is news again.
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  analytics.LogEvent("end_game", {{"checkPoint", 5}});
+  analytics.LogEvent("end_game", {{"checkPoint", 6}});
+  EXPECT_EQ(world_.log().size(), 2u);
 }
 
 TEST_F(LocalClientsTest, AnswersComeAtTheNextFrame) {
