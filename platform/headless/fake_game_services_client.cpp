@@ -151,7 +151,8 @@ void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int ro
 
 void FakeGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids,
                                        UsersCallback done) {
-  ValueList ids(user_ids.begin(), user_ids.end());
+  // Wrapped: a braced single list would be taken as the argument list itself.
+  Value ids(ValueList(user_ids.begin(), user_ids.end()));
   Record("load_users", {std::move(ids)});
   if (Flag("fail")) {
     PostCall(std::move(done), std::vector<UserProfile>{});

@@ -24,6 +24,12 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// A list value. Braces alone are ambiguous for a single list inside a list: GCC nests it, Clang
+// copies it, so nested lists in tests are always built through this.
+Value List(std::initializer_list<Value> items) {
+  return Value(ValueList(items));
+}
+
 std::string Describe(const Value& v) {
   if (v.IsNull())
     return "null";
@@ -135,7 +141,7 @@ TEST_F(FakeClientsTest, RecordsEveryCallInOrderBetweenLogLines) {
       {[&] {
          clients().games().LoadUsers({"u1", "u2"}, {});
        },
-       {"games", "load_users", {ValueList{"u1", "u2"}}}},
+       {"games", "load_users", {List({"u1", "u2"})}}},
       {[&] { clients().games().ReportScore("board", std::int64_t{1} << 40, {}); },
        {"games", "report_score", {"board", std::int64_t{1} << 40}}},
       {[&] { clients().games().ShowLeaderboard("board"); },
@@ -224,7 +230,7 @@ TEST_F(FakeClientsTest, StateSetsWhatTheClientsAnswer) {
   ASSERT_EQ(fakes_.SetState("vibrator", {{"present", false}}), "");
   ASSERT_EQ(fakes_.SetState("appevents", {{"initialized", true}}), "");
   ASSERT_EQ(fakes_.SetState("notifications",
-                            {{"statuses", ValueList{ValueList{5, "delivered"}}}, {"next_id", 9}}),
+                            {{"statuses", List({List({5, "delivered"})})}, {"next_id", 9}}),
             "");
 
   EXPECT_TRUE(interstitial->IsLoaded());
@@ -244,7 +250,7 @@ TEST_F(FakeClientsTest, StateSetsWhatTheClientsAnswer) {
   EXPECT_EQ(n.Status(9), NotificationStatus::kScheduled);
   n.Cancel(5);
   EXPECT_EQ(n.Status(5), NotificationStatus::kUnknown);
-  EXPECT_EQ(fakes_.notifications().State("statuses"), Value(ValueList{ValueList{9, "scheduled"}}));
+  EXPECT_EQ(fakes_.notifications().State("statuses"), List({List({9, "scheduled"})}));
   EXPECT_EQ(fakes_.notifications().State("next_id"), Value(10));
 }
 
@@ -257,8 +263,8 @@ TEST_F(FakeClientsTest, BadStateChangesAreRefusedWhole) {
   const std::vector<Case> cases = {
       {"ads", {{"interstitial_loaded", true}, {"bogus", 1}}, "unknown state \"bogus\""},
       {"ads", {{"interstitial_loaded", "yes"}}, "takes a bool, not a string"},
-      {"games", {{"scores", ValueList{ValueList{10, "u1"}}}}, "each score is a list"},
-      {"notifications", {{"statuses", ValueList{ValueList{1, "shown"}}}}, "each entry is a list"},
+      {"games", {{"scores", List({List({10, "u1"})})}}, "each score is a list"},
+      {"notifications", {{"statuses", List({List({1, "shown"})})}}, "each entry is a list"},
       {"bank", {{"fail", true}}, "unknown service \"bank\""},
   };
   for (const Case& c : cases) {
@@ -407,13 +413,13 @@ TEST_F(FakeClientsTest, DeliveriesAnswerWaitingRequestsOldestFirst) {
   });
   const int reminder = clients().notifications().Schedule(Reminder("hi", 1), "channel_id");
 
-  ASSERT_EQ(fakes_.SetState("games", {{"scores", ValueList{ValueList{40, "u7", 7}}},
+  ASSERT_EQ(fakes_.SetState("games", {{"scores", List({List({40, "u7", 7})})},
                                       {"next_page", "p2"},
-                                      {"users", ValueList{ValueList{"u7", "Me"}}}}),
+                                      {"users", List({List({"u7", "Me"})})}}),
             "");
   ASSERT_EQ(fakes_.Deliver("games", "sign_in_result"), "");
   ASSERT_EQ(fakes_.Deliver("games", "scores_loaded",
-                           {ValueList{ValueList{90, "a", 1}, ValueList{80, "b", 2}}, ""}),
+                           {List({List({90, "a", 1}), List({80, "b", 2})}), ""}),
             "");
   ASSERT_EQ(fakes_.Deliver("games", "scores_loaded"), "");
   ASSERT_EQ(fakes_.Deliver("games", "users_loaded"), "");
@@ -487,7 +493,7 @@ TEST_F(FakeClientsTest, BadDeliveriesAreErrorsAndPostNothing) {
       {"appevents", "game_visibility", {}, "argument \"game_shown\" is required"},
       {"ads", "interstitial_closed", {}, "no live advert"},
       {"games", "sign_in_result", {}, "no sign-in is waiting"},
-      {"games", "scores_loaded", {ValueList{ValueList{1}}}, "each score is a list"},
+      {"games", "scores_loaded", {List({List({1})})}, "each score is a list"},
       {"share", "share_completed", {"shared"}, "result is \"done\", \"cancelled\""},
       {"analytics", "dependencies_checked", {}, "no dependency check is waiting"},
       {"notifications", "notification_delivered", {4}, "notification 4 is not scheduled"},
