@@ -6,13 +6,15 @@
 
 namespace engine {
 
+namespace {
+
+// True when `value` may stand where `sample`'s kind is expected: the same kind, or an int for a
+// float.
 bool KindFits(const Value& sample, const Value& value) {
   if (sample.data.index() == value.data.index())
     return true;
   return sample.Is<double>() && value.Is<std::int64_t>();
 }
-
-namespace {
 
 // Ints stand in for floats only at the door; inside, a float entry always holds a double.
 Value Normalised(const Value& sample, const Value& value) {
@@ -71,13 +73,6 @@ std::string FakeService::Deliver(std::string_view callback, const ValueList& arg
   if (std::string error = it->handler(bound); !error.empty())
     return name_ + ": " + it->name + ": " + error;
   return {};
-}
-
-std::vector<std::string> FakeService::CallbackNames() const {
-  std::vector<std::string> names;
-  for (const Callback& c : callbacks_)
-    names.push_back(c.name);
-  return names;
 }
 
 void FakeService::AddCallback(std::string name, std::vector<Param> params, Handler handler) {

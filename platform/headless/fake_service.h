@@ -42,13 +42,11 @@ class FakeService {
   std::string SetState(const std::map<std::string, Value>& changes);
   // Null for an unknown name.
   const Value& State(std::string_view name) const;
-  const StateTable& state() const { return state_; }
 
   // Posts the named callback with `args` to run at the next frame. An unknown name, a wrong
   // argument, or nobody waiting for that callback is an error text and posts nothing; empty on
   // success.
   std::string Deliver(std::string_view callback, const ValueList& args = {});
-  std::vector<std::string> CallbackNames() const;
 
  protected:
   // Receives the bound arguments, one per Param; returns an error text or empty.
@@ -94,9 +92,5 @@ class FakeService {
   std::vector<Callback> callbacks_;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
-
-// True when `value` may stand where `sample`'s kind is expected: the same kind, or an int for a
-// float.
-bool KindFits(const Value& sample, const Value& value);
 
 }  // namespace engine

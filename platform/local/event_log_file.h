@@ -26,7 +26,6 @@ class EventLogFile {
   const std::filesystem::path& path() const { return path_; }
   // The install's user identifier, written into every later line; empty until set.
   void SetUserId(std::string user_id) { user_id_ = std::move(user_id); }
-  const std::string& user_id() const { return user_id_; }
 
   // Appends {"time": local ISO time, "source", "event", "params": {name: typed value, ...},
   // "user_id"} followed by the members of `extra`. Parameters keep their order; ints stay
