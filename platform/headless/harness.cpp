@@ -178,7 +178,11 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
   clock_base_ = now;
   clock_base_unscaled_ = 0;
   world.SetNowSource([this] {
-    return clock_base_.PlusSeconds(world_->time().unscaled_time() - clock_base_unscaled_);
+    // Frame times summed in doubles land a hair below whole seconds; the clock must not lag a
+    // second behind for it.
+    constexpr double kTolerance = 1e-6;
+    return clock_base_.PlusSeconds(world_->time().unscaled_time() - clock_base_unscaled_ +
+                                   kTolerance);
   });
   prefs_->SetWriteObserver([&world](std::string_view key, const engine::PreferenceValue& value) {
     engine::JournalEvent event = PrefEvent(key, value);
