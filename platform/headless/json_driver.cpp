@@ -232,7 +232,7 @@ int RunJsonDriver(GameDefinition game, std::istream& in, std::ostream& out, std:
   while (std::getline(in, line)) {
     const std::string reply = driver.Handle(line);
     if (!reply.empty())
-      out << reply << std::endl;
+      out << (reply + '\n') << std::flush;
   }
   driver.EndOfInput();
   return 0;
