@@ -1,6 +1,5 @@
 #include "platform/headless/harness.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

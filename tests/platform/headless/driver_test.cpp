@@ -161,7 +161,7 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
   EXPECT_TRUE(fs::is_directory(folder / "data"));
 }
 
-TEST_F(DriverTest, ValuesConvertAsTheFieldTypeRequires) {
+TEST_F(DriverTest, TestGameScriptConvertsValuesByFieldTypeAndDrivesObjects) {
   const std::string player = R"("path":"Player","component":"Runner")";
   auto get = [&](const char* field) {
     return R"({"cmd":"get",)" + player + R"(,"field":")" + field + "\"}";
