@@ -1,0 +1,45 @@
+// How one launch of the game is set up: the data folder, the device it pretends to run on, the
+// clocks, and values put into scenes as they load.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/date_time.h"
+#include "engine/core/screen.h"
+#include "platform/headless/json_value.h"
+
+namespace headless {
+
+// {scene: {key: value}}. A key is "PATH|Class.field" for one object or "Class.field" for every
+// object of that class in the scene. Values are JSON because they are decoded against the field's
+// type, and may name objects of the scene, only when the scene loads.
+using SceneValues = std::map<std::string, std::map<std::string, Json>>;
+
+inline constexpr engine::DateTime kDefaultNow{2025, 3, 10, 12, 0, 0};
+
+struct LaunchOptions {
+  // Created if absent; empty: a new temporary folder, removed with the harness.
+  std::string data_dir;
+  std::uint64_t seed = 1;
+  // The device's language by English name; empty reports none.
+  std::string system_language = "English";
+  engine::Resolution screen{1080, 1920};
+  std::vector<engine::Resolution> resolutions{{1080, 1920}};
+  // Local time at launch, advancing with unscaled engine time. Unset: kDefaultNow at a launch,
+  // and the clock going on from where it was at a relaunch.
+  std::optional<engine::DateTime> now;
+  engine::RuntimePlatform platform = engine::RuntimePlatform::kAndroid;
+  double frame_seconds = 1.0 / 60.0;
+  // The physics step; unset: the game's own.
+  std::optional<float> fixed_seconds;
+  SceneValues scene_values;
+  // Text resources by path, replacing what the resources folder holds.
+  std::map<std::string, std::string> resources;
+};
+
+}  // namespace headless

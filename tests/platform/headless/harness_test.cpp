@@ -1,0 +1,440 @@
+#include "platform/headless/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/platform/headless/test_game.h"
+
+namespace headless::testing {
+namespace {
+
+using engine::JournalEvent;
+using engine::Value;
+
+class HarnessTest : public ::testing::Test {
+ protected:
+  // Log lines recorded from event `since` on.
+  std::vector<std::string> Logs(std::size_t since = 0) const {
+    std::vector<std::string> lines;
+    for (const JournalEvent& e : harness.Events(since)) {
+      if (e.kind == JournalEvent::Kind::kLog)
+        lines.push_back(e.text);
+    }
+    return lines;
+  }
+  bool Logged(const std::string& line, std::size_t since = 0) const {
+    const auto lines = Logs(since);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::vector<std::string> Paths(const std::vector<engine::Object*>& objects) const {
+    std::vector<std::string> paths;
+    for (const engine::Object* o : objects)
+      paths.push_back(harness.PathOf(*o));
+    return paths;
+  }
+
+  Harness harness{TestGame()};
+  const Member player{"Player", "Runner"};
+};
+
+TEST_F(HarnessTest, LaunchCreatesTheFirstSceneWithoutSteppingAFrame) {
+  ASSERT_TRUE(harness.Launch()) << "launch refused";
+  EXPECT_EQ(harness.Report().frame, 0);
+  EXPECT_EQ(harness.Report().scene, "Menu");
+  EXPECT_TRUE(Logged("player awake laps=1 speed=1.5"));
+  EXPECT_FALSE(Logged("player start laps=1 speed=1.5"));
+  // The inactive panel's runner is built but not awake.
+  EXPECT_EQ(*harness.Get({"", "Runner"}, "created"), Value(1));
+
+  harness.Step();
+  EXPECT_TRUE(Logged("player start laps=1 speed=1.5"));
+  const FrameReport report = harness.Step(2);
+  EXPECT_EQ(report.frame, 3);
+  EXPECT_DOUBLE_EQ(report.time, 3.0 / 60.0);
+  EXPECT_EQ(*harness.Get(player, "frames"), Value(3));
+
+  harness.SetTimeScale(0.5f);
+  EXPECT_EQ(harness.Advance(1.0).frame, 63);
+  EXPECT_NEAR(harness.Report().time, 3.0 / 60.0 + 0.5, 1e-9);
+  EXPECT_NEAR(harness.Report().real_time, 63.0 / 60.0, 1e-9);
+}
+
+TEST_F(HarnessTest, TemporaryDataFolderGoesWithTheHarness) {
+  std::filesystem::path folder;
+  {
+    Harness scoped(TestGame());
+    ASSERT_TRUE(scoped.Launch());
+    folder = scoped.data_dir();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(scoped.prefs_path(), folder / "preferences.txt");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
+
+  LaunchOptions options;
+  options.data_dir = (std::filesystem::temp_directory_path() / "starbore-harness-given").string();
+  std::filesystem::remove_all(options.data_dir);
+  {
+    Harness scoped(TestGame());
+    ASSERT_TRUE(scoped.Launch(options));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(options.data_dir)) << "a given folder is kept";
+  std::filesystem::remove_all(options.data_dir);
+}
+
+TEST_F(HarnessTest, PathsNameObjectsFromTheRootAndAreNeverReused) {
+  ASSERT_TRUE(harness.Launch());
+  const auto coins = Paths(harness.FindByName("Coin"));
+  ASSERT_EQ(coins.size(), 2u);
+  EXPECT_EQ(coins[0], "Coin");
+  EXPECT_NE(coins[1], "Coin");
+  for (const std::string& path : coins)
+    EXPECT_EQ(harness.PathOf(*harness.Find(path)), path);
+
+  // Active objects first, then inactive ones, though the inactive one comes first in the tree.
+  EXPECT_EQ(Paths(harness.FindByName("Title")),
+            (std::vector<std::string>{"Title", "Canvas/Panel/Title"}));
+  EXPECT_TRUE(harness.Find("Title")->IsActiveInHierarchy());
+  EXPECT_FALSE(harness.Find("Canvas/Panel/Title")->IsActiveInHierarchy());
+  EXPECT_EQ(Paths(*harness.Children("Canvas")), std::vector<std::string>{"Canvas/Panel"});
+  EXPECT_EQ(Paths(*harness.FindByKind("Runner")),
+            (std::vector<std::string>{"Player", "Canvas/Panel/Title"}));
+  EXPECT_FALSE(harness.FindByKind("Nobody"));
+  EXPECT_EQ(harness.Find("Canvas/Nobody"), nullptr);
+
+  const std::string first = harness.PathOf(*harness.Copy("Player").value());
+  const std::string second = harness.PathOf(*harness.Copy("Player", "Canvas").value());
+  EXPECT_NE(first, "Player");
+  EXPECT_EQ(second, "Canvas/Player");
+  EXPECT_EQ(harness.Node(first)->copied_from, std::optional<std::string>("Player"));
+  EXPECT_FALSE(harness.Copy("Canvas", "Canvas/Panel")) << "a copy into itself is refused";
+
+  ASSERT_TRUE(harness.Destroy(first));
+  EXPECT_EQ(harness.Find(first), nullptr) << "gone for tests at once";
+  harness.Step();
+  const std::string third = harness.PathOf(*harness.Copy("Player").value());
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, "Player");
+}
+
+TEST_F(HarnessTest, NodeReportsWorldAndLocalPoses) {
+  ASSERT_TRUE(harness.Launch());
+  engine::Object& canvas = *harness.Find("Canvas");
+  canvas.node().SetLocalPosition({1, 2, 3});
+  canvas.node().SetLocalEuler({0, 90, 0});
+  ASSERT_TRUE(harness.Move("Canvas/Panel", {1, 2, 5}));
+  const NodeInfo panel = *harness.Node("Canvas/Panel");
+  EXPECT_NEAR(panel.position.z, 5, 1e-5);
+  EXPECT_NEAR(panel.local_position.x, -2, 1e-5) << "yaw 90 turns +z into +x";
+  EXPECT_NEAR(panel.euler.y, 90, 1e-3);
+  EXPECT_NEAR(panel.local_euler.y, 0, 1e-3);
+  EXPECT_EQ(panel.parent, std::optional<std::string>("Canvas"));
+  EXPECT_EQ(harness.Node("Canvas")->parent, std::nullopt);
+  EXPECT_FALSE(harness.Node("Nobody"));
+}
+
+TEST_F(HarnessTest, FieldsAndMethodsByName) {
+  ASSERT_TRUE(harness.Launch());
+  ASSERT_TRUE(harness.Set(player, "speed", 3));
+  EXPECT_EQ(*harness.Get(player, "speed"), Value(3.0)) << "a float field set from an int";
+  ASSERT_TRUE(harness.Set(player, "heading", engine::Vec3{0, 0, 1}));
+  ASSERT_TRUE(harness.Set(player, "target", engine::ObjectValue{harness.Find("Coin")}));
+  EXPECT_EQ(*harness.Get(player, "target"), Value(engine::ObjectValue{harness.Find("Coin")}));
+  EXPECT_EQ(*harness.FieldType(player, "splits"), "list of int");
+  EXPECT_EQ(*harness.Get({"Player", "Behaviour"}, "enabled"), Value(true))
+      << "a base class names the component too";
+  EXPECT_EQ(*harness.Call(player, "Add", {2, 3}), Value(5));
+  EXPECT_EQ(*harness.Call({"", "Runner"}, "Twice", {21}), Value(42));
+  EXPECT_EQ(*harness.Call(player, "Boost", {0.5}), Value());
+  EXPECT_EQ(*harness.Call(player, "Speed"), Value(3.5f));
+  ASSERT_TRUE(harness.Set({"", "Runner"}, "created", 5));
+  EXPECT_EQ(Runner::created, 5);
+
+  struct Refused {
+    Member member;
+    const char* name;
+    Value value;  // set when not null, else get
+    const char* error;
+  };
+  const Refused refused[] = {
+      {player, "laps", Value(2.5), "Runner.laps: expected an integer"},
+      {player, "label", Value(7), "expected a string"},
+      {player, "nope", Value(1), "Runner has no field \"nope\""},
+      {{"Nobody", "Runner"}, "laps", Value(1), "no object \"Nobody\""},
+      {{"Coin", "Runner"}, "laps", Value(1), "\"Coin\" has no Runner"},
+      {{"", "Runner"}, "laps", Value(), "Runner.laps is not static"},
+      {{"", "Nobody"}, "laps", Value(), "no class \"Nobody\""},
+  };
+  for (const Refused& r : refused) {
+    const std::string error = r.value.IsNull() ? harness.Get(r.member, r.name).error()
+                                               : harness.Set(r.member, r.name, r.value).error();
+    EXPECT_NE(error.find(r.error), std::string::npos) << r.name << ": " << error;
+  }
+  EXPECT_EQ(*harness.Get(player, "laps"), Value(1)) << "refused sets change nothing";
+
+  EXPECT_NE(harness.Call(player, "Add", {2}).error().find("takes 2 arguments"), std::string::npos);
+  EXPECT_NE(harness.Call(player, "Add", {2, "x"}).error().find("argument 2"), std::string::npos);
+  EXPECT_NE(harness.Call(player, "Nope").error().find("no method \"Nope\""), std::string::npos);
+  EXPECT_NE(harness.Call({"", "Runner"}, "Speed").error().find("not static"), std::string::npos);
+}
+
+TEST_F(HarnessTest, SpawnSetsFieldsBeforeTheCreationStep) {
+  ASSERT_TRUE(harness.Launch());
+  SpawnRequest spawn{"Runner", "Canvas", "", {{"label", "spawned"}, {"laps", 7}}};
+  spawn.fields.emplace_back("target", engine::ObjectValue{harness.Find("Player")});
+  engine::Object* spawned = harness.Spawn(spawn).value();
+  EXPECT_EQ(harness.PathOf(*spawned), "Canvas/Runner");
+  EXPECT_TRUE(Logged("spawned awake laps=7 speed=1.5 target=Player"));
+  EXPECT_FALSE(Logged("spawned start laps=7 speed=1.5 target=Player"));
+  ASSERT_TRUE(harness.Set({"Canvas/Runner", "Runner"}, "laps", 8));
+  harness.Step();
+  EXPECT_TRUE(Logged("spawned start laps=8 speed=1.5 target=Player"))
+      << "a value set before the start step is what it sees";
+
+  const std::size_t runners = harness.FindByKind("Runner")->size();
+  const std::size_t events = harness.event_count();
+  const SpawnRequest bad[] = {
+      {"Runner", "", "bad", {{"label", "bad"}, {"laps", 2.5}}},
+      {"Runner", "", "bad", {{"nope", 1}}},
+      {"Runner", "", "bad", {{"created", 1}}},
+      {"Runner", "Nobody", "bad", {}},
+      {"Nobody", "", "bad", {}},
+  };
+  for (const SpawnRequest& request : bad)
+    EXPECT_FALSE(harness.Spawn(request)) << request.class_name;
+  EXPECT_EQ(harness.FindByKind("Runner")->size(), runners);
+  EXPECT_EQ(harness.event_count(), events) << "no creation step ran";
+}
+
+TEST_F(HarnessTest, SceneValuesReachEveryLoadOfTheirSceneBeforeCreation) {
+  LaunchOptions options;
+  options.scene_values["Menu"]["Runner.speed"] = 4;
+  options.scene_values["Menu"]["Player|Runner.laps"] = 9;
+  options.scene_values["Menu"]["Runner.laps"] = 5;
+  options.scene_values["Menu"]["Player|Runner.target"] = {{"object", "Coin"}};
+  options.scene_values["Game"]["Player|Runner.label"] = "tuned";
+  options.scene_values["Game"]["Runner.heading"] = {0, 1, 0};
+  ASSERT_TRUE(harness.Launch(options));
+  EXPECT_TRUE(Logged("player awake laps=9 speed=4 target=Coin")) << "the path value wins";
+  EXPECT_EQ(*harness.Get({"Canvas/Panel/Title", "Runner"}, "laps"), Value(5));
+
+  ASSERT_TRUE(harness.LoadScene("Game"));
+  harness.Step();
+  EXPECT_EQ(harness.Report().scene, "Game");
+  EXPECT_TRUE(Logged("tuned awake laps=2 speed=1.5"));
+  EXPECT_EQ(*harness.Get(player, "heading"), Value(engine::Vec3{0, 1, 0}));
+
+  const std::size_t since = harness.event_count();
+  ASSERT_TRUE(harness.LoadScene("Menu"));
+  harness.Step();
+  EXPECT_TRUE(Logged("player awake laps=9 speed=4 target=Coin", since));
+}
+
+TEST_F(HarnessTest, BadSceneValuesRefuseTheLaunch) {
+  const std::pair<const char*, Json> bad[] = {
+      {"Runner.laps", 2.5},
+      {"Runner.nope", 1},
+      {"Nobody.laps", 1},
+      {"Runner", 1},
+      {"|Runner.laps", 1},
+      {"Runner.heading", Json{1, 2}},
+      {"Player|Runner.label", true},
+  };
+  for (const auto& [key, value] : bad) {
+    LaunchOptions options;
+    options.scene_values["Menu"][key] = value;
+    EXPECT_FALSE(harness.Launch(options)) << key;
+  }
+  LaunchOptions unknown_scene;
+  unknown_scene.scene_values["Nowhere"]["Runner.laps"] = 1;
+  EXPECT_FALSE(harness.Launch(unknown_scene));
+
+  // A path that names nothing is only known when the scene loads: it is logged.
+  LaunchOptions missing;
+  missing.scene_values["Menu"]["Ghost|Runner.laps"] = 1;
+  ASSERT_TRUE(harness.Launch(missing));
+  EXPECT_TRUE(Logged("Scene values: Menu: Ghost|Runner.laps: no object \"Ghost\""));
+}
+
+TEST_F(HarnessTest, PreferencesLastAcrossRelaunchAndEveryWriteIsRecorded) {
+  ASSERT_TRUE(harness.Launch());
+  ASSERT_TRUE(harness.SetPref("coins", PrefType::kInt, 5)) << "allowed before the first step";
+  EXPECT_FALSE(harness.SetPref("coins", PrefType::kInt, 2.5));
+  ASSERT_TRUE(harness.SetPref("volume", PrefType::kFloat, 0.25));
+  ASSERT_TRUE(harness.Call(player, "SaveLaps"));
+  const std::size_t before = harness.event_count();
+
+  ASSERT_TRUE(harness.Relaunch());
+  EXPECT_EQ(harness.GetPref("coins", PrefType::kInt), Value(5));
+  EXPECT_EQ(harness.GetPref("laps", PrefType::kInt), Value(1));
+  EXPECT_EQ(harness.GetPref("volume", PrefType::kFloat), Value(0.25f));
+  EXPECT_EQ(harness.GetPref("absent", PrefType::kString), Value(""));
+
+  std::vector<std::string> writes;
+  for (const JournalEvent& e : harness.Events()) {
+    if (e.kind == JournalEvent::Kind::kPref)
+      writes.push_back(e.text + ":" + e.detail);
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"coins:int", "volume:float", "laps:int"}));
+  // The quit's pause, then the new launch's scene and creation steps, after the earlier events.
+  const auto after = harness.Events(before);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].text, "player pause laps=1 speed=1.5");
+  EXPECT_EQ(after[1].kind, JournalEvent::Kind::kScene);
+  EXPECT_EQ(after[2].text, "player awake laps=1 speed=1.5");
+
+  ASSERT_TRUE(harness.Launch());
+  EXPECT_EQ(harness.GetPref("coins", PrefType::kInt), Value(0)) << "a launch starts afresh";
+  EXPECT_EQ(harness.Events().front().text, "Menu");
+}
+
+TEST_F(HarnessTest, EventsKeepTheirOrderAcrossScenesAndRelaunch) {
+  ASSERT_TRUE(harness.Launch());
+  harness.Step();
+  ASSERT_TRUE(harness.Call(player, "Visit", {"https://example.org/starbore"}));
+  ASSERT_TRUE(harness.Call(player, "Visit", {"file:///etc/passwd"}));
+  ASSERT_TRUE(harness.Call(player, "GoTo", {"Game"}));
+  harness.Step();
+  ASSERT_TRUE(harness.Relaunch());
+
+  std::vector<std::string> seen;
+  for (const JournalEvent& e : harness.Events()) {
+    switch (e.kind) {
+      case JournalEvent::Kind::kScene:
+        seen.push_back("scene " + e.text + " @" + std::to_string(e.frame));
+        break;
+      case JournalEvent::Kind::kLink:
+        seen.push_back("link " + e.text);
+        break;
+      case JournalEvent::Kind::kLog:
+        if (e.text.starts_with("Application:"))
+          seen.push_back("refused");
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"scene Menu @0", "link https://example.org/starbore",
+                                            "refused", "scene Game @2", "scene Menu @0"}));
+}
+
+TEST_F(HarnessTest, ProbesMeetTriggerVolumes) {
+  LaunchOptions options;
+  options.fixed_seconds = 1.0f / 60.0f;
+  ASSERT_TRUE(harness.Launch(options));
+  ASSERT_TRUE(harness.LoadScene("Game"));
+  harness.Step();
+  const std::string probe = harness.PathOf(*harness.Probe("Player", {0, 0, 0}, 0.5f).value());
+  ASSERT_NE(harness.FindComponent<engine::Rigidbody>(probe), nullptr);
+  harness.Step();
+  const std::size_t since = harness.event_count();
+  ASSERT_TRUE(harness.Move(probe, {0, 0, 9.8f}));
+  harness.Step();
+  EXPECT_EQ(Logs(since), std::vector<std::string>{"gate enter Player"});
+  ASSERT_TRUE(harness.Move(probe, {0, 0, 20}));
+  harness.Step();
+  EXPECT_EQ(Logs(since), (std::vector<std::string>{"gate enter Player", "gate exit Player"}));
+  EXPECT_EQ(*harness.Get({"Gate", "Gate"}, "entered"), Value(1));
+
+  const auto colliders = *harness.Triggers("Gate");
+  ASSERT_EQ(colliders.size(), 1u);
+  EXPECT_EQ(colliders[0].shape, engine::Collider::Shape::kBox);
+  EXPECT_EQ(colliders[0].center, (engine::Vec3{0, 0, 10}));
+  EXPECT_EQ(colliders[0].size, (engine::Vec3{4, 4, 1}));
+  EXPECT_TRUE(colliders[0].is_trigger);
+  EXPECT_EQ(harness.Triggers(probe)->at(0).tag, "Player");
+  EXPECT_FALSE(harness.Probe("Player", {}, 0));
+}
+
+TEST_F(HarnessTest, LocalClockAdvancesWithUnscaledTimeAndGoesOnAfterRelaunch) {
+  LaunchOptions options;
+  options.now = engine::DateTime{2025, 12, 31, 23, 59, 0};
+  ASSERT_TRUE(harness.Launch(options));
+  harness.SetTimeScale(0);
+  harness.Advance(90);
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2026, 1, 1, 0, 0, 30}));
+  harness.SetClock({2025, 6, 1, 8, 0, 0});
+  harness.Advance(1);
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
+  ASSERT_TRUE(harness.Relaunch());
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
+}
+
+TEST_F(HarnessTest, ScreenAndDeviceAreWhatTheLaunchSays) {
+  LaunchOptions options;
+  options.screen = {720, 1280};
+  options.resolutions = {{720, 1280}, {1080, 1920}};
+  options.platform = engine::RuntimePlatform::kWeb;
+  options.system_language = "Russian";
+  options.resources["Localization/LocalizationUI"] = "menu=Меню";
+  ASSERT_TRUE(harness.Launch(options));
+  engine::World& world = harness.world();
+  EXPECT_EQ(world.screen().width(), 720);
+  EXPECT_EQ(world.screen().resolutions().size(), 2u);
+  EXPECT_EQ(world.application().platform(), engine::RuntimePlatform::kWeb);
+  EXPECT_EQ(world.application().system_language(), "Russian");
+  EXPECT_EQ(world.resources().LoadText("Localization/LocalizationUI"), "menu=Меню");
+
+  harness.SetScreen({720, 0});
+  EXPECT_EQ(world.screen().height(), 1280) << "the platform reports it from the next frame";
+  harness.Step();
+  EXPECT_EQ(world.screen().height(), 0);
+
+  world.screen().SetResolution(1080, 1920, false);
+  harness.Step();
+  EXPECT_EQ(world.screen().width(), 1080) << "the platform honours the game's request";
+  EXPECT_FALSE(world.screen().full_screen());
+}
+
+TEST_F(HarnessTest, InputIsSeenAtTheNextFrame) {
+  ASSERT_TRUE(harness.Launch());
+  harness.Pointer(PointerAction::kDown, {100, 200});
+  harness.Touch(1, engine::TouchPhase::kBegan, {5, 6});
+  EXPECT_FALSE(harness.world().input().pointer_held());
+  harness.Step();
+  const engine::Input& input = harness.world().input();
+  EXPECT_TRUE(input.pointer_went_down());
+  EXPECT_EQ(input.pointer_position(), (engine::Vec2{100, 200}));
+  ASSERT_EQ(input.touch_count(), 1);
+  EXPECT_EQ(input.touch(0).finger_id, 1);
+  harness.Step();
+  EXPECT_TRUE(input.pointer_held()) << "held until up";
+}
+
+TEST_F(HarnessTest, QuitPausesWritesOutAndOnlyRelaunchGoesOn) {
+  ASSERT_TRUE(harness.Launch());
+  harness.Step(5);
+  harness.Quit();
+  EXPECT_FALSE(harness.running());
+  EXPECT_TRUE(harness.has_quit());
+  EXPECT_TRUE(Logged("player pause laps=1 speed=1.5"));
+  EXPECT_EQ(harness.Report().frame, 5) << "the last frame stays readable";
+  EXPECT_THROW(harness.Step(), std::logic_error);
+  ASSERT_TRUE(harness.Relaunch());
+  EXPECT_EQ(harness.Report().frame, 0);
+
+  // The game's own quit ends the run at the end of that frame.
+  ASSERT_TRUE(harness.Call(player, "Leave"));
+  const FrameReport report = harness.Step(10);
+  EXPECT_TRUE(report.quit);
+  EXPECT_EQ(report.frame, 1);
+  EXPECT_FALSE(harness.running());
+}
+
+TEST_F(HarnessTest, RelaunchKeepsTheDataFolder) {
+  EXPECT_FALSE(harness.Relaunch()) << "nothing launched yet";
+  ASSERT_TRUE(harness.Launch());
+  LaunchOptions other = harness.options();
+  other.data_dir = "/tmp/somewhere-else";
+  EXPECT_FALSE(harness.Relaunch(other));
+  EXPECT_TRUE(harness.running()) << "a refused relaunch leaves the game running";
+  other.data_dir.clear();
+  other.seed = 9;
+  ASSERT_TRUE(harness.Relaunch(other));
+  EXPECT_EQ(harness.options().seed, 9u);
+}
+
+}  // namespace
+}  // namespace headless::testing
