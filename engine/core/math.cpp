@@ -41,10 +41,5 @@ Vec3 Quat::ToEuler() const {
   return {Wrap360(pitch), Wrap360(yaw), Wrap360(roll)};
 }
 
-Vec3 Quat::Rotate(Vec3 v) const {
-  const Vec3 u{x, y, z};
-  const Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * w + Cross(u, t);
-}
 
 }  // namespace engine

@@ -44,7 +44,13 @@ struct Quat {
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
             a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
   }
-  Vec3 Rotate(Vec3 v) const;
+  Vec3 Rotate(Vec3 v) const {
+    // Most nodes are not turned at all.
+    if (x == 0 && y == 0 && z == 0) return v;
+    const Vec3 u{x, y, z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   friend bool operator==(Quat, Quat) = default;
 };

@@ -23,6 +23,17 @@ Quat Node::rotation() const {
   return q;
 }
 
+void Node::WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+  position = local_position_;
+  rotation = local_rotation_;
+  scale = local_scale_;
+  for (const Node* n = parent(); n; n = n->parent()) {
+    position = n->local_rotation_.Rotate(position * n->local_scale_) + n->local_position_;
+    rotation = n->local_rotation_ * rotation;
+    scale = scale * n->local_scale_;
+  }
+}
+
 Vec3 Node::TransformPoint(Vec3 local_point) const {
   Vec3 p = local_point;
   for (const Node* n = this; n; n = n->parent()) {

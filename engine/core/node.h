@@ -33,6 +33,8 @@ class Node {
   // The product of the scales down the parent chain (no shear is modelled).
   Vec3 lossy_scale() const;
 
+  // Position, rotation and scale in the world in one walk up the parents.
+  void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
   Vec3 TransformPoint(Vec3 local_point) const;
   Vec3 InverseTransformPoint(Vec3 world_point) const;
   Vec3 forward() const { return rotation().Rotate({0, 0, 1}); }

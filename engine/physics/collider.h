@@ -3,6 +3,8 @@
 // an exit event.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/class_binder.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -23,7 +25,14 @@ class Collider final : public Component {
   bool is_trigger = false;
 
   Collider() = default;
-  Collider(const Collider& other) = default;
+  // A copy finds its own body.
+  Collider(const Collider& other)
+      : Component(other),
+        shape(other.shape),
+        center(other.center),
+        radius(other.radius),
+        size(other.size),
+        is_trigger(other.is_trigger) {}
 
   // The nearest body on this object or above it; colliders without one do not move and meet
   // only moving colliders.
@@ -36,6 +45,9 @@ class Collider final : public Component {
  private:
   void OnAttached() override;
   void OnDetached() override;
+  // Objects never change parents, so the carrying body changes only when bodies come or go.
+  mutable Rigidbody* cached_body_ = nullptr;
+  mutable std::uint32_t cached_generation_ = ~0u;
 };
 
 }  // namespace engine

@@ -11,30 +11,30 @@
 namespace engine {
 namespace {
 
-bool SphereBox(Vec3 center, float radius, const Collider& box) {
+using WorldShape = TriggerSystem::WorldShape;
+
+bool SphereBox(Vec3 center, float radius, const WorldShape& box) {
   // The sphere's centre in the box's frame, measured in world units along the box's axes.
-  const Quat inverse = box.node().rotation().Inverse();
-  const Vec3 local = inverse.Rotate(center - box.WorldCenter());
-  const Vec3 half = box.WorldHalfExtents();
+  const Vec3 local = box.rotation.Inverse().Rotate(center - box.center);
+  const Vec3 half = box.half_extents;
   const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
                      std::clamp(local.z, -half.z, half.z)};
   const Vec3 d = local - nearest;
   return Dot(d, d) <= radius * radius;
 }
 
-// The axis-aligned bounds of a box collider in world space.
-void BoxBounds(const Collider& box, Vec3& lo, Vec3& hi) {
-  const Vec3 half = box.WorldHalfExtents();
-  const Quat q = box.node().rotation();
+// The axis-aligned bounds of a box in world space.
+void BoxBounds(const WorldShape& box, Vec3& lo, Vec3& hi) {
+  const Vec3 half = box.half_extents;
+  const Quat q = box.rotation;
   const Vec3 ax = q.Rotate({half.x, 0, 0});
   const Vec3 ay = q.Rotate({0, half.y, 0});
   const Vec3 az = q.Rotate({0, 0, half.z});
   const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
                     std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-  const Vec3 c = box.WorldCenter();
-  lo = c - extent;
-  hi = c + extent;
+  lo = box.center - extent;
+  hi = box.center + extent;
 }
 
 template <class Fn>
@@ -67,17 +67,35 @@ bool TriggerSystem::IsLive(const Collider& collider) {
   return collider.enabled() && o.IsActiveInHierarchy() && !o.IsPendingDestroy();
 }
 
+TriggerSystem::WorldShape TriggerSystem::ShapeOf(Collider& collider, const Rigidbody* body) {
+  WorldShape shape;
+  shape.collider = &collider;
+  shape.body = body;
+  Vec3 position, scale;
+  collider.node().WorldPose(position, shape.rotation, scale);
+  shape.center = position + shape.rotation.Rotate(collider.center * scale);
+  const Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  shape.radius = collider.radius * std::max({s.x, s.y, s.z});
+  shape.half_extents = collider.size * s * 0.5f;
+  return shape;
+}
+
 bool TriggerSystem::Overlap(const Collider& a, const Collider& b) {
+  return Overlap(ShapeOf(const_cast<Collider&>(a), nullptr),
+                 ShapeOf(const_cast<Collider&>(b), nullptr));
+}
+
+bool TriggerSystem::Overlap(const WorldShape& a, const WorldShape& b) {
   using Shape = Collider::Shape;
-  if (a.shape == Shape::kSphere && b.shape == Shape::kSphere) {
-    const Vec3 d = a.WorldCenter() - b.WorldCenter();
-    const float r = a.WorldRadius() + b.WorldRadius();
+  const Shape sa = a.collider->shape;
+  const Shape sb = b.collider->shape;
+  if (sa == Shape::kSphere && sb == Shape::kSphere) {
+    const Vec3 d = a.center - b.center;
+    const float r = a.radius + b.radius;
     return Dot(d, d) <= r * r;
   }
-  if (a.shape == Shape::kSphere)
-    return SphereBox(a.WorldCenter(), a.WorldRadius(), b);
-  if (b.shape == Shape::kSphere)
-    return SphereBox(b.WorldCenter(), b.WorldRadius(), a);
+  if (sa == Shape::kSphere) return SphereBox(a.center, a.radius, b);
+  if (sb == Shape::kSphere) return SphereBox(b.center, b.radius, a);
   // Box against box is tested on world bounds: conservative for turned boxes, exact for aligned
   // ones. Every moving collider in the game is a sphere.
   Vec3 alo, ahi, blo, bhi;
@@ -119,24 +137,27 @@ void TriggerSystem::Step() {
     body->ApplyPendingPose();
 
   moving_.clear();
+  triggers_.clear();
   for (Collider* c : colliders_) {
-    if (IsLive(*c) && c->attached_body())
-      moving_.push_back(c);
+    if (!IsLive(*c)) continue;
+    const Rigidbody* body = c->attached_body();
+    if (!body && !c->is_trigger) continue;
+    const WorldShape shape = ShapeOf(*c, body);
+    if (body) moving_.push_back(shape);
+    if (c->is_trigger) triggers_.push_back(shape);
   }
   next_contacts_.clear();
-  for (Collider* trigger : colliders_) {
-    if (!trigger->is_trigger || !IsLive(*trigger))
-      continue;
-    const Rigidbody* trigger_body = trigger->attached_body();
-    for (Collider* other : moving_) {
-      if (other == trigger || other->attached_body() == trigger_body)
-        continue;
+  for (const WorldShape& trigger : triggers_) {
+    for (const WorldShape& other : moving_) {
+      if (other.collider == trigger.collider || other.body == trigger.body) continue;
       // Two moving triggers meet once, not once from each side.
-      if (other->is_trigger && trigger_body && other->handle().slot < trigger->handle().slot) {
+      if (other.collider->is_trigger && trigger.body &&
+          other.collider->handle().slot < trigger.collider->handle().slot) {
         continue;
       }
-      if (Overlap(*trigger, *other))
-        next_contacts_.push_back({trigger->handle(), other->handle()});
+      if (Overlap(trigger, other)) {
+        next_contacts_.push_back({trigger.collider->handle(), other.collider->handle()});
+      }
     }
   }
   std::sort(next_contacts_.begin(), next_contacts_.end(), Less);

@@ -3,9 +3,11 @@
 // lists have grown to the scene's size.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -24,7 +26,21 @@ class TriggerSystem {
 
   // Whether two colliders overlap now, by their world shapes.
   static bool Overlap(const Collider& a, const Collider& b);
+
+  // A collider's world shape, computed once per step.
+  struct WorldShape {
+    Collider* collider = nullptr;
+    const Rigidbody* body = nullptr;
+    Vec3 center;
+    Quat rotation;
+    Vec3 half_extents;  // boxes
+    float radius = 0;   // spheres
+  };
+  static WorldShape ShapeOf(Collider& collider, const Rigidbody* body);
+  static bool Overlap(const WorldShape& a, const WorldShape& b);
   std::size_t contact_count() const { return contacts_.size(); }
+  // Changes whenever a body is added or removed, so colliders can cache which body carries them.
+  std::uint32_t body_generation() const { return body_generation_; }
 
  private:
   struct Contact {
@@ -39,7 +55,9 @@ class TriggerSystem {
 
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> moving_;
+  std::uint32_t body_generation_ = 0;
+  std::vector<WorldShape> triggers_;
+  std::vector<WorldShape> moving_;
   std::vector<Contact> contacts_;
   std::vector<Contact> next_contacts_;
 };

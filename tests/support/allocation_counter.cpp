@@ -8,9 +8,13 @@ namespace {
 
 // The replaced operator new has to count somewhere reachable without an object to hold it.
 std::atomic<std::size_t> allocations{0};
+thread_local bool counting_this_thread = false;
+thread_local int this_thread_allocations = 0;
 
 void* CountedMalloc(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting_this_thread)
+    ++this_thread_allocations;
   return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -26,6 +30,14 @@ namespace engine::test_support {
 
 std::size_t AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
+}
+
+int CountAllocations(const std::function<void()>& work) {
+  this_thread_allocations = 0;
+  counting_this_thread = true;
+  work();
+  counting_this_thread = false;
+  return this_thread_allocations;
 }
 
 }  // namespace engine::test_support

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace engine::test_support {
 
-// Allocations since the program started; compare two readings around the code under test.
+// Allocations on every thread since the program started; compare two readings around the code
+// under test.
 std::size_t AllocationCount();
+// Runs `work` and returns how many allocations it made on the calling thread only, for code that
+// has helper threads of its own (the preference writer).
+int CountAllocations(const std::function<void()>& work);
 
 }  // namespace engine::test_support
