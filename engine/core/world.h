@@ -1,6 +1,7 @@
 // The engine instance: it owns the scenes and the objects kept across them, runs the frame in its
 // fixed order, and holds the services behaviours reach through their object (time, input,
-// screen, random, preferences, resources, assets, the application, the log and the journal).
+// screen, random, preferences, resources, assets, the application, the outside service clients,
+// the log and the journal).
 //
 // Frame order (Step): time; input sample and pointer events on interface elements; callbacks posted
 // by outside service clients; start steps of behaviours created or enabled since the last frame;

@@ -1,0 +1,206 @@
+#include "platform/headless/fake_ad_client.h"
+
+#include <tuple>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+template <class Events, class... Args>
+void FakeAdClient::PostTo(const std::weak_ptr<Events>& target,
+                          std::function<void(Args...)> Events::*event,
+                          std::decay_t<Args>... args) const {
+  Post([target, event, values = std::make_tuple(std::move(args)...)] {
+    // Held for the call: a handler that replaces its own advert must not free what runs it.
+    std::shared_ptr<Events> events = target.lock();
+    if (events && (*events).*event)
+      std::apply((*events).*event, values);
+  });
+}
+
+template <class Events, class... Args>
+std::string FakeAdClient::Send(const std::weak_ptr<Events>& target,
+                               std::function<void(Args...)> Events::*event,
+                               std::decay_t<Args>... args) const {
+  if (target.expired())
+    return "no live advert of that kind";
+  PostTo(target, event, std::move(args)...);
+  return {};
+}
+
+template <class Events>
+class FakeAdClient::Advert {
+ public:
+  Advert(Link client, std::string unit_id, std::shared_ptr<Events> events)
+      : client_(std::move(client)), unit_id_(std::move(unit_id)), events_(std::move(events)) {}
+
+ protected:
+  // Records `call` with the advert's unit id; null once the fake has gone.
+  FakeAdClient* Note(const char* call) const {
+    std::shared_ptr<FakeAdClient*> link = client_.lock();
+    if (!link)
+      return nullptr;
+    (*link)->Record(call, {unit_id_});
+    return *link;
+  }
+  // A failing network answers with `event` carrying the configured message.
+  void FailWith(const FakeAdClient& client,
+                std::function<void(const std::string&)> Events::*event) const {
+    client.PostTo(std::weak_ptr<Events>(events_), event, client.Text("fail_message"));
+  }
+
+ private:
+  Link client_;
+  std::string unit_id_;
+  std::shared_ptr<Events> events_;
+};
+
+class FakeAdClient::Interstitial final : public InterstitialAd, Advert<InterstitialEvents> {
+ public:
+  using Advert::Advert;
+  ~Interstitial() override { Note("destroy_interstitial"); }
+  void Load() override {
+    FakeAdClient* c = Note("load_interstitial");
+    if (c && c->Flag("fail"))
+      FailWith(*c, &InterstitialEvents::failed_to_load);
+  }
+  bool IsLoaded() const override {
+    FakeAdClient* c = Note("is_interstitial_loaded");
+    return c && c->Flag("interstitial_loaded") && !c->Flag("fail");
+  }
+  void Show() override { Note("show_interstitial"); }
+};
+
+class FakeAdClient::Rewarded final : public RewardedAd, Advert<RewardedEvents> {
+ public:
+  using Advert::Advert;
+  ~Rewarded() override { Note("destroy_rewarded"); }
+  void Load() override {
+    FakeAdClient* c = Note("load_rewarded");
+    if (c && c->Flag("fail"))
+      FailWith(*c, &RewardedEvents::failed_to_load);
+  }
+  bool IsLoaded() const override {
+    FakeAdClient* c = Note("is_rewarded_loaded");
+    return c && c->Flag("rewarded_loaded") && !c->Flag("fail");
+  }
+  void Show() override {
+    FakeAdClient* c = Note("show_rewarded");
+    if (c && c->Flag("fail"))
+      FailWith(*c, &RewardedEvents::failed_to_show);
+  }
+};
+
+class FakeAdClient::Banner final : public BannerAd, Advert<BannerEvents> {
+ public:
+  using Advert::Advert;
+  ~Banner() override { Note("destroy_banner"); }
+  void Load() override {
+    FakeAdClient* c = Note("load_banner");
+    if (c && c->Flag("fail"))
+      FailWith(*c, &BannerEvents::failed_to_load);
+  }
+  void Show() override { Note("show_banner"); }
+  void Hide() override { Note("hide_banner"); }
+};
+
+FakeAdClient::FakeAdClient(World& world)
+    : FakeService(world, "ads",
+                  {{"interstitial_loaded", false},
+                   {"rewarded_loaded", false},
+                   {"fail", false},
+                   {"fail_message", "No fill"}}),
+      self_(std::make_shared<FakeAdClient*>(this)) {
+  RegisterCallbacks();
+}
+
+void FakeAdClient::Initialize(std::function<void()> done) {
+  Record("initialize");
+  pending_initialize_.push_back(std::move(done));
+}
+
+std::unique_ptr<InterstitialAd> FakeAdClient::CreateInterstitial(const std::string& unit_id,
+                                                                 InterstitialEvents events) {
+  Record("create_interstitial", {unit_id});
+  auto shared = std::make_shared<InterstitialEvents>(std::move(events));
+  interstitial_ = shared;
+  return std::make_unique<Interstitial>(self_, unit_id, std::move(shared));
+}
+
+std::unique_ptr<RewardedAd> FakeAdClient::CreateRewarded(const std::string& unit_id,
+                                                         RewardedEvents events) {
+  Record("create_rewarded", {unit_id});
+  auto shared = std::make_shared<RewardedEvents>(std::move(events));
+  rewarded_ = shared;
+  return std::make_unique<Rewarded>(self_, unit_id, std::move(shared));
+}
+
+std::unique_ptr<BannerAd> FakeAdClient::CreateBanner(const std::string& unit_id, BannerSize size,
+                                                     BannerPosition position, BannerEvents events) {
+  Record("create_banner", {unit_id, size == BannerSize::kFullWidth ? "full_width" : "standard",
+                           position == BannerPosition::kTop ? "top" : "bottom"});
+  auto shared = std::make_shared<BannerEvents>(std::move(events));
+  banner_ = shared;
+  return std::make_unique<Banner>(self_, unit_id, std::move(shared));
+}
+
+void FakeAdClient::RegisterCallbacks() {
+  const Param message{"message", Value(), "fail_message"};
+  auto text = [](const ValueList& args, std::size_t i) { return *args[i].As<std::string>(); };
+
+  AddCallback("initialization_complete", {}, [this](const ValueList&) -> std::string {
+    if (pending_initialize_.empty())
+      return "no initialisation is waiting";
+    for (auto& done : pending_initialize_)
+      PostCall(std::move(done));
+    pending_initialize_.clear();
+    return {};
+  });
+
+  AddCallback("interstitial_loaded", {}, [this](const ValueList&) {
+    Put("interstitial_loaded", true);
+    return Send(interstitial_, &InterstitialEvents::loaded);
+  });
+  AddCallback("interstitial_failed", {message}, [this, text](const ValueList& args) {
+    Put("interstitial_loaded", false);
+    return Send(interstitial_, &InterstitialEvents::failed_to_load, text(args, 0));
+  });
+  AddCallback("interstitial_opened", {}, [this](const ValueList&) {
+    return Send(interstitial_, &InterstitialEvents::opened);
+  });
+  AddCallback("interstitial_closed", {}, [this](const ValueList&) {
+    return Send(interstitial_, &InterstitialEvents::closed);
+  });
+  AddCallback("interstitial_left_app", {}, [this](const ValueList&) {
+    return Send(interstitial_, &InterstitialEvents::left_application);
+  });
+
+  AddCallback("rewarded_loaded", {}, [this](const ValueList&) {
+    Put("rewarded_loaded", true);
+    return Send(rewarded_, &RewardedEvents::loaded);
+  });
+  AddCallback("rewarded_failed", {message}, [this, text](const ValueList& args) {
+    Put("rewarded_loaded", false);
+    return Send(rewarded_, &RewardedEvents::failed_to_load, text(args, 0));
+  });
+  AddCallback("rewarded_opened", {},
+              [this](const ValueList&) { return Send(rewarded_, &RewardedEvents::opened); });
+  AddCallback("rewarded_failed_to_show", {message}, [this, text](const ValueList& args) {
+    return Send(rewarded_, &RewardedEvents::failed_to_show, text(args, 0));
+  });
+  AddCallback("user_earned_reward", {{"type", "reward"}, {"amount", 1.0}},
+              [this, text](const ValueList& args) {
+                return Send(rewarded_, &RewardedEvents::earned_reward, text(args, 0),
+                            *args[1].As<double>());
+              });
+  AddCallback("rewarded_closed", {},
+              [this](const ValueList&) { return Send(rewarded_, &RewardedEvents::closed); });
+
+  AddCallback("banner_loaded", {},
+              [this](const ValueList&) { return Send(banner_, &BannerEvents::loaded); });
+  AddCallback("banner_failed", {message}, [this, text](const ValueList& args) {
+    return Send(banner_, &BannerEvents::failed_to_load, text(args, 0));
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// A recording ad network for tests and headless runs: adverts are loaded when the test says so
+// (state or a delivered event), and every event is delivered by the test. See
+// docs/service_fakes.md for the state, recorded calls and callbacks.
+#pragma once
+
+#include <memory>
+
+#include "engine/clients/ad_client.h"
+#include "platform/headless/fake_service.h"
+
+namespace engine {
+
+class FakeAdClient final : public AdClient, public FakeService {
+ public:
+  explicit FakeAdClient(World& world);
+
+  void Initialize(std::function<void()> done) override;
+  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit_id,
+                                                     InterstitialEvents events) override;
+  std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unit_id,
+                                             RewardedEvents events) override;
+  std::unique_ptr<BannerAd> CreateBanner(const std::string& unit_id, BannerSize size,
+                                         BannerPosition position, BannerEvents events) override;
+
+ private:
+  template <class Events>
+  class Advert;
+  class Interstitial;
+  class Rewarded;
+  class Banner;
+
+  // Adverts may outlive the fake (the game releases them when the world goes); they reach it
+  // through this and go quiet once it has expired.
+  using Link = std::weak_ptr<FakeAdClient*>;
+
+  // Posts `event` of the advert behind `target` with `args`; dropped if the advert is gone by then.
+  template <class Events, class... Args>
+  void PostTo(const std::weak_ptr<Events>& target, std::function<void(Args...)> Events::*event,
+              std::decay_t<Args>... args) const;
+  // As PostTo, for a delivered event: an error text when no advert of that kind is alive.
+  template <class Events, class... Args>
+  std::string Send(const std::weak_ptr<Events>& target, std::function<void(Args...)> Events::*event,
+                   std::decay_t<Args>... args) const;
+  void RegisterCallbacks();
+
+  std::shared_ptr<FakeAdClient*> self_;
+  std::vector<std::function<void()>> pending_initialize_;
+  // The newest live advert of each kind receives delivered events.
+  std::weak_ptr<InterstitialEvents> interstitial_;
+  std::weak_ptr<RewardedEvents> rewarded_;
+  std::weak_ptr<BannerEvents> banner_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "platform/headless/fake_analytics_client.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+ValueList RecordedParameters(const std::vector<EventParameter>& parameters) {
+  ValueList values;
+  for (const EventParameter& p : parameters) {
+    values.emplace_back(p.name);
+    std::visit([&](const auto& v) { values.emplace_back(v); }, p.value);
+  }
+  return values;
+}
+
+FakeAnalyticsClient::FakeAnalyticsClient(World& world)
+    : FakeService(world, "analytics", {{"fail", false}, {"instance_id", "fake-instance-id"}}) {
+  RegisterCallbacks();
+}
+
+void FakeAnalyticsClient::CheckDependencies(std::function<void(AnalyticsStatus status)> done) {
+  Record("check_dependencies");
+  if (Flag("fail")) {
+    PostCall(std::move(done), AnalyticsStatus::kUnavailable);
+    return;
+  }
+  checks_.push_back(std::move(done));
+}
+
+void FakeAnalyticsClient::SetCollectionEnabled(bool enabled) {
+  Record("set_collection_enabled", {enabled});
+}
+
+void FakeAnalyticsClient::SetUserProperty(const std::string& name, const std::string& value) {
+  Record("set_user_property", {name, value});
+}
+
+void FakeAnalyticsClient::SetUserId(const std::string& user_id) {
+  Record("set_user_id", {user_id});
+}
+
+void FakeAnalyticsClient::SetSessionTimeout(std::chrono::seconds timeout) {
+  Record("set_session_timeout", {static_cast<std::int64_t>(timeout.count())});
+}
+
+void FakeAnalyticsClient::LogEvent(const std::string& name,
+                                   const std::vector<EventParameter>& parameters) {
+  ValueList args{name};
+  for (Value& v : RecordedParameters(parameters))
+    args.push_back(std::move(v));
+  Record("log_event", std::move(args));
+}
+
+void FakeAnalyticsClient::ResetData() {
+  Record("reset_data");
+}
+
+void FakeAnalyticsClient::GetInstanceId(std::function<void(const std::string& instance_id)> done) {
+  Record("get_instance_id");
+  if (Flag("fail")) {
+    PostCall(std::move(done), std::string());
+    return;
+  }
+  instance_queries_.push_back(std::move(done));
+}
+
+void FakeAnalyticsClient::RegisterCallbacks() {
+  AddCallback("dependencies_checked", {{"status", "available"}}, [this](const ValueList& args) {
+    const std::string& status = *args[0].As<std::string>();
+    if (status != "available" && status != "unavailable")
+      return "status is \"available\" or \"unavailable\", not \"" + status + "\"";
+    if (checks_.empty())
+      return std::string("no dependency check is waiting");
+    PostCall(std::move(checks_.front()),
+             status == "available" ? AnalyticsStatus::kAvailable : AnalyticsStatus::kUnavailable);
+    checks_.pop_front();
+    return std::string();
+  });
+  AddCallback("instance_id", {{"id", Value(), "instance_id"}}, [this](const ValueList& args) {
+    if (instance_queries_.empty())
+      return std::string("no instance identifier query is waiting");
+    PostCall(std::move(instance_queries_.front()), *args[0].As<std::string>());
+    instance_queries_.pop_front();
+    return std::string();
+  });
+}
+
+}  // namespace engine

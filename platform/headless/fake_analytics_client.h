@@ -1,0 +1,37 @@
+// A recording analytics client for tests and headless runs: events and user settings land in the
+// journal; the dependency check and the instance identifier are answered by the test. See
+// docs/service_fakes.md.
+#pragma once
+
+#include <deque>
+
+#include "engine/clients/analytics_client.h"
+#include "platform/headless/fake_service.h"
+
+namespace engine {
+
+class FakeAnalyticsClient final : public AnalyticsClient, public FakeService {
+ public:
+  explicit FakeAnalyticsClient(World& world);
+
+  void CheckDependencies(std::function<void(AnalyticsStatus status)> done) override;
+  void SetCollectionEnabled(bool enabled) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+  void SetUserId(const std::string& user_id) override;
+  void SetSessionTimeout(std::chrono::seconds timeout) override;
+  void LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) override;
+  void ResetData() override;
+  void GetInstanceId(std::function<void(const std::string& instance_id)> done) override;
+
+ private:
+  void RegisterCallbacks();
+
+  std::deque<std::function<void(AnalyticsStatus)>> checks_;
+  std::deque<std::function<void(const std::string&)>> instance_queries_;
+};
+
+// The parameters as recorded: name, value, name, value, ... with ints as int, doubles as float
+// and texts as string.
+ValueList RecordedParameters(const std::vector<EventParameter>& parameters);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "platform/headless/fake_app_events_client.h"
+
+#include "engine/core/world.h"
+#include "platform/headless/fake_analytics_client.h"
+
+namespace engine {
+
+FakeAppEventsClient::FakeAppEventsClient(World& world)
+    : FakeService(world, "appevents", {{"initialized", false}, {"fail", false}}) {
+  RegisterCallbacks();
+}
+
+bool FakeAppEventsClient::IsInitialized() const {
+  Record("is_initialized");
+  return Flag("initialized");
+}
+
+void FakeAppEventsClient::Initialize(std::function<void()> done,
+                                     std::function<void(bool game_shown)> visibility_changed) {
+  Record("initialize");
+  visibility_changed_ = std::move(visibility_changed);
+  // This client's way of failing: initialisation ends, and the client is still not initialised.
+  if (Flag("fail")) {
+    PostCall(std::move(done));
+    return;
+  }
+  initializations_.push_back(std::move(done));
+}
+
+void FakeAppEventsClient::ActivateApp() {
+  Record("activate_app");
+}
+
+void FakeAppEventsClient::LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
+                                      const std::vector<EventParameter>& parameters) {
+  ValueList args{name, value_to_sum ? Value(*value_to_sum) : Value()};
+  for (Value& v : RecordedParameters(parameters))
+    args.push_back(std::move(v));
+  Record("log_app_event", std::move(args));
+}
+
+void FakeAppEventsClient::RegisterCallbacks() {
+  AddCallback("init_complete", {{"initialized", true}}, [this](const ValueList& args) {
+    if (initializations_.empty())
+      return std::string("no initialisation is waiting");
+    Put("initialized", *args[0].As<bool>());
+    PostCall(std::move(initializations_.front()));
+    initializations_.pop_front();
+    return std::string();
+  });
+  AddCallback("game_visibility", {{"game_shown", false, "", true}}, [this](const ValueList& args) {
+    if (!visibility_changed_)
+      return std::string("no visibility handler was given");
+    PostCall(visibility_changed_, *args[0].As<bool>());
+    return std::string();
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A recording app-events client for tests and headless runs: activations and app events land in
+// the journal; the end of initialisation and visibility changes are delivered by the test. See
+// docs/service_fakes.md.
+#pragma once
+
+#include <deque>
+
+#include "engine/clients/app_events_client.h"
+#include "platform/headless/fake_service.h"
+
+namespace engine {
+
+class FakeAppEventsClient final : public AppEventsClient, public FakeService {
+ public:
+  explicit FakeAppEventsClient(World& world);
+
+  bool IsInitialized() const override;
+  void Initialize(std::function<void()> done,
+                  std::function<void(bool game_shown)> visibility_changed) override;
+  void ActivateApp() override;
+  void LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
+                   const std::vector<EventParameter>& parameters) override;
+
+ private:
+  void RegisterCallbacks();
+
+  std::deque<std::function<void()>> initializations_;
+  // The handler of the latest initialisation.
+  std::function<void(bool)> visibility_changed_;
+};
+
+}  // namespace engine

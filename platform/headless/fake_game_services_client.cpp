@@ -1,0 +1,221 @@
+#include "platform/headless/fake_game_services_client.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+const char* PromptName(SignInPrompt prompt) {
+  switch (prompt) {
+    case SignInPrompt::kNever:
+      return "never";
+    case SignInPrompt::kOnce:
+      return "once";
+    case SignInPrompt::kAlways:
+      return "always";
+  }
+  return "never";
+}
+
+const char* StartName(ScoreStart start) {
+  return start == ScoreStart::kTop ? "top" : "player_centred";
+}
+
+const char* CollectionName(ScoreCollection collection) {
+  return collection == ScoreCollection::kPublic ? "public" : "friends";
+}
+
+const char* TimeSpanName(ScoreTimeSpan span) {
+  switch (span) {
+    case ScoreTimeSpan::kAllTime:
+      return "all_time";
+    case ScoreTimeSpan::kWeek:
+      return "week";
+    case ScoreTimeSpan::kToday:
+      return "today";
+  }
+  return "all_time";
+}
+
+// A list whose entries are each a list of values of the kinds in `shape`.
+bool ListOf(const Value& value, const ValueList& shape) {
+  const ValueList* list = value.As<ValueList>();
+  if (!list)
+    return false;
+  for (const Value& entry : *list) {
+    const ValueList* fields = entry.As<ValueList>();
+    if (!fields || fields->size() != shape.size())
+      return false;
+    auto sample = shape.begin();
+    for (const Value& field : *fields) {
+      if (field.data.index() != (sample++)->data.index())
+        return false;
+    }
+  }
+  return true;
+}
+
+const ValueList& ScoreShape() {
+  static const ValueList kShape = {std::int64_t{0}, "", std::int64_t{0}};
+  return kShape;
+}
+
+const ValueList& UserShape() {
+  static const ValueList kShape = {"", ""};
+  return kShape;
+}
+
+ScorePage ToPage(const ValueList& scores, const std::string& next_page) {
+  ScorePage page;
+  page.next_page = next_page;
+  for (const Value& entry : scores) {
+    const ValueList& f = *entry.As<ValueList>();
+    page.scores.push_back(
+        {*f[0].As<std::int64_t>(), *f[1].As<std::string>(), *f[2].As<std::int64_t>()});
+  }
+  return page;
+}
+
+std::vector<UserProfile> ToUsers(const ValueList& users) {
+  std::vector<UserProfile> profiles;
+  for (const Value& entry : users) {
+    const ValueList& f = *entry.As<ValueList>();
+    profiles.push_back({*f[0].As<std::string>(), *f[1].As<std::string>()});
+  }
+  return profiles;
+}
+
+}  // namespace
+
+FakeGameServicesClient::FakeGameServicesClient(World& world)
+    : FakeService(world, "games",
+                  {{"signed_in", false},
+                   {"display_name", "Player"},
+                   {"fail", false},
+                   {"scores", ValueList{}},
+                   {"next_page", ""},
+                   {"users", ValueList{}}}) {
+  RegisterCallbacks();
+}
+
+void FakeGameServicesClient::SetDebugLogging(bool verbose) {
+  Record("set_debug_logging", {verbose});
+}
+
+void FakeGameServicesClient::Activate() {
+  Record("activate");
+}
+
+void FakeGameServicesClient::Authenticate(SignInPrompt prompt,
+                                          std::function<void(bool signed_in)> done) {
+  Record("authenticate", {PromptName(prompt)});
+  if (Flag("fail")) {
+    Put("signed_in", false);
+    PostCall(std::move(done), false);
+    return;
+  }
+  sign_ins_.push_back(std::move(done));
+}
+
+bool FakeGameServicesClient::IsAuthenticated() const {
+  Record("is_authenticated");
+  return Flag("signed_in");
+}
+
+std::string FakeGameServicesClient::DisplayName() const {
+  Record("display_name");
+  return Flag("signed_in") ? Text("display_name") : std::string();
+}
+
+void FakeGameServicesClient::LoadScores(const std::string& leaderboard_id, ScoreStart start,
+                                        int rows, ScoreCollection collection,
+                                        ScoreTimeSpan time_span, ScoresCallback done) {
+  Record("load_scores", {leaderboard_id, StartName(start), rows, CollectionName(collection),
+                         TimeSpanName(time_span)});
+  if (Flag("fail")) {
+    PostCall(std::move(done), ScorePage{});
+    return;
+  }
+  score_queries_.push_back(std::move(done));
+}
+
+void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int rows,
+                                            ScoresCallback done) {
+  Record("load_more_scores", {next_page, rows});
+  if (Flag("fail")) {
+    PostCall(std::move(done), ScorePage{});
+    return;
+  }
+  score_queries_.push_back(std::move(done));
+}
+
+void FakeGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids,
+                                       UsersCallback done) {
+  // Wrapped: a braced single list would be taken as the argument list itself.
+  Value ids(ValueList(user_ids.begin(), user_ids.end()));
+  Record("load_users", {std::move(ids)});
+  if (Flag("fail")) {
+    PostCall(std::move(done), std::vector<UserProfile>{});
+    return;
+  }
+  user_queries_.push_back(std::move(done));
+}
+
+void FakeGameServicesClient::ReportScore(const std::string& leaderboard_id, std::int64_t score,
+                                         std::function<void(bool ok)> done) {
+  Record("report_score", {leaderboard_id, score});
+  if (Flag("fail")) {
+    PostCall(std::move(done), false);
+    return;
+  }
+  reports_.push_back(std::move(done));
+}
+
+void FakeGameServicesClient::ShowLeaderboard(const std::string& leaderboard_id) {
+  Record("show_leaderboard", {leaderboard_id});
+}
+
+std::string FakeGameServicesClient::CheckState(std::string_view name, const Value& value) const {
+  if (name == "scores" && !ListOf(value, ScoreShape()))
+    return "each score is a list [value: int, user id: string, rank: int]";
+  if (name == "users" && !ListOf(value, UserShape()))
+    return "each user is a list [id: string, name: string]";
+  return {};
+}
+
+void FakeGameServicesClient::RegisterCallbacks() {
+  AddCallback("sign_in_result", {{"signed_in", true}}, [this](const ValueList& args) {
+    if (sign_ins_.empty())
+      return std::string("no sign-in is waiting");
+    const bool signed_in = *args[0].As<bool>();
+    Put("signed_in", signed_in);
+    PostCall(std::move(sign_ins_.front()), signed_in);
+    sign_ins_.pop_front();
+    return std::string();
+  });
+  AddCallback("scores_loaded", {{"scores", Value(), "scores"}, {"next_page", Value(), "next_page"}},
+              [this](const ValueList& args) {
+                if (score_queries_.empty())
+                  return std::string("no score query is waiting");
+                PostCall(std::move(score_queries_.front()),
+                         ToPage(*args[0].As<ValueList>(), *args[1].As<std::string>()));
+                score_queries_.pop_front();
+                return std::string();
+              });
+  AddCallback("users_loaded", {{"users", Value(), "users"}}, [this](const ValueList& args) {
+    if (user_queries_.empty())
+      return std::string("no user query is waiting");
+    PostCall(std::move(user_queries_.front()), ToUsers(*args[0].As<ValueList>()));
+    user_queries_.pop_front();
+    return std::string();
+  });
+  AddCallback("score_reported", {{"ok", true}}, [this](const ValueList& args) {
+    if (reports_.empty())
+      return std::string("no score report is waiting");
+    PostCall(std::move(reports_.front()), *args[0].As<bool>());
+    reports_.pop_front();
+    return std::string();
+  });
+}
+
+}  // namespace engine

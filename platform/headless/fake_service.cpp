@@ -1,0 +1,162 @@
+#include "platform/headless/fake_service.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+// True when `value` may stand where `sample`'s kind is expected: the same kind, or an int for a
+// float.
+bool KindFits(const Value& sample, const Value& value) {
+  if (sample.data.index() == value.data.index())
+    return true;
+  return sample.Is<double>() && value.Is<std::int64_t>();
+}
+
+// Ints stand in for floats only at the door; inside, a float entry always holds a double.
+Value Normalised(const Value& sample, const Value& value) {
+  if (sample.Is<double>() && value.Is<std::int64_t>())
+    return Value(static_cast<double>(*value.As<std::int64_t>()));
+  return value;
+}
+
+}  // namespace
+
+FakeService::FakeService(World& world, std::string name, StateTable state)
+    : world_(&world), name_(std::move(name)), state_(std::move(state)) {}
+
+std::string FakeService::SetState(const std::map<std::string, Value>& changes) {
+  for (const auto& [key, value] : changes) {
+    auto it = state_.find(key);
+    if (it == state_.end()) {
+      std::string known;
+      for (const auto& entry : state_)
+        known += (known.empty() ? "" : ", ") + entry.first;
+      return name_ + ": unknown state \"" + key + "\" (known: " + known + ")";
+    }
+    if (!KindFits(it->second, value)) {
+      return name_ + ": state \"" + key + "\" takes a " + it->second.KindName() + ", not a " +
+             value.KindName();
+    }
+    if (std::string error = CheckState(key, value); !error.empty())
+      return name_ + ": state \"" + key + "\": " + error;
+  }
+  for (const auto& [key, value] : changes) {
+    Value& entry = state_.find(key)->second;
+    entry = Normalised(entry, value);
+  }
+  return {};
+}
+
+const Value& FakeService::State(std::string_view name) const {
+  static const Value kNone;
+  auto it = state_.find(name);
+  return it == state_.end() ? kNone : it->second;
+}
+
+std::string FakeService::Deliver(std::string_view callback, const ValueList& args) {
+  auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
+                         [&](const Callback& c) { return c.name == callback; });
+  if (it == callbacks_.end()) {
+    std::string known;
+    for (const Callback& c : callbacks_)
+      known += (known.empty() ? "" : ", ") + c.name;
+    return name_ + ": unknown callback \"" + std::string(callback) +
+           "\" (known: " + (known.empty() ? "none" : known) + ")";
+  }
+  ValueList bound;
+  if (std::string error = Bind(*it, args, bound); !error.empty())
+    return error;
+  if (std::string error = it->handler(bound); !error.empty())
+    return name_ + ": " + it->name + ": " + error;
+  return {};
+}
+
+void FakeService::AddCallback(std::string name, std::vector<Param> params, Handler handler) {
+  callbacks_.push_back({std::move(name), std::move(params), std::move(handler)});
+}
+
+std::string FakeService::CheckState(std::string_view, const Value&) const {
+  return {};
+}
+
+std::string FakeService::Bind(const Callback& callback, const ValueList& args,
+                              ValueList& out) const {
+  const std::string where = name_ + ": " + callback.name + ": ";
+  if (args.size() > callback.params.size()) {
+    return where + "takes at most " + std::to_string(callback.params.size()) + " arguments, got " +
+           std::to_string(args.size());
+  }
+  out.clear();
+  for (std::size_t i = 0; i < callback.params.size(); ++i) {
+    const Param& param = callback.params[i];
+    const Value& sample = param.state.empty() ? param.fallback : State(param.state);
+    if (i >= args.size()) {
+      if (param.required)
+        return where + "argument \"" + param.name + "\" is required";
+      out.push_back(sample);
+      continue;
+    }
+    if (!KindFits(sample, args[i])) {
+      return where + "argument \"" + param.name + "\" takes a " + sample.KindName() + ", not a " +
+             args[i].KindName();
+    }
+    if (std::string error = sample.Is<ValueList>() ? CheckState(param.state, args[i]) : "";
+        !error.empty())
+      return where + "argument \"" + param.name + "\": " + error;
+    out.push_back(Normalised(sample, args[i]));
+  }
+  return {};
+}
+
+void FakeService::Record(std::string call, ValueList args) const {
+  JournalEvent event{JournalEvent::Kind::kService};
+  event.text = name_;
+  event.detail = std::move(call);
+  event.args = std::move(args);
+  event.frame = world_->frame();
+  world_->journal().Add(std::move(event));
+}
+
+void FakeService::Post(std::function<void()> callback) const {
+  world_->Post(std::move(callback));
+}
+
+void FakeService::PostToSelf(std::function<void()> work) const {
+  world_->Post([alive = std::weak_ptr<const bool>(alive_), work = std::move(work)] {
+    if (!alive.expired())
+      work();
+  });
+}
+
+bool FakeService::Flag(std::string_view name) const {
+  const bool* v = State(name).As<bool>();
+  return v && *v;
+}
+
+std::int64_t FakeService::Int(std::string_view name) const {
+  const std::int64_t* v = State(name).As<std::int64_t>();
+  return v ? *v : 0;
+}
+
+std::string FakeService::Text(std::string_view name) const {
+  const std::string* v = State(name).As<std::string>();
+  return v ? *v : std::string();
+}
+
+const ValueList& FakeService::List(std::string_view name) const {
+  static const ValueList kEmpty;
+  const ValueList* v = State(name).As<ValueList>();
+  return v ? *v : kEmpty;
+}
+
+void FakeService::Put(std::string_view name, Value value) {
+  auto it = state_.find(name);
+  if (it != state_.end())
+    it->second = std::move(value);
+}
+
+}  // namespace engine

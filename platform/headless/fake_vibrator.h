@@ -1,0 +1,21 @@
+// A recording vibrator for tests and headless runs; whether the device has one is set by the test.
+// See docs/service_fakes.md.
+#pragma once
+
+#include "engine/clients/vibrator.h"
+#include "platform/headless/fake_service.h"
+
+namespace engine {
+
+class FakeVibrator final : public Vibrator, public FakeService {
+ public:
+  explicit FakeVibrator(World& world) : FakeService(world, "vibrator", {{"present", true}}) {}
+
+  bool HasVibrator() const override {
+    Record("has_vibrator");
+    return Flag("present");
+  }
+  void Vibrate(std::int64_t milliseconds) override { Record("vibrate", {milliseconds}); }
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/local/event_log_file.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+EventLogFile::EventLogFile(World& world, const std::filesystem::path& data_folder)
+    : world_(&world), path_(data_folder / kFileName) {}
+
+void EventLogFile::Append(std::string_view source, std::string_view event,
+                          const std::vector<EventParameter>& parameters,
+                          const nlohmann::ordered_json& extra) {
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const EventParameter& p : parameters)
+    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+
+  nlohmann::ordered_json line = {{"time", world_->Now().ToIso()},
+                                 {"source", source},
+                                 {"event", event},
+                                 {"params", std::move(params)},
+                                 {"user_id", user_id_}};
+  for (const auto& [key, value] : extra.items())
+    line[key] = value;
+
+  std::string error;
+  // Invalid UTF-8 in a game text becomes U+FFFD rather than an exception.
+  if (Write(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), error)) {
+    failing_ = false;
+  } else if (!failing_) {
+    failing_ = true;
+    world_->log().Write("Analytics: cannot write " + path_.string() + ": " + error);
+  }
+}
+
+bool EventLogFile::Write(const std::string& line, std::string& error) const {
+  std::error_code code;
+  std::filesystem::create_directories(path_.parent_path(), code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  std::ofstream out(path_, std::ios::app | std::ios::binary);
+  if (!out) {
+    error = std::generic_category().message(errno);
+    return false;
+  }
+  out << line << '\n';
+  out.flush();
+  if (!out) {
+    error = std::generic_category().message(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The desktop's record of analytics and app events: analytics.jsonl in the data folder, one JSON
+// object a line, appended as the events happen. Both local clients write here, so one file holds
+// what the game would have reported, in order.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/clients/event_parameter.h"
+
+namespace engine {
+
+class World;
+
+class EventLogFile {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  // The folder is made when the first line is written.
+  EventLogFile(World& world, const std::filesystem::path& data_folder);
+
+  const std::filesystem::path& path() const { return path_; }
+  // The install's user identifier, written into every later line; empty until set.
+  void SetUserId(std::string user_id) { user_id_ = std::move(user_id); }
+
+  // Appends {"time": local ISO time, "source", "event", "params": {name: typed value, ...},
+  // "user_id"} followed by the members of `extra`. Parameters keep their order; ints stay
+  // integers and doubles stay floating-point numbers. A failed write is one log line; further
+  // failures stay quiet until a write succeeds again.
+  void Append(std::string_view source, std::string_view event,
+              const std::vector<EventParameter>& parameters,
+              const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
+
+ private:
+  bool Write(const std::string& line, std::string& error) const;
+
+  World* world_;
+  std::filesystem::path path_;
+  std::string user_id_;
+  bool failing_ = false;
+};
+
+}  // namespace engine
