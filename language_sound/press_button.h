@@ -28,6 +28,9 @@ class PressButton final : public engine::Behaviour, public engine::PointerHandle
   void OnPointerEnter(const engine::PointerEvent&) override;
   void OnPointerExit(const engine::PointerEvent&) override;
   void OnPointerClick(const engine::PointerEvent&) override;
+
+ private:
+  void SetSelection(bool selected);
 };
 
 }  // namespace starbore

@@ -15,7 +15,7 @@ namespace starbore {
 class Interstitial final : public engine::Behaviour, public PersistentSingleton<Interstitial> {
   ENGINE_CLASS(Interstitial, engine::Behaviour)
  public:
-  Interstitial() = default;
+  Interstitial();
   // Copies of the scene object start without an advert of their own.
   Interstitial(const Interstitial& other);
 

@@ -15,7 +15,7 @@ namespace starbore {
 class Rewarded final : public engine::Behaviour, public PersistentSingleton<Rewarded> {
   ENGINE_CLASS(Rewarded, engine::Behaviour)
  public:
-  Rewarded() = default;
+  Rewarded();
   // Copies of the scene object start without an advert of their own.
   Rewarded(const Rewarded& other);
 
