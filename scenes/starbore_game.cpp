@@ -16,6 +16,8 @@
 #include "profile/menu.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
+#include "run/check_point.h"
+#include "run/controller.h"
 #include "run/example_wall.h"
 #include "run/part_rotation.h"
 #include "run/pause.h"
@@ -81,7 +83,7 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
         &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass()}) {
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
