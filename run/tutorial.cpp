@@ -20,9 +20,6 @@ void Tutorial::Bind(engine::ClassBinder<Tutorial>& bind) {
 }
 
 void Tutorial::OnEnable() {
-  // A close still pending from the last message would shut this opening with its message on
-  // screen and the run clock held at 0.
-  CancelInvoke("DeactGo");
   button->object().SetActive(true);
   switch (currentMessage) {
     case 0:

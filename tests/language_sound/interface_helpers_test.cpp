@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/synth.h"
 #include "engine/core/world.h"
@@ -92,17 +93,12 @@ TEST(SetWight, ScalesWithThePortraitAspectRatio) {
 
 TEST(OpenURL, HandsTheSceneLinkToThePlatform) {
   GameWorld game;
+  std::vector<std::string> opened;
+  game->application().SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
   auto& link = game->CreateObject("Rate").AddComponent<OpenURL>();
   link.url = "https://play.example/starbore";
   link.OpenUrl();
-  int opened = 0;
-  for (const engine::JournalEvent& e : game->journal().events()) {
-    if (e.kind == engine::JournalEvent::Kind::kLink) {
-      EXPECT_EQ(e.text, link.url);
-      ++opened;
-    }
-  }
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example/starbore"});
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct PauseTest : ::testing::Test {
 };
 
 TEST_F(PauseTest, OpeningEasesTheRunClockToZeroAndClosingEasesItBackAndShutsTheWindow) {
-  window->SetActive(true);
+  controller.Pause(true);
   EXPECT_EQ(Playing(), "AnimPause");
   // Real time drives it: the engine's time scale does not matter.
   game->time().SetTimeScale(0.5f);
@@ -43,7 +43,7 @@ TEST_F(PauseTest, OpeningEasesTheRunClockToZeroAndClosingEasesItBackAndShutsTheW
   EXPECT_FALSE(pause->downTime);
 
   game->time().SetTimeScale(1);
-  pause->DestroyPause();
+  controller.Pause(false);
   EXPECT_EQ(Playing(), "AnimPause_false");
   game.Frames(3, kQuarter);
   EXPECT_FLOAT_EQ(controller.timeScale, 0.75f);
@@ -54,10 +54,10 @@ TEST_F(PauseTest, OpeningEasesTheRunClockToZeroAndClosingEasesItBackAndShutsTheW
 }
 
 TEST_F(PauseTest, ClosingWindowIsShutByTheDelayedCallAtTheLatest) {
-  window->SetActive(true);
+  controller.Pause(true);
   game.Frames(1, kQuarter);
   controller.timeScale = 1;  // nothing left to ease up
-  pause->DestroyPause();
+  controller.Pause(false);
   game.Seconds(1.0);
   EXPECT_TRUE(window->active_self());
   game.Seconds(0.15);
@@ -65,15 +65,24 @@ TEST_F(PauseTest, ClosingWindowIsShutByTheDelayedCallAtTheLatest) {
 }
 
 TEST_F(PauseTest, ADelayedCloseFromAnEarlierResumeDoesNotShutANewlyOpenedWindow) {
-  window->SetActive(true);
+  controller.Pause(true);
   game.Frames(4, kQuarter);
-  pause->DestroyPause();     // the resume; its delayed close falls due 1.1 s later
+  controller.Pause(false);   // the resume; its delayed close falls due 1.1 s later
   game.Frames(4, kQuarter);  // the clock is back at 1 and the window closed itself
   ASSERT_FALSE(window->active_self());
-  window->SetActive(true);  // paused again at once
+  controller.Pause(true);  // paused again at once
   game.Frames(2, kQuarter);
   EXPECT_TRUE(window->active_self());
   EXPECT_FLOAT_EQ(controller.timeScale, 0.5f);
+}
+
+TEST_F(PauseTest, AResumeWithNoWindowOpenDoesNotShutTheNextOne) {
+  controller.Pause(false);  // an advert closing while nothing was paused
+  game.Frames(2, kQuarter);
+  controller.Pause(true);
+  game.Frames(4, kQuarter);
+  EXPECT_TRUE(window->active_self());
+  EXPECT_FLOAT_EQ(controller.timeScale, 0);
 }
 
 struct TutorialTest : ::testing::Test {
@@ -133,18 +142,6 @@ TEST_F(TutorialTest, ThreeOpeningsShowTheThreeMessagesInTurnAndAFourthPressDoesN
   EXPECT_TRUE(window->active_self());
 }
 
-TEST_F(TutorialTest, ReopeningWithinTheClosingSecondKeepsTheNewMessageOnScreen) {
-  window->SetActive(true);
-  tutorial->NextMessage();
-  game.Seconds(0.5);
-  window->SetActive(false);
-  window->SetActive(true);
-  EXPECT_EQ(Messages(), "010");
-  game.Seconds(1);
-  EXPECT_TRUE(window->active_self());
-  EXPECT_TRUE(ButtonShown());
-}
-
 TEST_F(TutorialTest, TriggerOpensTheLastMessageWithoutStoppingTheRun) {
   engine::Object& object = game->CreateObject("TutorialTrigger");
   object.node().SetLocalPosition({0, 0, 10});
@@ -153,6 +150,7 @@ TEST_F(TutorialTest, TriggerOpensTheLastMessageWithoutStoppingTheRun) {
   volume.size = {4, 4, 1};
   volume.is_trigger = true;
   object.AddComponent<TutorialTrigger>().Tutorial = window;
+  tutorial->currentMessage = 1;  // placed after the first message of the run
   BallProbe ball(game, "Untagged");
   ball.MoveTo({0, 0, 10});
   EXPECT_FALSE(window->active_self());

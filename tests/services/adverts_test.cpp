@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/synth.h"
@@ -117,6 +118,11 @@ struct PacingCase {
   bool shown;
 };
 
+void PrintTo(const PacingCase& c, std::ostream* os) {
+  *os << (c.loaded ? "loaded" : "not loaded") << ", countGame " << c.count_game << ", timeGame "
+      << c.time_game;
+}
+
 class PacingTest : public AdvertsTest, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(PacingTest, ShowsOnlyALoadedAdvertAfterEnoughPlay) {
@@ -231,10 +237,11 @@ TEST_F(AdvertsTest, EarnedRewardContinuesTheRunAndClearsTheCounter) {
   Controller& controller = OpenRun();
   engine::AudioChannel& music = PlayingMusic();
   ASSERT_EQ(fakes.SetState("ads", {{"rewarded_loaded", true}}), "");
-  controller.gameOver = true;
   controller.timerLvl0 = -0.1f;
-  ASSERT_TRUE(rewarded().CheckRewarded());
-  rewarded().GoRewarded();
+  controller.GameOver();  // the first game over of the launch offers the continue
+  game.Seconds(2);
+  ASSERT_TRUE(controller.ContinueGame->active_self());
+  controller.GoRewarded();
   EXPECT_EQ(Requests("show_rewarded"), 1);
   Deliver("rewarded_opened");
   EXPECT_TRUE(LastLogIs("HandleRewardedAdOpening event received"));
@@ -244,6 +251,7 @@ TEST_F(AdvertsTest, EarnedRewardContinuesTheRunAndClearsTheCounter) {
   EXPECT_EQ(rewarded().countGame, 0);
   EXPECT_FALSE(controller.gameOver);
   EXPECT_FLOAT_EQ(controller.timerLvl0, 20);
+  EXPECT_FALSE(controller.ContinueGame->active_self());
 
   Deliver("rewarded_closed");
   EXPECT_TRUE(LogHas("HandleRewardedAdClosed event received"));

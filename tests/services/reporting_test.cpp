@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct ShareCase {
   const char* text;
   const char* link;
 };
+
+void PrintTo(const ShareCase& c, std::ostream* os) {
+  *os << "language \"" << c.language << "\" on " << engine::RuntimePlatformName(c.platform);
+}
 
 class ShareTest : public ReportingTest, public ::testing::WithParamInterface<ShareCase> {};
 
