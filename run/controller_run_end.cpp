@@ -102,6 +102,7 @@ void Controller::CloseContinueGame() {
   if (!continue_pending_)
     return;
   continue_pending_ = false;
+  CancelInvoke("OpenContinueGame");
   ContinueGame->SetActive(false);
   gameOver = false;
   GameOver();

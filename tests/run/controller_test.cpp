@@ -73,14 +73,25 @@ TEST(ControllerStart, AStoredBallOutsideTheListShowsBallZeroWithOneLogLine) {
 }
 
 TEST(ControllerStart, MusicIsDrawnFromTheFirstThreeClipsOnly) {
-  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    RunScene run({.seed = seed});
-    run.Begin();
-    const auto& audio = run.controller->gameAudio;
+  RunScene run;
+  run.game.prefs().SetInt("Tutorial0", 1);
+  run.Begin();
+  const auto& audio = run.controller->gameAudio;
+  std::vector<int> drawn(audio.size());
+  auto count = [&] {
     const auto found = std::find(audio.begin(), audio.end(), SoundManager::NeedMusic);
     ASSERT_NE(found, audio.end());
-    EXPECT_LT(found - audio.begin(), 3) << seed;
+    ++drawn[found - audio.begin()];
+  };
+  count();  // the start's choice
+  // Near a track's end the rotation draws again every frame until the track has changed.
+  SoundManager::LengthMusic = 3;
+  for (int i = 0; i < 90; ++i) {
+    run.Frames(1);
+    count();
   }
+  EXPECT_EQ(drawn[3] + drawn[4], 0);
+  EXPECT_GT(drawn[0] * drawn[1] * drawn[2], 0);
 }
 
 TEST(ControllerStart, TheTutorialIsScheduledOnlyWhileNotDone) {
@@ -114,6 +125,27 @@ TEST(ControllerFrame, TheSliderShowsTheSteeringValueUntilTheEnd) {
   run.Frames(30);
   EXPECT_FLOAT_EQ(run.controller->ControlPanel->value(), run.GetFloat("_angle"));
   EXPECT_GT(run.controller->ControlPanel->value(), 0.2f);
+}
+
+TEST(ControllerFrame, NearATracksEndTheMusicRotatesUnlessATutorialOrComicHoldsTheClock) {
+  struct Case {
+    int playcomix;
+    bool pause_open;
+    bool rotates;
+  };
+  for (const Case& row :
+       {Case{2, false, true}, Case{2, true, true}, Case{0, false, false}, Case{1, false, false}}) {
+    RunScene run;
+    run.game.prefs().SetInt("Tutorial0", 1);
+    run.Begin();
+    run.Set("playcomix", row.playcomix);
+    run.controller->timeScale = 0.5f;
+    run.controller->PauseWindows->SetActive(row.pause_open);
+    SoundManager::ChangeMusicBool = false;
+    SoundManager::LengthMusic = 3;
+    run.Frames(1);
+    EXPECT_EQ(SoundManager::ChangeMusicBool, row.rotates) << row.playcomix << row.pause_open;
+  }
 }
 
 TEST(ControllerFrame, SteadyFramesAllocateNothing) {

@@ -24,6 +24,7 @@
 #include "run/trigger_money.h"
 #include "run/trigger_stone.h"
 #include "run/tutorial.h"
+#include "scenes/starbore_game.h"
 #include "services/interstitial.h"
 #include "services/rewarded.h"
 
@@ -82,7 +83,11 @@ std::unique_ptr<engine::RewardedAd> FakeAds::CreateRewarded(const std::string&,
   return std::make_unique<FakeRewarded>(*this);
 }
 
-RunScene::RunScene(RunSceneOptions options) : game() {
+RunWorld::RunWorld() {
+  RegisterGameClasses();
+}
+
+RunScene::RunScene(RunSceneOptions options) {
   engine::World& w = game.world();
   w.random().Seed(options.seed);
   w.clients().SetAds(&ads);

@@ -15,7 +15,7 @@
 #include "engine/core/class_info.h"
 #include "engine/ui/label.h"
 #include "run/controller.h"
-#include "tests/game/game_world.h"
+#include "tests/engine/test_world.h"
 
 namespace starbore::testing {
 
@@ -70,6 +70,13 @@ struct RecordingAnalytics final : public engine::AnalyticsClient {
   void GetInstanceId(std::function<void(const std::string&)>) override {}
 };
 
+// The engine world alone: the run scene needs no music, mixer groups or other scenes.
+class RunWorld : public engine::testing::TestWorld {
+ public:
+  RunWorld();
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+};
+
 struct RunSceneOptions {
   std::uint64_t seed = 7;
   bool adverts = true;  // the Rewarded and Interstitial singletons exist
@@ -100,7 +107,7 @@ class RunScene {
   const std::string& Text(const engine::Ref<engine::Label>& label) const { return label->text; }
   const std::string& TextOn(const engine::Ref<engine::Object>& object) const;
 
-  GameWorld game;
+  RunWorld game;
   FakeAds ads;
   RecordingGames games;
   RecordingAnalytics analytics;
