@@ -29,6 +29,7 @@
 #include "run/trigger_stone.h"
 #include "run/tutorial.h"
 #include "run/tutorial_trigger.h"
+#include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "services/fb_initialized.h"
@@ -117,6 +118,7 @@ void InstallGame(engine::World& world) {
   AddPlaceholderSounds(world);
   world.RegisterScene(kLoadingScene, BuildLoadingScene);
   world.RegisterScene(kMenuScene, BuildMenuScene);
+  world.RegisterScene(kGameScene, BuildGameScene);
 }
 
 }  // namespace starbore
