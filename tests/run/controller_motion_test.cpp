@@ -35,6 +35,11 @@ TEST(Steering, TheValueFollowsTheFingerAsWritten) {
          w.input().PointerDown({1080, 900});
        },
        60, 0.6f},
+      {"right edge is full deflection", 0,
+       [](engine::World& w) {
+         w.input().PointerDown({1080, 900});
+       },
+       120, 1.0f},
       {"larger deflection takes 0.6 per second", 0.3f,
        [](engine::World& w) {
          w.input().PointerDown({820, 900});
