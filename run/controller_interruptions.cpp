@@ -74,9 +74,16 @@ void Controller::ClosedComix(int i) {
 
 void Controller::Pause(bool pause) {
   // No pausing while a tutorial message or the comic holds the clock, nor after the run's end.
-  if (pause && !gameOver && playcomix == 2)
-    PauseWindows->SetActive(true);
-  else if (playcomix == 2)
+  if (pause && !gameOver && playcomix == 2) {
+    starbore::Pause* window = PauseWindows->GetComponent<starbore::Pause>();
+    // A window still closing from the last resume is active already: activating it again would
+    // do nothing and leave the run going while the app is paused, so it is opened afresh.
+    if (PauseWindows->active_self() && window->upTime) {
+      window->OnEnable();
+    } else {
+      PauseWindows->SetActive(true);
+    }
+  } else if (playcomix == 2)
     PauseWindows->GetComponent<starbore::Pause>()->DestroyPause();
 }
 

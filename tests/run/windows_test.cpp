@@ -76,6 +76,21 @@ TEST_F(PauseTest, ADelayedCloseFromAnEarlierResumeDoesNotShutANewlyOpenedWindow)
   EXPECT_FLOAT_EQ(controller.timeScale, 0.5f);
 }
 
+TEST_F(PauseTest, PausingWhileTheWindowIsStillClosingPausesAgain) {
+  controller.Pause(true);
+  game.Frames(4, kQuarter);
+  controller.Pause(false);
+  game.Frames(2, kQuarter);  // half way back up, the window still closing
+  ASSERT_TRUE(window->active_self());
+  controller.Pause(true);
+  EXPECT_EQ(Playing(), "AnimPause");
+  game.Frames(4, kQuarter);
+  EXPECT_FLOAT_EQ(controller.timeScale, 0);
+  game.Seconds(2);  // the close asked for by the earlier resume never comes
+  EXPECT_TRUE(window->active_self());
+  EXPECT_FLOAT_EQ(controller.timeScale, 0);
+}
+
 TEST_F(PauseTest, AResumeWithNoWindowOpenDoesNotShutTheNextOne) {
   controller.Pause(false);  // an advert closing while nothing was paused
   game.Frames(2, kQuarter);
