@@ -40,6 +40,9 @@ struct LaunchOptions {
   SceneValues scene_values;
   // Text resources by path, replacing what the resources folder holds.
   std::map<std::string, std::string> resources;
+  // Keep the event record (log lines, scene switches, service calls, preference writes). Long
+  // simulations turn it off: the record grows with every event and costs a copy of each.
+  bool record_events = true;
 };
 
 }  // namespace headless
