@@ -1,5 +1,8 @@
 #include "scenes/starbore_game.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/music_phrase.h"
 #include "engine/audio/synth.h"
@@ -59,22 +62,32 @@ engine::MusicPhrase Transposed(engine::MusicPhrase phrase, int semitones, double
   return phrase;
 }
 
+// The placeholder sounds, synthesised once per process: clips are immutable, so every launch
+// can share them, and synthesising the music takes longer than the rest of a launch.
+const std::vector<std::shared_ptr<const engine::AudioClip>>& PlaceholderSounds() {
+  static const std::vector<std::shared_ptr<const engine::AudioClip>> sounds = [] {
+    const engine::MusicPhrase base = engine::PlaceholderMusicPhrase();
+    // Four passes make each track about half a minute: longer than the 8 s the sound manager
+    // starts a fade before a track's end.
+    return std::vector<std::shared_ptr<const engine::AudioClip>>{
+        engine::MakeMusicLoop("MenuMusic", Transposed(base, -5, 96), 4),
+        engine::MakeMusicLoop("RunMusic0", Transposed(base, 0, 128), 4),
+        engine::MakeMusicLoop("RunMusic1", Transposed(base, 2, 136), 4),
+        engine::MakeMusicLoop("RunMusic2", Transposed(base, -3, 120), 4),
+        engine::MakeMusicLoop("ComixMusic0", Transposed(base, 7, 90), 4),
+        engine::MakeMusicLoop("ComixMusic1", Transposed(base, 5, 84), 4),
+        engine::MakeClick("Click"),
+        engine::MakePickupChime("Pickup"),
+        engine::MakePickupChime("Checkpoint"),
+        engine::MakeThud("Lose"),
+        engine::MakeNoiseBurst("Burst", 0.35, 0.4f, 7)};
+  }();
+  return sounds;
+}
+
 void AddPlaceholderSounds(engine::World& world) {
-  engine::Assets& assets = world.assets();
-  const engine::MusicPhrase base = engine::PlaceholderMusicPhrase();
-  // Four passes make each track about half a minute: longer than the 8 s the sound manager
-  // starts a fade before a track's end.
-  assets.Add(engine::MakeMusicLoop("MenuMusic", Transposed(base, -5, 96), 4));
-  assets.Add(engine::MakeMusicLoop("RunMusic0", Transposed(base, 0, 128), 4));
-  assets.Add(engine::MakeMusicLoop("RunMusic1", Transposed(base, 2, 136), 4));
-  assets.Add(engine::MakeMusicLoop("RunMusic2", Transposed(base, -3, 120), 4));
-  assets.Add(engine::MakeMusicLoop("ComixMusic0", Transposed(base, 7, 90), 4));
-  assets.Add(engine::MakeMusicLoop("ComixMusic1", Transposed(base, 5, 84), 4));
-  assets.Add(engine::MakeClick("Click"));
-  assets.Add(engine::MakePickupChime("Pickup"));
-  assets.Add(engine::MakePickupChime("Checkpoint"));
-  assets.Add(engine::MakeThud("Lose"));
-  assets.Add(engine::MakeNoiseBurst("Burst", 0.35, 0.4f, 7));
+  for (const auto& sound : PlaceholderSounds())
+    world.assets().Add(sound);
 }
 
 }  // namespace
