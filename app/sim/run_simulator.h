@@ -50,6 +50,8 @@ class RunSimulator {
   static std::uint64_t RunSeed(std::uint64_t seed, int index);
 
   const headless::Harness& harness() const { return harness_; }
+  // The run's controller between StartRun and the next launch; null before the first run.
+  Controller* controller() const { return run_.controller; }
   // Frames stepped inside the scene "Game" over every run so far.
   long run_frames() const { return run_frames_; }
 

@@ -51,6 +51,12 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
 
 void TriggerSystem::Add(Collider& collider) {
   colliders_.push_back({&collider, collider.attached_body()});
+  // Room for every collider to be live at once (and, with one moving body, touching it), made
+  // as a collider comes rather than in a step.
+  triggers_.reserve(colliders_.size());
+  moving_.reserve(colliders_.size());
+  contacts_.reserve(colliders_.size());
+  next_contacts_.reserve(colliders_.size());
 }
 void TriggerSystem::Remove(Collider& collider) {
   std::erase_if(colliders_, [&collider](const Entry& e) { return e.collider == &collider; });
