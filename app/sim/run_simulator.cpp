@@ -22,6 +22,9 @@ constexpr long kReadEveryFrames = 3;
 constexpr float kViewRange = 40;
 // Pixels of a 1920-high screen from the centre that make full deflection.
 constexpr float kFullDeflectionPixels = 350;
+// The controller turns the carrier by swingSpeed x 100 degrees a second at full steering, and
+// swingSpeed is half the forward speed: 50 degrees of roll for every unit travelled.
+constexpr float kRollPerUnit = 50;
 // Game time allowed for the title card and the menu to hand over to the run, seconds.
 constexpr double kSceneWaitSeconds = 15;
 
@@ -161,7 +164,8 @@ bool RunSimulator::StepRun() {
                        c.steering(),
                        c.steering_rate(),
                        c.speedRun,
-                       c.swingSpeed * 100.0f,
+                       c.lastSpeedRun,
+                       kRollPerUnit,
                        c.ball_stopped() && !c.gameOver,
                        static_cast<float>(harness_.options().frame_seconds)};
   HoldPointer(run_.bot->Steer(input));
