@@ -132,6 +132,7 @@ headless::Status RunSimulator::StartRun(int index) {
     return headless::Fail("run " + std::to_string(index) + ": " + reached.error());
   Controller& c = **reached;
   run_.controller = &c;
+  run_.controller_ref = &c;
   // The bot draws from a stream of its own, so its choices never shift the game's.
   run_.bot = MakeBot(options_.bot, SplitMix(run_.result.seed ^ 0xB07ULL));
   run_.start_time = harness_.world().time().time();
@@ -176,6 +177,11 @@ bool RunSimulator::StepRun() {
   harness_.Step(1);
   ++run_.frame;
   ++run_frames_;
+  // The run is over for good if the game quit or left the run scene.
+  if (!harness_.running() || !run_.controller_ref) {
+    run_.controller = nullptr;
+    return false;
+  }
   if (!was_over) {
     CountTimeChanges(c.timer - run_.last_timer + c.timerLvl0 - run_.last_countdown -
                          12.0f * static_cast<float>(c.checkPoint - run_.last_checkpoints),
@@ -202,9 +208,11 @@ bool RunSimulator::StepRun() {
 }
 
 RunResult RunSimulator::FinishRun() {
+  RunResult result = run_.result;
+  if (!run_.controller)
+    return result;
   HoldPointer(std::nullopt);
   const Controller& c = *run_.controller;
-  RunResult result = run_.result;
   if (result.ended)
     result.message = c.message->text;
   result.checkpoints = c.checkPoint;
