@@ -56,9 +56,13 @@ void BM_RunFrame(benchmark::State& state) {
   int run = 0;
   StartWarm(sim, run, 600);
   std::size_t restart_allocations = 0;
+  long allocating_frames = 0;
   const std::size_t before = engine::test_support::AllocationCount();
   for (auto _ : state) {
-    if (!sim.StepRun()) {
+    const std::size_t frame_start = engine::test_support::AllocationCount();
+    const bool going_on = sim.StepRun();
+    allocating_frames += engine::test_support::AllocationCount() != frame_start ? 1 : 0;
+    if (!going_on) {
       state.PauseTiming();
       const std::size_t at = engine::test_support::AllocationCount();
       sim.FinishRun();
@@ -71,6 +75,9 @@ void BM_RunFrame(benchmark::State& state) {
       static_cast<double>(engine::test_support::AllocationCount() - before - restart_allocations);
   state.SetItemsProcessed(state.iterations());
   state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+  // Frames that allocate at all: those that lay a piece of track, and the end of a run.
+  state.counters["allocating_frames_pct"] =
+      100.0 * static_cast<double>(allocating_frames) / static_cast<double>(state.iterations());
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] = benchmark::Counter(

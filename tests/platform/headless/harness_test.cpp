@@ -339,6 +339,7 @@ TEST_F(HarnessTest, WithTheRecordOffNothingIsKeptButTheGameRunsTheSame) {
   harness.Step();
   EXPECT_EQ(harness.event_count(), 0u);
   EXPECT_TRUE(harness.Events().empty());
+  harness.SetLogListener({});  // `heard` goes before the harness quits
 }
 
 TEST_F(HarnessTest, ProbesMeetTriggerVolumes) {
