@@ -158,6 +158,7 @@ class ClassBinder {
       check(std::is_same_v<decltype(&T::OnApplicationPause), void (Behaviour::*)(bool)>,
             kHookApplicationPause);
       check(std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>, kHookOnDestroy);
+      check(std::is_same_v<decltype(&T::OnGui), void (Behaviour::*)(ImmediateUi&)>, kHookOnGui);
       return hooks;
     }
   }
