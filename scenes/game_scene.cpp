@@ -89,6 +89,26 @@ AutoDestroy& Remover(Object& piece) {
   return piece.AddComponent<AutoDestroy>();
 }
 
+// A pickup lying on the tube wall below the axis: the piece, its trigger object and its body.
+struct Pickup {
+  Object* root;
+  Object* pickup;
+  Object* body;
+};
+
+Pickup MakePickup(World& world, Object& templates, const char* name, const char* mesh,
+                  const char* material) {
+  Object& root = world.CreateObject(name, &templates);
+  Remover(root);
+  Object& pickup = world.CreateObject("Pickup", &root);
+  Object& body = world.CreateObject("Body", &pickup);
+  const Vec3 on_wall{0, -track::kTubeRadius + 0.6f, 0};
+  body.node().SetLocalPosition(on_wall);
+  Visual(world, body, mesh, material);
+  Box(pickup, on_wall, {0.9f, 0.9f, 0.7f});
+  return {&root, &pickup, &body};
+}
+
 struct Templates {
   std::vector<engine::Ref<Object>> segments;
   std::vector<engine::Ref<Object>> obstacles;
@@ -159,31 +179,20 @@ Templates BuildTemplates(World& world, Object& root) {
     t.wall = &wall;
   }
   {
-    Object& capsule = world.CreateObject("Capsule", &root);
-    Remover(capsule);
-    Object& pickup = world.CreateObject("Pickup", &capsule);
-    Object& body = world.CreateObject("Body", &pickup);
-    body.node().SetLocalPosition({0, -track::kTubeRadius + 0.6f, 0});
-    Visual(world, body, track::kCapsuleMesh, track::kCapsuleMaterial);
-    Box(pickup, {0, -track::kTubeRadius + 0.6f, 0}, {0.9f, 0.9f, 0.7f});
-    auto& trigger = pickup.AddComponent<TriggerCapsule>();
-    trigger.capsule = &body;
-    trigger.Particle = &Burst(world, pickup);
-    t.capsule = &capsule;
+    Pickup capsule =
+        MakePickup(world, root, "Capsule", track::kCapsuleMesh, track::kCapsuleMaterial);
+    auto& trigger = capsule.pickup->AddComponent<TriggerCapsule>();
+    trigger.capsule = capsule.body;
+    trigger.Particle = &Burst(world, *capsule.pickup);
+    t.capsule = capsule.root;
   }
   {
-    Object& money = world.CreateObject("Money", &root);
-    Remover(money);
-    Object& pickup = world.CreateObject("Pickup", &money);
-    Object& gem = world.CreateObject("Body", &pickup);
-    gem.node().SetLocalPosition({0, -track::kTubeRadius + 0.6f, 0});
-    Visual(world, gem, track::kDiamondMesh, track::kDiamondMaterial);
-    gem.AddComponent<AnimMoney>();
-    Box(pickup, {0, -track::kTubeRadius + 0.6f, 0}, {0.9f, 0.9f, 0.7f});
-    auto& trigger = pickup.AddComponent<TriggerMoney>();
-    trigger.money = &gem;
-    trigger.Particle = &Burst(world, pickup);
-    t.money = &money;
+    Pickup money = MakePickup(world, root, "Money", track::kDiamondMesh, track::kDiamondMaterial);
+    money.body->AddComponent<AnimMoney>();
+    auto& trigger = money.pickup->AddComponent<TriggerMoney>();
+    trigger.money = money.body;
+    trigger.Particle = &Burst(world, *money.pickup);
+    t.money = money.root;
   }
   {
     Object& gate = world.CreateObject("Checkpoint", &root);
