@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "language_sound/sound_manager.h"
 #include "profile/blackout.h"
+#include "services/interstitial.h"
 
 namespace starbore {
 

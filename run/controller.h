@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,39 +34,39 @@ class Controller final : public engine::Behaviour {
   using Clip = std::shared_ptr<const engine::AudioClip>;
 
   // --- Scene set-up ---------------------------------------------------------------------
-  ObjectRef HighGraphics;  // camera object for high graphics; active in the scene
-  ObjectRef LowGraphics;   // camera object for low graphics; inactive in the scene
+  ObjectRef HighGraphics;        // camera object for high graphics; active in the scene
+  ObjectRef LowGraphics;         // camera object for low graphics; inactive in the scene
   std::vector<Clip> gameAudio;   // run music; only elements 0 to 2 are drawn
   Clip lose;                     // a stop of the ball and the end of a run
   std::vector<Clip> Comixmusic;  // element 1 plays with the comic after checkpoint 60
   engine::Ref<engine::Rigidbody> controllerRigidBody;
-  ObjectRef cameraTr;     // node of the active camera object; handed to every laid piece
-  ObjectRef sphereTr;     // the ball: its z measures progress; carries the ball's collider
-  ObjectRef parentParts;  // parent of every laid piece
-  ObjectRef controllerTr;  // the ball carrier; its roll is the ball's place around the tube
-  std::vector<ObjectRef> balls;         // one model per ball type, all inactive
+  ObjectRef cameraTr;            // node of the active camera object; handed to every laid piece
+  ObjectRef sphereTr;            // the ball: its z measures progress; carries the ball's collider
+  ObjectRef parentParts;         // parent of every laid piece
+  ObjectRef controllerTr;        // the ball carrier; its roll is the ball's place around the tube
+  std::vector<ObjectRef> balls;  // one model per ball type, all inactive
   std::vector<ObjectRef> parentSkybox;  // backdrop variants, all inactive
-  float speedRun = 0;      // forward speed, units per second; never above 8
-  float swingSpeed = 0;    // steering gain, half of speedRun
+  float speedRun = 0;                   // forward speed, units per second; never above 8
+  float swingSpeed = 0;                 // steering gain, half of speedRun
   float lastSpeedRun = 0;  // base speed that speedRun returns to after a stop; never above 8
   float accelerationRun = 0;
-  float distanceBetweenParts = 0;  // length of one laying slot
-  float checkpointFrequency = 0;   // track length between checkpoints; recomputed every slot
-  float partsFrequency = 0;        // minimum track length between obstacles
-  float capsuleFrequency = 0;      // track length between time capsules; recomputed every slot
-  float moneyFrequency = 0;        // track length between diamonds
-  float trumberСhange = 0;         // checkpoints per tube style; 2 from checkpoint 60 on
-  int emptinessBeginGame = 0;      // empty segments at the start
-  int emptinessFrontBarrier = 0;   // empty length before a checkpoint
-  int emptinessAfterBarrier = 0;   // empty obstacle gaps after a checkpoint
+  float distanceBetweenParts = 0;      // length of one laying slot
+  float checkpointFrequency = 0;       // track length between checkpoints; recomputed every slot
+  float partsFrequency = 0;            // minimum track length between obstacles
+  float capsuleFrequency = 0;          // track length between time capsules; recomputed every slot
+  float moneyFrequency = 0;            // track length between diamonds
+  float trumberСhange = 0;             // checkpoints per tube style; 2 from checkpoint 60 on
+  int emptinessBeginGame = 0;          // empty segments at the start
+  int emptinessFrontBarrier = 0;       // empty length before a checkpoint
+  int emptinessAfterBarrier = 0;       // empty obstacle gaps after a checkpoint
   std::vector<ObjectRef> trumpet;      // tube segment templates, one per style
   std::vector<ObjectRef> exampleWall;  // 0: barrier wall, 1: rotating obstacle
   std::vector<ObjectRef> parts;        // obstacle templates
   ObjectRef Capsule;
   ObjectRef Money;
-  ObjectRef Checkpoint;  // checkpoint gate template, carries CheckPoint
-  float timer = 0;       // elapsed run time, seconds
-  float timerLvl0 = 0;   // the countdown, seconds
+  ObjectRef Checkpoint;         // checkpoint gate template, carries CheckPoint
+  float timer = 0;              // elapsed run time, seconds
+  float timerLvl0 = 0;          // the countdown, seconds
   static ObjectRef controller;  // this controller's object, for the advert handlers
   engine::Ref<engine::Label> timerText;
   engine::Ref<engine::Label> timerText_0;
@@ -73,12 +74,12 @@ class Controller final : public engine::Behaviour {
   ObjectRef TimerBarrierBackgroung;
   ObjectRef Diamonds;  // with a label: the run's diamonds
   engine::Ref<engine::Image> ExampleInUI;
-  engine::Ref<engine::Image> ExampleLvl0;  // timer panel with an animation player
-  ObjectRef TextAddTime;                   // with a label: the last time change
-  ObjectRef tutorialGo;                    // the tutorial window (Tutorial + animator)
-  std::vector<ObjectRef> timerIndicator;   // two gauges with fillable images
-  ObjectRef MoneyText;                     // with a label: diamonds on the result panel
-  ObjectRef PauseWindows;                  // the pause window (Pause)
+  engine::Ref<engine::Image> ExampleLvl0;    // timer panel with an animation player
+  ObjectRef TextAddTime;                     // with a label: the last time change
+  ObjectRef tutorialGo;                      // the tutorial window (Tutorial + animator)
+  std::vector<ObjectRef> timerIndicator;     // two gauges with fillable images
+  ObjectRef MoneyText;                       // with a label: diamonds on the result panel
+  ObjectRef PauseWindows;                    // the pause window (Pause)
   engine::Ref<engine::Slider> ControlPanel;  // shows the steering value
   ObjectRef ContinueGame;                    // the continue window
   std::vector<ObjectRef> Comix;              // comic pages; 1 follows checkpoint 60
@@ -89,12 +90,13 @@ class Controller final : public engine::Behaviour {
   engine::Ref<engine::Animator> miniTimer;
   engine::Ref<engine::Label> timeScore;
   engine::Ref<engine::Label> message;
+  std::string leaderboardId;  // the game-services leaderboard every finished run reports to
 
   // --- Run state ------------------------------------------------------------------------
   bool gameOver = false;
-  int money = 0;       // diamonds picked up in this run
-  int checkPoint = 0;  // checkpoints passed in this run
-  int lvl = 0;         // the run mode; 0 in every run
+  int money = 0;        // diamonds picked up in this run
+  int checkPoint = 0;   // checkpoints passed in this run
+  int lvl = 0;          // the run mode; 0 in every run
   float timeScale = 1;  // the run clock's rate, 0 to 1
 
   // --- Operations -----------------------------------------------------------------------
@@ -140,7 +142,7 @@ class Controller final : public engine::Behaviour {
   std::array<bool, 3> tutorialcheck{};
   int ball = 0;
   int gameControl = 1;
-  float _angle = 0;  // steering value, -1 to 1
+  float _angle = 0;   // steering value, -1 to 1
   int playcomix = 2;  // 0 easing down, 1 easing up, 2 running
   bool lookcomix1 = false;
   bool lookADS = false;
@@ -159,6 +161,31 @@ class Controller final : public engine::Behaviour {
   ObjectRef wall;
   ObjectRef lastTrumpet;
   std::array<engine::Vec3, 10> vectors{};
+
+  // Bookkeeping that keeps a run's end single: the continue window is on offer and undecided;
+  // the results have been banked and reported.
+  bool continue_pending_ = false;
+  bool results_done_ = false;
+  // Created at the first score report and reused by every later one.
+  std::function<void(bool)> report_done_;
+
+  void LayInitialTrack();
+  void LayTrackAhead();
+  void LaySlot();
+  void OfferTutorialPoints();
+  void EaseRunClock();
+  void RotateMusic();
+  void CountDown();
+  void ShowTimers();
+  void MoveNormally(float step_seconds);
+  void MoveStopped(float step_seconds);
+  void TurnAndAdvance(float direction, float step_seconds);
+  void SpinBall(float direction, float step_seconds);
+  bool TutorialDue() const;
+  bool ContinueOnOffer();
+  void ShowResults();
+  engine::Object& Lay(const engine::Object& original, float z);
+  const Clip& RandomRunMusic();
 };
 
 }  // namespace starbore

@@ -8,6 +8,9 @@
 #include "profile/load_scene.h"
 #include "scenes/scene_data.h"
 #include "scenes/ui_builder.h"
+#include "services/fb_initialized.h"
+#include "services/interstitial.h"
+#include "services/rewarded.h"
 
 namespace starbore {
 
@@ -32,6 +35,12 @@ void BuildLoadingScene(engine::World& world) {
     manager.AudioSourceSounds.push_back(&channel);
   }
   sound.SetActive(false);
+
+  // The outside services keep one object each for the whole app; they start here so that an
+  // advert is loaded by the time the first run ends.
+  world.CreateObject("Interstitial").AddComponent<Interstitial>();
+  world.CreateObject("Rewarded").AddComponent<Rewarded>();
+  world.CreateObject("FBInitialized").AddComponent<FBInitialized>();
 
   auto& loader = world.CreateObject("LoadScene").AddComponent<LoadScene>();
   loader.soundmanager = &sound;

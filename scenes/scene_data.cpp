@@ -20,37 +20,54 @@ nlohmann::json LoadSceneData(engine::World& world, std::string_view resource_pat
   return data;
 }
 
+namespace {
+
+void ApplyFields(engine::World& world, const std::string& path, const std::string& class_name,
+                 engine::Component& component, const nlohmann::json& fields,
+                 const engine::ObjectResolver& resolve) {
+  for (const auto& [field_name, json] : fields.items()) {
+    const engine::FieldInfo* field = component.Class().FindField(field_name);
+    if (!field) {
+      world.log().Write("Scene data: " + class_name + " has no field " + field_name);
+      continue;
+    }
+    engine::Value value;
+    std::string error;
+    if (!engine::JsonToValue(json, field->type_name(), resolve, value, error) ||
+        !(error = field->set(&component, value, world)).empty()) {
+      world.log().Write("Scene data: " + path + " " + class_name + "." + field_name + ": " + error);
+    }
+  }
+}
+
+}  // namespace
+
 void ApplySceneData(engine::World& world, const nlohmann::json& data) {
   const engine::ObjectResolver resolve = [&world](std::string_view path) {
     return world.FindByPath(path);
   };
   for (const auto& [path, components] : data.items()) {
-    engine::Object* object = world.FindByPath(path);
-    if (!object || !components.is_object()) {
+    const bool every = path == "*";
+    engine::Object* object = every ? nullptr : world.FindByPath(path);
+    if ((!every && !object) || !components.is_object()) {
       world.log().Write("Scene data: no object at " + path);
       continue;
     }
     for (const auto& [class_name, fields] : components.items()) {
       const engine::ClassInfo* cls = engine::ClassRegistry::Find(class_name);
-      engine::Component* component = cls ? object->GetComponent(*cls) : nullptr;
-      if (!component || !fields.is_object()) {
+      std::vector<engine::Component*> targets;
+      if (cls && every) {
+        targets = world.FindComponents(*cls, /*include_inactive=*/true);
+      } else if (cls) {
+        if (engine::Component* c = object->GetComponent(*cls))
+          targets.push_back(c);
+      }
+      if (targets.empty() || !fields.is_object()) {
         world.log().Write("Scene data: " + path + " has no " + class_name);
         continue;
       }
-      for (const auto& [field_name, json] : fields.items()) {
-        const engine::FieldInfo* field = component->Class().FindField(field_name);
-        if (!field) {
-          world.log().Write("Scene data: " + class_name + " has no field " + field_name);
-          continue;
-        }
-        engine::Value value;
-        std::string error;
-        if (!engine::JsonToValue(json, field->type_name(), resolve, value, error) ||
-            !(error = field->set(component, value, world)).empty()) {
-          world.log().Write("Scene data: " + path + " " + class_name + "." + field_name + ": " +
-                            error);
-        }
-      }
+      for (engine::Component* component : targets)
+        ApplyFields(world, path, class_name, *component, fields, resolve);
     }
   }
 }

@@ -6,7 +6,8 @@
 //     "Canvas/Title": {"Label": {"text": "Starbore"}}
 //   }
 //
-// Keys are object paths; fields are set by name through each class's bound fields, so a
+// Keys are object paths, or "*" for every component of the class in the scene (templates too);
+// fields are set by name through each class's bound fields, so a
 // misspelt name is reported, never ignored.
 #pragma once
 

@@ -5,14 +5,37 @@
 #include "engine/audio/synth.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
+#include "language_sound/open_url.h"
+#include "language_sound/press_button.h"
+#include "language_sound/set_wight.h"
 #include "language_sound/sound_manager.h"
 #include "language_sound/vibrator_wrapper.h"
 #include "profile/blackout.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
+#include "run/anim_money.h"
+#include "run/auto_destroy.h"
+#include "run/check_point.h"
+#include "run/controller.h"
+#include "run/example_wall.h"
+#include "run/part_rotation.h"
+#include "run/pause.h"
+#include "run/rotate_object.h"
+#include "run/rotation_tutorial_logo.h"
+#include "run/trigger_capsule.h"
+#include "run/trigger_example_door.h"
+#include "run/trigger_money.h"
+#include "run/trigger_stone.h"
+#include "run/tutorial.h"
+#include "run/tutorial_trigger.h"
+#include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "services/fb_initialized.h"
+#include "services/interstitial.h"
+#include "services/rewarded.h"
+#include "services/share.h"
 
 namespace starbore {
 namespace {
@@ -61,7 +84,30 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
         &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass()}) {
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+    engine::ClassRegistry::Add(*cls);
+  }
+  // Interface helpers, the run's pieces and windows, and the outside services.
+  for (const engine::ClassInfo* cls : {&PressButton::StaticClass(),
+                                       &SetWight::StaticClass(),
+                                       &OpenURL::StaticClass(),
+                                       &ExampleWall::StaticClass(),
+                                       &TriggerExampleDoor::StaticClass(),
+                                       &TriggerStone::StaticClass(),
+                                       &TriggerCapsule::StaticClass(),
+                                       &TriggerMoney::StaticClass(),
+                                       &PartRotation::StaticClass(),
+                                       &AutoDestroy::StaticClass(),
+                                       &AnimMoney::StaticClass(),
+                                       &RotateObject::StaticClass(),
+                                       &Tutorial::StaticClass(),
+                                       &TutorialTrigger::StaticClass(),
+                                       &RotationTutorialLogo::StaticClass(),
+                                       &Pause::StaticClass(),
+                                       &Interstitial::StaticClass(),
+                                       &Rewarded::StaticClass(),
+                                       &FBInitialized::StaticClass(),
+                                       &Share::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }
@@ -72,6 +118,7 @@ void InstallGame(engine::World& world) {
   AddPlaceholderSounds(world);
   world.RegisterScene(kLoadingScene, BuildLoadingScene);
   world.RegisterScene(kMenuScene, BuildMenuScene);
+  world.RegisterScene(kGameScene, BuildGameScene);
 }
 
 }  // namespace starbore

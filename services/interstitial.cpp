@@ -1,0 +1,139 @@
+#include "services/interstitial.h"
+
+#include "engine/core/world.h"
+#include "profile/menu.h"
+#include "run/controller.h"
+#include "services/ad_music.h"
+#include "services/analytics_events.h"
+
+namespace starbore {
+namespace {
+
+// The ad network's published test unit for interstitials.
+constexpr const char* kTestInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
+
+}  // namespace
+
+ENGINE_DEFINE_CLASS(Interstitial)
+void Interstitial::Bind(engine::ClassBinder<Interstitial>& bind) {
+  bind.StaticField("_instance", &Interstitial::_instance)
+      .Field("adUnitId", &Interstitial::adUnitId)
+      .Field("idInterstitialAndroid", &Interstitial::idInterstitialAndroid)
+      .Field("idInterstitialiOS", &Interstitial::idInterstitialiOS)
+      .Field("idTest", &Interstitial::idTest)
+      .Field("countGame", &Interstitial::countGame)
+      .Field("timeGame", &Interstitial::timeGame)
+      .Method("CheckInterstitial", &Interstitial::CheckInterstitial)
+      .Method("GoInterstitial", &Interstitial::GoInterstitial)
+      .Method("RequestInterstitial", &Interstitial::RequestInterstitial);
+}
+
+Interstitial::Interstitial() : idTest(kTestInterstitialUnit) {}
+
+Interstitial::Interstitial(const Interstitial& other)
+    : Behaviour(other),
+      PersistentSingleton(other),
+      idInterstitialAndroid(other.idInterstitialAndroid),
+      idInterstitialiOS(other.idInterstitialiOS),
+      countGame(other.countGame),
+      timeGame(other.timeGame),
+      adUnitId(other.adUnitId),
+      idTest(other.idTest) {}
+
+void Interstitial::Awake() {
+  Claim(*this);
+}
+
+void Interstitial::Start() {
+  if (_instance.get() != this)
+    return;
+  adUnitId = idInterstitialAndroid;
+  RequestInterstitial();
+}
+
+void Interstitial::RequestInterstitial() {
+  const engine::Ref<Interstitial> self(this);
+  engine::InterstitialEvents events;
+  events.loaded = [self] {
+    if (self)
+      self->HandleOnAdLoaded();
+  };
+  events.failed_to_load = [self](const std::string& message) {
+    if (self)
+      self->HandleOnAdFailedToLoad(message);
+  };
+  events.opened = [self] {
+    if (self)
+      self->HandleOnAdOpened();
+  };
+  events.closed = [self] {
+    if (self)
+      self->HandleOnAdClosed();
+  };
+  events.left_application = [self] {
+    if (self)
+      self->HandleOnAdLeavingApplication();
+  };
+  interstitial = world().clients().ads().CreateInterstitial(adUnitId, std::move(events));
+  interstitial->Load();
+}
+
+bool Interstitial::CheckInterstitial() {
+  if (interstitial && interstitial->IsLoaded())
+    return true;
+  RequestInterstitial();
+  return false;
+}
+
+void Interstitial::GoInterstitial() {
+  if (!interstitial || !interstitial->IsLoaded())
+    return;
+  interstitial->Show();
+  countGame = 0;
+  timeGame = 0;
+}
+
+bool Interstitial::TryShowPaced() {
+  if (!CheckInterstitial())
+    return false;
+  const int runs = countGame;
+  if (runs <= 0 || (runs == 1 && timeGame < 50))
+    return false;
+  GoInterstitial();
+  return true;
+}
+
+void Interstitial::HandleOnAdLoaded() {
+  world().log().Write("HandleAdLoaded event received");
+}
+
+void Interstitial::HandleOnAdFailedToLoad(const std::string& message) {
+  world().log().Write("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void Interstitial::HandleOnAdOpened() {
+  world().log().Write("HandleAdOpened event received");
+  StopMusicForAdvert(world());
+}
+
+void Interstitial::HandleOnAdClosed() {
+  engine::World& game = world();
+  game.log().Write("HandleAdClosed event received");
+  RequestInterstitial();
+  const std::string scene = game.active_scene_name();
+  if (scene == "Menu") {
+    if (Menu::menu)
+      Menu::menu->GetComponent<Menu>()->OpenGame();
+  } else if (scene == "Game") {
+    if (Controller::controller)
+      Controller::controller->GetComponent<Controller>()->Pause(false);
+  }
+  RestartMusicAfterAdvert(game);
+  LogAdInterstitialEvent(game);
+}
+
+void Interstitial::HandleOnAdLeavingApplication() {
+  world().log().Write("HandleAdLeavingApplication event received");
+}
+
+}  // namespace starbore

@@ -1,0 +1,52 @@
+// The full-screen advert between runs: keeps one interstitial preloaded and shows it at the
+// pacing points (the game-over screen and the menu's play control) when enough play has passed
+// since the last one. Lives for the whole app as its one registered object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/clients/ad_client.h"
+#include "engine/core/class_binder.h"
+#include "services/persistent_singleton.h"
+
+namespace starbore {
+
+class Interstitial final : public engine::Behaviour, public PersistentSingleton<Interstitial> {
+  ENGINE_CLASS(Interstitial, engine::Behaviour)
+ public:
+  Interstitial();
+  // Copies of the scene object start without an advert of their own.
+  Interstitial(const Interstitial& other);
+
+  std::unique_ptr<engine::InterstitialAd> interstitial;
+  std::string idInterstitialAndroid;
+  std::string idInterstitialiOS;
+  int countGame = 0;  // runs finished since the last interstitial was shown
+  int timeGame = 0;   // seconds of play summed over those runs
+
+  // True when an advert is loaded; otherwise requests a new one and returns false.
+  bool CheckInterstitial();
+  // Shows a loaded advert and clears both counters; does nothing when none is loaded.
+  void GoInterstitial();
+  // The pacing test of the game-over screen and the menu's play control; true when an advert
+  // was shown.
+  bool TryShowPaced();
+  void RequestInterstitial();
+
+  void HandleOnAdLoaded();
+  void HandleOnAdFailedToLoad(const std::string& message);
+  void HandleOnAdOpened();
+  void HandleOnAdClosed();
+  void HandleOnAdLeavingApplication();
+
+  void Awake() override;
+  void Start() override;
+  static void ResetStatics() { _instance = nullptr; }
+
+ private:
+  std::string adUnitId;
+  std::string idTest;
+};
+
+}  // namespace starbore

@@ -1,0 +1,124 @@
+#include "services/rewarded.h"
+
+#include "engine/core/world.h"
+#include "run/controller.h"
+#include "services/ad_music.h"
+
+namespace starbore {
+namespace {
+
+// The ad network's published test unit for rewarded adverts.
+constexpr const char* kTestRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
+
+}  // namespace
+
+ENGINE_DEFINE_CLASS(Rewarded)
+void Rewarded::Bind(engine::ClassBinder<Rewarded>& bind) {
+  bind.StaticField("_instance", &Rewarded::_instance)
+      .Field("adUnitId", &Rewarded::adUnitId)
+      .Field("idRewardedAndroid", &Rewarded::idRewardedAndroid)
+      .Field("idRewardediOS", &Rewarded::idRewardediOS)
+      .Field("idTest", &Rewarded::idTest)
+      .Field("countGame", &Rewarded::countGame)
+      .Method("CheckRewarded", &Rewarded::CheckRewarded)
+      .Method("GoRewarded", &Rewarded::GoRewarded)
+      .Method("RequestRewarded", &Rewarded::RequestRewarded);
+}
+
+Rewarded::Rewarded() : idTest(kTestRewardedUnit) {}
+
+Rewarded::Rewarded(const Rewarded& other)
+    : Behaviour(other),
+      PersistentSingleton(other),
+      idRewardedAndroid(other.idRewardedAndroid),
+      idRewardediOS(other.idRewardediOS),
+      countGame(other.countGame),
+      adUnitId(other.adUnitId),
+      idTest(other.idTest) {}
+
+void Rewarded::Awake() {
+  Claim(*this);
+}
+
+void Rewarded::Start() {
+  if (_instance.get() != this)
+    return;
+  adUnitId = idRewardedAndroid;
+  RequestRewarded();
+}
+
+void Rewarded::RequestRewarded() {
+  const engine::Ref<Rewarded> self(this);
+  engine::RewardedEvents events;
+  events.loaded = [self] {
+    if (self)
+      self->HandleRewardedAdLoaded();
+  };
+  events.failed_to_load = [self](const std::string& message) {
+    if (self)
+      self->HandleRewardedAdFailedToLoad(message);
+  };
+  events.opened = [self] {
+    if (self)
+      self->HandleRewardedAdOpening();
+  };
+  events.failed_to_show = [self](const std::string& message) {
+    if (self)
+      self->HandleRewardedAdFailedToShow(message);
+  };
+  events.earned_reward = [self](const std::string& type, double amount) {
+    if (self)
+      self->HandleUserEarnedReward(type, amount);
+  };
+  events.closed = [self] {
+    if (self)
+      self->HandleRewardedAdClosed();
+  };
+  rewardedAd = world().clients().ads().CreateRewarded(adUnitId, std::move(events));
+  rewardedAd->Load();
+}
+
+bool Rewarded::CheckRewarded() {
+  if (rewardedAd && rewardedAd->IsLoaded())
+    return true;
+  RequestRewarded();
+  return false;
+}
+
+void Rewarded::GoRewarded() {
+  if (rewardedAd && rewardedAd->IsLoaded())
+    rewardedAd->Show();
+}
+
+void Rewarded::HandleRewardedAdLoaded() {
+  world().log().Write("HandleRewardedAdLoaded event received");
+}
+
+void Rewarded::HandleRewardedAdFailedToLoad(const std::string& message) {
+  world().log().Write("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+
+void Rewarded::HandleRewardedAdOpening() {
+  world().log().Write("HandleRewardedAdOpening event received");
+  StopMusicForAdvert(world());
+}
+
+void Rewarded::HandleRewardedAdFailedToShow(const std::string& message) {
+  world().log().Write("HandleRewardedAdFailedToShow event received with message: " + message);
+}
+
+void Rewarded::HandleUserEarnedReward(const std::string&, double) {
+  if (Controller::controller)
+    Controller::controller->GetComponent<Controller>()->AddTime();
+}
+
+void Rewarded::HandleRewardedAdClosed() {
+  engine::World& game = world();
+  game.log().Write("HandleRewardedAdClosed event received");
+  RequestRewarded();
+  if (game.active_scene_name() == "Game" && Controller::controller)
+    Controller::controller->GetComponent<Controller>()->Pause(false);
+  RestartMusicAfterAdvert(game);
+}
+
+}  // namespace starbore

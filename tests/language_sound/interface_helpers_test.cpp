@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/synth.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "language_sound/open_url.h"
+#include "language_sound/press_button.h"
+#include "language_sound/set_wight.h"
+#include "language_sound/sound_manager.h"
+#include "tests/game/game_world.h"
+
+namespace starbore::testing {
+namespace {
+
+struct PressButtonTest : ::testing::Test {
+  PressButtonTest() {
+    engine::Object& object = game->CreateObject("Button");
+    anim = &object.AddComponent<engine::Animator>();
+    button = &object.AddComponent<PressButton>();
+    button->anim = anim;
+    button->clickSound = click;
+    button->events.AddListener([this](const engine::Value&) { ++actions; });
+    // One effect channel for the click, as the sound manager publishes its pool.
+    effect = &game->CreateObject("Effect").AddComponent<engine::AudioChannel>();
+    SoundManager::StaticAudioSources = {effect};
+    game.prefs().SetFloat("VolumeSounds", 1);
+  }
+
+  GameWorld game;
+  SoundManager::Clip click = engine::MakeClick("Click");
+  engine::Animator* anim = nullptr;
+  PressButton* button = nullptr;
+  engine::AudioChannel* effect = nullptr;
+  int actions = 0;
+};
+
+TEST_F(PressButtonTest, PointerOverTheButtonDrivesTheHighlight) {
+  button->OnPointerEnter({});
+  EXPECT_TRUE(anim->GetBool("Selection"));
+  button->OnPointerExit({});
+  EXPECT_FALSE(anim->GetBool("Selection"));
+  button->OnPointerEnter({});
+  button->OnPointerClick({});
+  EXPECT_FALSE(anim->GetBool("Selection"));
+}
+
+TEST_F(PressButtonTest, AtNormalSpeedTheActionsRunAFifthOfASecondAfterTheClick) {
+  button->OnPointerClick({});
+  EXPECT_EQ(effect->clip(), click);
+  EXPECT_TRUE(effect->IsPlaying());
+  EXPECT_EQ(actions, 0);
+  game.Seconds(0.15);
+  EXPECT_EQ(actions, 0);
+  game.Seconds(0.1);
+  EXPECT_EQ(actions, 1);
+  // Two clicks within the delay run the actions twice.
+  button->OnPointerClick({});
+  game.Seconds(0.1);
+  button->OnPointerClick({});
+  game.Seconds(0.25);
+  EXPECT_EQ(actions, 3);
+}
+
+TEST_F(PressButtonTest, AtAnyOtherTimeScaleTheActionsRunAtOnce) {
+  for (float scale : {0.0f, 0.5f}) {
+    game->time().SetTimeScale(scale);
+    const int before = actions;
+    button->OnPointerClick({});
+    EXPECT_EQ(actions, before + 1) << scale;
+  }
+}
+
+TEST(SetWight, ScalesWithThePortraitAspectRatio) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  for (const Case c : {Case{1080, 1920, 1.0f}, Case{1080, 2700, 0.8f}, Case{1080, 2160, 0.9385f},
+                       Case{1080, 2400, 0.8769f}, Case{1440, 1920, 1.1232f}}) {
+    GameWorld game;
+    game->screen().SetSize(c.width, c.height);
+    auto& element = game->CreateObject("Element").AddComponent<SetWight>();
+    game.Frames(1);
+    const engine::Vec3 scale = element.node().local_scale();
+    EXPECT_NEAR(scale.x, c.scale, 1e-4f) << c.width << "x" << c.height;
+    EXPECT_EQ(scale.x, scale.y);
+    EXPECT_EQ(scale.z, 1);
+  }
+}
+
+TEST(OpenURL, HandsTheSceneLinkToThePlatform) {
+  GameWorld game;
+  std::vector<std::string> opened;
+  game->application().SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+  auto& link = game->CreateObject("Rate").AddComponent<OpenURL>();
+  link.url = "https://play.example/starbore";
+  link.OpenUrl();
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example/starbore"});
+}
+
+}  // namespace
+}  // namespace starbore::testing
