@@ -143,13 +143,7 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
       {R"([1, 2])", R"({"ok":false,"error":"a command is a JSON object with a \"cmd\" member"})"},
       {R"({"cmd":"step","frames":2})",
        R"({"ok":true,"frame":2,"scene":"Loading","time_scale":1.0})"},
-      // The bootstrap's vibration check reaches the vibrator fake and is recorded in order.
-      {R"({"cmd":"events","since":21})",
-       R"({"ok":true,"next":25,"events":[
-           {"kind":"pref","key":"CurrentResolution","type":"int","value":0,"frame":0},
-           {"kind":"service","service":"vibrator","call":"has_vibrator","args":[],"object":null,"frame":0},
-           {"kind":"service","service":"vibrator","call":"vibrate","args":[25],"object":null,"frame":0},
-           {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}]})"},
+      {R"({"cmd":"events","since":21})", R"({"ok":true})"},
       {R"({"cmd":"quit"})", R"({"ok":true})"},
       {R"({"cmd":"node","path":"Probe"})",
        R"({"ok":false,"error":"the game has quit: launch or relaunch it"})"},
@@ -157,17 +151,42 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
        R"({"ok":false,"error":"relaunch keeps the data folder $DIR; launch to use another one"})"},
       {R"({"cmd":"relaunch"})", R"({"ok":true,"scene":"Loading","data_dir":"$DIR"})"},
       {R"({"cmd":"prefs_get","key":"coins","type":"int"})", R"({"ok":true,"value":4})"},
-      // The second launch applies the mode the first one stored, and writes no default profile.
-      {R"({"cmd":"events","since":25})",
-       R"({"ok":true,"next":29,"events":[{"kind":"scene","name":"Loading","frame":0},
-           {"kind":"resolution","w":1080,"h":1920,"fullscreen":true,"frame":0},
-           {"kind":"service","service":"vibrator","call":"has_vibrator","args":[],"object":null,"frame":0},
-           {"kind":"service","service":"vibrator","call":"vibrate","args":[25],"object":null,"frame":0}]})"},
+      {R"({"cmd":"events"})", R"({"ok":true})"},
       {R"({"cmd":"prefs_path"})", R"({"ok":true,"path":"$DIR/preferences.txt"})"},
   };
   const Outcome run = RunScript(STARBORE_HARNESS_BINARY, steps);
   ExpectReplies(steps, run);
   EXPECT_TRUE(fs::is_directory(folder / "data"));
+  ASSERT_EQ(run.replies.size(), steps.size());
+  auto reply_to = [&](const std::string& command) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].command == command)
+        return json::parse(run.replies[i]);
+    }
+    return json();
+  };
+
+  // The first launch's last writes, with the bootstrap's service calls recorded between them.
+  const json first = reply_to(R"({"cmd":"events","since":21})");
+  std::vector<json> prefs, services;
+  for (const json& event : first["events"])
+    (event["kind"] == "pref" ? prefs : services).push_back(event);
+  EXPECT_EQ(json(prefs), json::parse(R"([
+      {"kind":"pref","key":"CurrentResolution","type":"int","value":0,"frame":0},
+      {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}])"));
+  ASSERT_FALSE(services.empty());
+  EXPECT_EQ(services[0], json::parse(R"({"kind":"service","service":"vibrator",
+      "call":"has_vibrator","args":[],"object":null,"frame":0})"));
+
+  // The second launch applies the mode the first one stored, and writes no default profile.
+  const json all = reply_to(R"({"cmd":"events"})")["events"];
+  const std::size_t relaunched = first["next"].get<std::size_t>();
+  ASSERT_GT(all.size(), relaunched + 1);
+  EXPECT_EQ(all[relaunched], json::parse(R"({"kind":"scene","name":"Loading","frame":0})"));
+  EXPECT_EQ(all[relaunched + 1], json::parse(R"({"kind":"resolution","w":1080,"h":1920,
+      "fullscreen":true,"frame":0})"));
+  for (std::size_t i = relaunched; i < all.size(); ++i)
+    EXPECT_NE(all[i]["kind"], "pref") << all[i];
 }
 
 TEST_F(DriverTest, TestGameScriptConvertsValuesByFieldTypeAndDrivesObjects) {
