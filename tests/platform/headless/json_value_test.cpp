@@ -66,7 +66,7 @@ TEST(JsonValue, ObjectsDecodeToTheObjectAtThePath) {
 
 TEST(JsonValue, PlainValuesKeepArraysAsListsAndTakeNoObjects) {
   EXPECT_EQ(*PlainValueFromJson(Json::parse(R"([[3, "u1", 1]])")),
-            Value(engine::ValueList{engine::ValueList{3, "u1", 1}}));
+            Value(engine::ValueList{Value(engine::ValueList{3, "u1", 1})}));
   EXPECT_EQ(*PlainValueFromJson(Json::parse("2.5")), Value(2.5));
   EXPECT_NE(PlainValueFromJson(Json::parse(R"({"object": "Player"})")).error().find("not taken"),
             std::string::npos);
