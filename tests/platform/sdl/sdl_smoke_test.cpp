@@ -57,7 +57,11 @@ TEST_P(SdlSmoke, DrawsThePictureAndPlaysTheTone) {
     std::ofstream(folder / "data" / "window.txt") << "x=12\ny=oops\n";
   std::filesystem::path png = folder / "frame.png", raw = folder / "sound.raw",
                         errors = folder / "stderr.txt";
-  std::string command = "STARBORE_DATA_DIR='" + (folder / "data").string() +
+  // Under the sanitizers the program's own exit-time leak check would report only the GL
+  // driver it unloads (see leak_check_setup.cpp); these tests check that code in-process.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string command = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                        ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
                         "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() +
                         "' timeout 120 '" + STARBORE_SDL_SMOKE + "' --frames 30 --size " +
                         std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --screenshot '" +
