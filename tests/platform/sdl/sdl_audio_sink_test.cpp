@@ -134,9 +134,11 @@ TEST_F(SdlAudioSinkFixture, ConvertsToTheFormatTheDeviceTakes) {
       ++crossings;
   }
   double rms = std::sqrt(sum / samples.size()) / 32768.0;
-  EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.03);
   double seconds = static_cast<double>(samples.size()) / 22050;
-  EXPECT_NEAR(crossings / (2 * seconds), tone_hz, tone_hz * 0.03);
+  std::string seen = std::to_string(samples.size()) + " sounding of " + std::to_string(all.size()) +
+                     " samples, " + std::to_string(crossings) + " zero crossings";
+  EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.03) << seen;
+  EXPECT_NEAR(crossings / (2 * seconds), tone_hz, tone_hz * 0.03) << seen;
 }
 
 TEST_F(SdlAudioSinkFixture, NullDriverKeepsTheQueueTopped) {
