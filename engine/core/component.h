@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class ClassInfo;
+struct ClassInfo;
 class Node;
 class Object;
 class World;
