@@ -1,5 +1,8 @@
 #include "scenes/starbore_game.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"

@@ -184,6 +184,7 @@ class World final : private Screen::Observer {
   void OnResolutionRequest(const ResolutionRequest& request) override;
   void OnSleepTimeout(int timeout) override;
 
+  Object& CopyTree(const Object& from, Object* under);
   void AwakeAndEnable(Object& object);
   void EnableTree(Object& object);
   void DisableTree(Object& object);
@@ -236,6 +237,12 @@ class World final : private Screen::Observer {
 
   int assembly_depth_ = 0;
   std::vector<Ref<Object>> assembled_;
+  std::vector<Ref<Object>> spare_assembled_;  // an emptied batch, kept for its capacity
+  // Pairs of (original, copy) for every object and component of the copy being made; buffers
+  // that keep their capacity from copy to copy.
+  std::vector<std::pair<Tracked*, Tracked*>> copy_pairs_;
+  std::vector<std::pair<Component*, Component*>> copy_components_;
+  mutable std::uint64_t next_suffix_ = 2;  // of path segments; see UniqueSegment
 
   // Behaviours by the steps they override, in creation order; destroyed ones are nulled and
   // compacted away at the safe point.

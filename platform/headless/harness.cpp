@@ -282,7 +282,7 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
   settings.seed = options.seed;
   world_ = std::make_unique<engine::World>(settings, *prefs_);
   engine::World& world = *world_;
-  world.journal().SetRecording(true);
+  world.journal().SetRecording(options.record_events);
   world.log().AddListener([this](std::string_view line) {
     if (log_listener_)
       log_listener_(line);
@@ -315,6 +315,8 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
                                    kTolerance);
   });
   prefs_->SetWriteObserver([&world](std::string_view key, const engine::PreferenceValue& value) {
+    if (!world.journal().recording())
+      return;
     engine::JournalEvent event = PrefEvent(key, value);
     event.frame = world.frame();
     world.journal().Add(std::move(event));

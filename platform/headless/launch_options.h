@@ -51,6 +51,9 @@ struct LaunchOptions {
   // after the game's own assets so that they win, and usable wherever a field takes a clip.
   std::map<std::string, double> clips;
   ServiceStates services;
+  // Keep the event record (log lines, scene switches, service calls, preference writes). Long
+  // simulations turn it off: the record grows with every event and costs a copy of each.
+  bool record_events = true;
 };
 
 }  // namespace headless
