@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/by_name.h"
 #include "engine/audio/audio_mixer.h"
@@ -157,7 +158,20 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   settings.resources_root = resources ? resources : STARBORE_RESOURCES_DIR;
   engine::World world(settings, prefs);
   world.log().AddListener(to_stderr);
-  const engine::Log& log = world.log();
+  // The platform's own lines: the window, device and sound are made while the game installs on
+  // another thread, and the world's log is the world's.
+  engine::Log log;
+  log.AddListener(to_stderr);
+  // The game's sounds are synthesised as it installs, which takes as long as opening a window:
+  // both at once bring the first frame forward. Nothing below touches the world until the join.
+  std::thread install([&world] { InstallGame(world); });
+  struct JoinAtExit {
+    std::thread& thread;
+    ~JoinAtExit() {
+      if (thread.joinable())
+        thread.join();
+    }
+  } join_install{install};
 
   const std::filesystem::path data = engine::DesktopDataFolder();
   engine::WindowOptions window_options;
@@ -183,6 +197,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   engine::SdlAudioSink sink(log, [&world](float* interleaved, std::size_t frames) {
     world.mixer().Render(interleaved, frames);
   });
+  install.join();
   if (!unattended)
     services.Install(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
@@ -193,7 +208,6 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   });
 
   window->SyncScreen(world.screen());
-  InstallGame(world);
   world.OpenScene(kFirstScene);
   for (const auto& [key, value] : options.prefs)
     SetPreference(prefs, key, value);

@@ -96,8 +96,8 @@ void RegisterTrackArt(engine::World& world) {
   }
   // The shop's balls: one colour each over the banded model.
   const engine::Color balls[kBallKinds] = {
-      {0.95f, 0.95f, 1, 1}, {1, 0.4f, 0.3f, 1},  {0.35f, 0.8f, 1, 1}, {0.5f, 1, 0.45f, 1},
-      {1, 0.8f, 0.25f, 1},  {0.8f, 0.45f, 1, 1}, {1, 0.55f, 0.8f, 1}, {0.3f, 0.3f, 0.35f, 1}};
+      {1, 0.6f, 0.2f, 1},  {1, 0.4f, 0.5f, 1},  {0.35f, 0.8f, 1, 1}, {0.5f, 1, 0.45f, 1},
+      {1, 0.8f, 0.25f, 1}, {0.8f, 0.45f, 1, 1}, {1, 0.55f, 0.8f, 1}, {0.3f, 0.3f, 0.35f, 1}};
   for (int ball = 0; ball < kBallKinds; ++ball)
     AddMaterial(world, BallMaterial(ball), {balls[ball], glow(balls[ball], 0.12f), 0.9f});
   for (int sky = 0; sky < kSkyVariants; ++sky)

@@ -46,14 +46,18 @@ Vec3 Rgb(Color c) {
   return {c.r, c.g, c.b};
 }
 
-void AddQuad(Mesh& mesh, Vec3 centre, Vec3 right, Vec3 up, Color color) {
+// A star: a small diamond, bright in the middle and fading to nothing at its points (it is
+// drawn adding light).
+void AddStar(Mesh& mesh, Vec3 centre, Vec3 right, Vec3 up, Color color) {
   const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
   const Vec3 normal = Normalized(centre) * -1.0f;
-  mesh.vertices.push_back({centre - right - up, normal, {0, 0}, color});
-  mesh.vertices.push_back({centre + right - up, normal, {1, 0}, color});
-  mesh.vertices.push_back({centre + right + up, normal, {1, 1}, color});
-  mesh.vertices.push_back({centre - right + up, normal, {0, 1}, color});
-  for (int i : {0, 1, 2, 0, 2, 3})
+  const Color dark{0, 0, 0, 1};
+  mesh.vertices.push_back({centre, normal, {0.5f, 0.5f}, color});
+  mesh.vertices.push_back({centre + right, normal, {1, 0.5f}, dark});
+  mesh.vertices.push_back({centre + up, normal, {0.5f, 1}, dark});
+  mesh.vertices.push_back({centre - right, normal, {0, 0.5f}, dark});
+  mesh.vertices.push_back({centre - up, normal, {0.5f, 0}, dark});
+  for (int i : {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1})
     mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
 }
 
@@ -62,11 +66,17 @@ void AddQuad(Mesh& mesh, Vec3 centre, Vec3 right, Vec3 up, Color color) {
 ScenePass::ScenePass(RenderDevice& device, RenderResources& resources, SceneLook look)
     : device_(&device), resources_(&resources), look_(look) {
   look_.light_direction = Normalized(look_.light_direction);
-  lit_ = device.CreateProgram(shaders::Lit()).program;
-  sky_ = device.CreateProgram(shaders::Sky()).program;
   opaque_.reserve(256);
   blended_.reserve(64);
   sky_items_.reserve(8);
+}
+
+void ScenePass::Prepare() {
+  // Made when a camera first shows up: scenes of interface only (the first one, say) start
+  // sooner without them.
+  prepared_ = true;
+  lit_ = device_->CreateProgram(shaders::Lit()).program;
+  sky_ = device_->CreateProgram(shaders::Sky()).program;
   MakeBackdrop();
 }
 
@@ -84,7 +94,7 @@ void ScenePass::MakeBackdrop() {
   // with the odd warm one.
   Random random(7);
   Mesh stars;
-  const int count = std::min(look_.stars, 16000);
+  const int count = std::min(look_.stars, 12000);
   for (int i = 0; i < count; ++i) {
     const float z = random.Range(-1.0f, 1.0f), angle = random.Range(0.0f, 6.2831853f);
     const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -93,19 +103,20 @@ void ScenePass::MakeBackdrop() {
         Normalized(Cross(direction, std::abs(direction.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
     const Vec3 up = Cross(side, direction);
     const float bright = std::pow(random.Value(), 3.0f);
-    const float size = kBackdropRadius * (0.0022f + 0.0045f * bright);
+    const float size = kBackdropRadius * (0.0025f + 0.005f * bright);
     const float warm = random.Value();
     Color color = warm < 0.15f ? Color{1, 0.85f, 0.65f, 1}
                                : (warm < 0.55f ? Color{0.75f, 0.85f, 1, 1} : Color{1, 1, 1, 1});
     const float level = 0.35f + 0.65f * bright;
     color = {color.r * level, color.g * level, color.b * level, 1};
-    AddQuad(stars, direction * kBackdropRadius, side * size, up * size, color);
+    AddStar(stars, direction * kBackdropRadius, side * size, up * size, color);
   }
   // A faint nebula: a sphere whose vertex colours glow in a few broad patches.
   Mesh nebula;
   const int rings = 18, around = 32;
-  const Vec3 patches[] = {Normalized({0.2f, 0.3f, 1}), Normalized({-0.8f, -0.2f, 0.4f}),
-                          Normalized({0.5f, -0.7f, -0.5f})};
+  // Off the run's axis (+z), so the tube's far opening shows plain dark space and stars.
+  const Vec3 patches[] = {Normalized({0.9f, 0.5f, 0.25f}), Normalized({-0.8f, -0.3f, 0.35f}),
+                          Normalized({0.3f, -0.8f, -0.5f})};
   const Color tints[] = {
       {0.16f, 0.08f, 0.28f, 1}, {0.04f, 0.12f, 0.26f, 1}, {0.22f, 0.06f, 0.14f, 1}};
   for (int r = 0; r <= rings; ++r) {
@@ -175,8 +186,6 @@ void ScenePass::Collect(const Object& object, Vec3 position, Quat rotation, Vec3
         sky_items_.push_back(item);
       } else if (shader == "transparent" || shader == "additive") {
         item.additive = shader == "additive";
-        // Ordered by the object's position; the camera is known once the walk is over.
-        item.depth = 0;
         blended_.push_back(item);
       } else {
         opaque_.push_back(item);
@@ -203,10 +212,25 @@ bool ScenePass::Draw(World& world, int width, int height) {
 
   device_->SetViewport(0, 0, width, height);
   device_->Clear(look_.space, true);
-  if (!camera_ || !lit_ || width <= 0 || height <= 0)
+  if (width <= 0 || height <= 0)
+    return false;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  if (!camera_) {
+    if (look_.backdrop_without_camera) {
+      if (!prepared_)
+        Prepare();
+      // Space turning slowly behind an interface-only scene.
+      const float degrees = static_cast<float>(world.time().unscaled_time()) * 2.0f;
+      const Quat turn = Quat::Euler({-12, degrees, 0});
+      DrawBackdrop(Multiply(PerspectiveMatrix(60, aspect, 0.1f, 100), ViewMatrix({}, turn)));
+    }
+    return false;
+  }
+  if (!prepared_)
+    Prepare();
+  if (!lit_)
     return false;
 
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Camera& camera = *camera_;
   const float near_plane = std::max(camera.near_plane, 0.001f);
   const float far_plane = std::max(camera.far_plane, near_plane + 0.01f);
@@ -217,10 +241,16 @@ bool ScenePass::Draw(World& world, int width, int height) {
   view_projection_ = Multiply(projection, ViewMatrix(camera_position_, camera_rotation_));
 
   const Vec3 forward = camera_rotation_.Rotate({0, 0, 1});
-  for (Item& item : blended_) {
-    const Vec3 at{item.model.m[12], item.model.m[13], item.model.m[14]};
-    item.depth = Dot(at - camera_position_, forward);
+  for (auto* list : {&opaque_, &blended_}) {
+    for (Item& item : *list) {
+      const Vec3 at{item.model.m[12], item.model.m[13], item.model.m[14]};
+      item.depth = Dot(at - camera_position_, forward);
+    }
   }
+  // Near to far for solid surfaces, so hidden fragments fail the depth test early; blended
+  // ones far to near, so each blends over what lies behind it.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(blended_.begin(), blended_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
@@ -240,21 +270,7 @@ bool ScenePass::Draw(World& world, int width, int height) {
     DrawLit(item);
 
   // The backdrop, behind everything drawn so far.
-  if (sky_) {
-    const Matrix4 turn_only = Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_));
-    device_->UseProgram(sky_);
-    device_->SetUniform(shaders::kSkyViewProjection, turn_only);
-    device_->SetSampler(shaders::kSkyTexture, 0);
-    device_->SetBlendMode(BlendMode::kOpaque);
-    if (sky_items_.empty()) {
-      DrawSky({nullptr, &nebula_, Matrix4{}, {1, 1, 1}, 0, false}, kSkyDepth);
-    } else {
-      for (const Item& item : sky_items_)
-        DrawSky(item, kSkyDepth);
-    }
-    device_->SetBlendMode(BlendMode::kAdditive);
-    DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true}, kStarDepth);
-  }
+  DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));
 
   if (!blended_.empty()) {
     device_->UseProgram(lit_);
@@ -268,6 +284,25 @@ bool ScenePass::Draw(World& world, int width, int height) {
   device_->SetBlendMode(BlendMode::kOpaque);
   device_->SetDepthTest(false);
   return true;
+}
+
+void ScenePass::DrawBackdrop(const Matrix4& turn_only) {
+  if (!sky_)
+    return;
+  device_->SetDepthTest(true);
+  device_->UseProgram(sky_);
+  device_->SetUniform(shaders::kSkyViewProjection, turn_only);
+  device_->SetSampler(shaders::kSkyTexture, 0);
+  device_->SetBlendMode(BlendMode::kOpaque);
+  if (sky_items_.empty()) {
+    DrawSky({nullptr, &nebula_, Matrix4{}, {1, 1, 1}, 0, false}, kSkyDepth);
+  } else {
+    for (const Item& item : sky_items_)
+      DrawSky(item, kSkyDepth);
+  }
+  device_->SetBlendMode(BlendMode::kAdditive);
+  DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true}, kStarDepth);
+  device_->SetBlendMode(BlendMode::kOpaque);
 }
 
 void ScenePass::DrawLit(const Item& item) {

@@ -24,9 +24,11 @@ struct SceneLook {
   Color light{0.8f, 0.78f, 0.72f, 1};
   Color ambient{0.38f, 0.38f, 0.5f, 1};
   Color rim{0.3f, 0.45f, 0.85f, 1};
-  float fog_start = 9;  // distance from the camera, world units
-  float fog_end = 27;
+  float fog_start = 7;  // distance from the camera, world units
+  float fog_end = 21;
   int stars = 1400;
+  // With no camera, space still turns behind the interface (menus with see-through backdrops).
+  bool backdrop_without_camera = true;
 };
 
 class ScenePass {
@@ -51,17 +53,20 @@ class ScenePass {
     const GpuMesh* mesh;
     Matrix4 model;
     Vec3 normal_scale;
-    float depth;  // distance along the view, for ordering blended surfaces
+    float depth;  // distance along the view, for ordering
     bool additive;
   };
   void Collect(const Object& object, Vec3 position, Quat rotation, Vec3 scale);
   void DrawLit(const Item& item);
   void DrawSky(const Item& item, float depth);
+  void DrawBackdrop(const Matrix4& turn_only);
+  void Prepare();
   void MakeBackdrop();
 
   RenderDevice* device_;
   RenderResources* resources_;
   SceneLook look_;
+  bool prepared_ = false;
   ProgramHandle lit_, sky_;
   World* world_ = nullptr;
   const Camera* camera_ = nullptr;

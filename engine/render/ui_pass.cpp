@@ -19,6 +19,10 @@ constexpr int kUploadStripRows = 64;
 // Labels not drawn for this many frames lose their parsed runs.
 constexpr long kForgetTextAfterFrames = 120;
 constexpr int kHandleSegments = 20;
+// Panels and buttons smaller than the screen get rounded corners of this radius (canvas units),
+// at most a quarter of their shorter side; covers of the whole screen stay square.
+constexpr float kCornerRadius = 22;
+constexpr int kCornerSteps = 5;
 
 TextAlign AlignOf(Label::Align align) {
   switch (align) {
@@ -116,6 +120,7 @@ void UiPass::Emit(World& world, UiBatch& batch) {
     if (scale.degenerate)
       continue;
     current_canvas_ = canvas;
+    pixels_ = scale.scale;
     EmitTree(canvas->object(), Affine{}, 1, scale.scale);
   }
   if (frame_ % kForgetTextAfterFrames == 0) {
@@ -194,6 +199,13 @@ void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& trans
     uv_min = image.sprite->uv_min;
     uv_max = image.sprite->uv_max;
   }
+  const float screen_w = static_cast<float>(world_->screen().width());
+  const float screen_h = static_cast<float>(world_->screen().height());
+  if (shape.count == 4 && shape.points[2] == Vec2{1, 1} && texture == atlas_texture_ &&
+      (rect.width < screen_w * 0.97f || rect.height < screen_h * 0.97f)) {
+    EmitRounded(rect, image.color, transform);
+    return;
+  }
   UiVertex vertices[FillShape::kMaxPoints];
   for (int i = 0; i < shape.count; ++i) {
     const Vec2 t = shape.points[i];
@@ -202,6 +214,31 @@ void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& trans
                    image.color};
   }
   batch_->AddFan(texture, vertices, shape.count);
+}
+
+void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform) {
+  const float radius = std::min(kCornerRadius * pixels_, 0.25f * std::min(rect.width, rect.height));
+  const Vec2 uv = atlas_.solid_uv();
+  UiVertex fan[2 + 4 * kCornerSteps];
+  int count = 0;
+  fan[count++] = {transform.Apply({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}), uv,
+                  color};
+  // Corners anticlockwise from the bottom right, each a quarter circle.
+  const Vec2 centres[4] = {{rect.x + rect.width - radius, rect.y + radius},
+                           {rect.x + rect.width - radius, rect.y + rect.height - radius},
+                           {rect.x + radius, rect.y + rect.height - radius},
+                           {rect.x + radius, rect.y + radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step < kCornerSteps; ++step) {
+      const float a = 1.5707963f * (static_cast<float>(corner) - 1 +
+                                    static_cast<float>(step) / (kCornerSteps - 1));
+      fan[count++] = {transform.Apply({centres[corner].x + radius * std::cos(a),
+                                       centres[corner].y + radius * std::sin(a)}),
+                      uv, color};
+    }
+  }
+  fan[count++] = fan[1];
+  batch_->AddFan(atlas_texture_, fan, count);
 }
 
 const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {

@@ -68,6 +68,7 @@ class UiPass {
   void CollectCanvases(const Object& object);
   void EmitTree(const Object& object, const Affine& parent, float parent_scale, float pixels);
   void EmitImage(const Image& image, const Rect& rect, const Affine& transform);
+  void EmitRounded(const Rect& rect, Color color, const Affine& transform);
   void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
@@ -84,6 +85,7 @@ class UiPass {
   long frame_ = 0;
   std::vector<const Canvas*> canvases_;
   const Canvas* current_canvas_ = nullptr;
+  float pixels_ = 1;  // screen pixels per unit of the canvas being drawn
   std::unordered_map<const Label*, CachedText> texts_;
   TextLayout layout_;
   TextBlock block_;

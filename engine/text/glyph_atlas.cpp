@@ -23,12 +23,14 @@ GlyphAtlas::GlyphAtlas(int size)
 }
 
 void GlyphAtlas::Reset() {
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   glyphs_.clear();
   shelves_.clear();
-  for (int y = 0; y < kSolidBlock; ++y) {
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock,
-                std::uint8_t{255});
+  for (int y = 0; y < kSolidBlock + kPadding; ++y) {
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock + kPadding,
+                std::uint8_t{0});
+    if (y < kSolidBlock)
+      std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock,
+                  std::uint8_t{255});
   }
   const float centre = kSolidBlock * 0.5f / static_cast<float>(size_);
   solid_uv_ = {centre, centre};
@@ -36,7 +38,8 @@ void GlyphAtlas::Reset() {
   shelves_.push_back({0, kSolidBlock + kPadding, kSolidBlock + kPadding});
   next_shelf_y_ = kSolidBlock + kPadding;
   full_ = false;
-  changed_ = {0, 0, size_, size_};
+  // Only what is drawn from needs sending: each glyph goes up with the empty border around it.
+  changed_ = {0, 0, kSolidBlock + kPadding, kSolidBlock + kPadding};
 }
 
 bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
@@ -82,14 +85,20 @@ const AtlasGlyph* GlyphAtlas::Find(const FontFace& face, int face_id, int glyph,
   entry.box = face.Box(glyph, static_cast<float>(pixels));
   const int w = entry.box.width(), h = entry.box.height();
   if (w > 0 && h > 0) {
-    int x = 0, y = 0;
-    if (!Place(w + kPadding, h + kPadding, x, y)) {
+    int slot_x = 0, slot_y = 0;
+    if (!Place(w + 2 * kPadding, h + 2 * kPadding, slot_x, slot_y)) {
       full_ = true;
       return nullptr;
     }
+    // A slot may hold an older glyph's pixels since a reset: clear it, border and all.
+    for (int row = 0; row < h + 2 * kPadding; ++row) {
+      std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(slot_y + row) * size_ + slot_x,
+                  w + 2 * kPadding, std::uint8_t{0});
+    }
+    const int x = slot_x + kPadding, y = slot_y + kPadding;
     const std::size_t start = static_cast<std::size_t>(y) * size_ + x;
     face.Rasterize(glyph, static_cast<float>(pixels), std::span(pixels_).subspan(start), size_);
-    MarkChanged(x, y, w, h);
+    MarkChanged(slot_x, slot_y, w + 2 * kPadding, h + 2 * kPadding);
     const float inv = 1.0f / static_cast<float>(size_);
     // Row 0 of the picture is texture row 0, so the glyph's top row has the smallest v.
     entry.uv_top_left = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};

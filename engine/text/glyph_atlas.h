@@ -32,7 +32,7 @@ struct AtlasRegion {
 class GlyphAtlas {
  public:
   static constexpr int kDefaultSize = 1024;  // pixels, square
-  static constexpr int kPadding = 1;         // empty pixels around each glyph, for filtering
+  static constexpr int kPadding = 1;         // empty pixels on every side of a glyph, for filtering
 
   explicit GlyphAtlas(int size = kDefaultSize);
 
@@ -48,7 +48,7 @@ class GlyphAtlas {
   Vec2 solid_uv() const { return solid_uv_; }
   // A glyph did not fit since the last Reset.
   bool full() const { return full_; }
-  // Forgets every glyph; the whole picture counts as changed.
+  // Forgets every glyph. Pixels never drawn from are left as they are.
   void Reset();
   // The changed region since the last call, then none.
   AtlasRegion TakeChanged();
