@@ -22,6 +22,11 @@ constexpr long kReadEveryFrames = 3;
 constexpr float kViewRange = 40;
 // Pixels of a 1920-high screen from the centre that make full deflection.
 constexpr float kFullDeflectionPixels = 350;
+// The controller turns the carrier by swingSpeed x 100 degrees a second at full steering, and
+// swingSpeed is half the forward speed: 50 degrees of roll for every unit travelled.
+constexpr float kRollPerUnit = 50;
+// The controller's ceiling for its base speed, units per second.
+constexpr float kSpeedLimit = 8;
 // Game time allowed for the title card and the menu to hand over to the run, seconds.
 constexpr double kSceneWaitSeconds = 15;
 
@@ -161,7 +166,8 @@ bool RunSimulator::StepRun() {
                        c.steering(),
                        c.steering_rate(),
                        c.speedRun,
-                       c.swingSpeed * 100.0f,
+                       c.lastSpeedRun,
+                       kRollPerUnit,
                        c.ball_stopped() && !c.gameOver,
                        static_cast<float>(harness_.options().frame_seconds)};
   HoldPointer(run_.bot->Steer(input));
@@ -175,6 +181,9 @@ bool RunSimulator::StepRun() {
                          12.0f * static_cast<float>(c.checkPoint - run_.last_checkpoints),
                      result.hits, result.capsules);
   }
+  result.top_speed = std::max(result.top_speed, c.lastSpeedRun);
+  if (result.seconds_to_top_speed < 0 && c.lastSpeedRun >= kSpeedLimit)
+    result.seconds_to_top_speed = c.timer;
   run_.last_timer = c.timer;
   run_.last_countdown = c.timerLvl0;
   run_.last_checkpoints = c.checkPoint;

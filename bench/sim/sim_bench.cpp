@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/sim/run_simulator.h"
+#include "run/controller.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -99,6 +100,41 @@ BENCHMARK(BM_WholeRun)
     ->ArgName("bot")
     ->Arg(static_cast<int>(BotKind::kIdle))
     ->Arg(static_cast<int>(BotKind::kRandom))
+    ->Arg(static_cast<int>(BotKind::kSteer))
+    ->Unit(benchmark::kMillisecond);
+
+// Ten minutes of one run, from the start to full speed and the busiest track, with the
+// countdown kept from running out (a player who never loses) so the run lasts.
+void BM_TenMinuteRun(benchmark::State& state) {
+  RunSimulator sim(Options(static_cast<BotKind>(state.range(0))));
+  int run = 0;
+  double speed = 0;
+  std::size_t allocations = 0;
+  constexpr long kFrames = 10 * 60 * 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!sim.StartRun(run++)) {
+      state.SkipWithError("the run scene did not open");
+      return;
+    }
+    starbore::Controller& controller = *sim.controller();
+    controller.timerLvl0 = 1e5f;
+    state.ResumeTiming();
+    const std::size_t before = engine::test_support::AllocationCount();
+    for (long i = 0; i < kFrames && sim.StepRun(); ++i) {
+    }
+    allocations += engine::test_support::AllocationCount() - before;
+    speed = controller.lastSpeedRun;
+  }
+  const double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["speed_at_end"] = speed;
+  state.counters["x_real_time"] =
+      benchmark::Counter(frames * kFrameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TenMinuteRun)
+    ->ArgName("bot")
+    ->Arg(static_cast<int>(BotKind::kIdle))
     ->Arg(static_cast<int>(BotKind::kSteer))
     ->Unit(benchmark::kMillisecond);
 
