@@ -147,6 +147,13 @@ void Controller::Start() {
   }
   if (!balls.empty())
     balls[ball]->SetActive(true);
+  // The labels a run rewrites get room for their longest texts now, so no frame grows them.
+  for (engine::Label* label : {timerText.get(), timerText_0.get(), CheckPoint.get(),
+                               TextAddTime ? TextAddTime->GetComponent<engine::Label>() : nullptr,
+                               Diamonds ? Diamonds->GetComponent<engine::Label>() : nullptr}) {
+    if (label)
+      label->text.reserve(64);
+  }
   lastSpeedRun = 2.5f;
   speedRun = 2.5f;
   swingSpeed = 2.5f;

@@ -135,6 +135,13 @@ class Controller final : public engine::Behaviour {
   void OnApplicationPause(bool paused) override;
   static void ResetStatics();
 
+  // Read-only views of the steering state, for players simulated outside the game.
+  float steering() const { return _angle; }
+  float steering_rate() const { return speedAngle; }
+  // Knocked back by a hit (the roll then runs against the steering), or coasting to rest after
+  // the end of the run.
+  bool ball_stopped() const { return colissionSphere; }
+
  private:
   float stopDirection = -1;  // -1 bounces back while stopped, 1 rolls on
   float speedAngle = 0.6f;   // per second, the rate _angle follows the pointer

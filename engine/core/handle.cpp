@@ -23,6 +23,9 @@ HandleId HandleTable::Register(Tracked* target) {
   } else {
     slot = static_cast<std::uint32_t>(entries.size());
     entries.push_back({});
+    // Every slot may come free at once: the room is made while slots are made, so a release (in
+    // a frame that destroys objects) never grows the list.
+    free_slots.reserve(entries.capacity());
   }
   Entry& entry = entries[slot];
   entry.target = target;

@@ -1,12 +1,14 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/class_binder.h"
 #include "engine/physics/trigger_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/immediate_ui.h"
 #include "engine/ui/ui_events.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
       application_(log_),
       triggers_(std::make_unique<TriggerSystem>()),
       ui_events_(std::make_unique<UiEvents>()),
+      immediate_ui_(std::make_unique<ImmediateUi>()),
       mixer_(std::make_unique<AudioMixer>(AudioMixerDesc{{{"Master", "", {}}}})) {
   screen_.SetObserver(this);
   log_.AddListener([this](std::string_view line) {
@@ -37,6 +40,7 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
   updates_.reserve(1024);
   fixed_updates_.reserve(256);
   late_updates_.reserve(256);
+  gui_updates_.reserve(32);
   start_queue_.reserve(256);
   start_batch_.reserve(256);
   invokes_.reserve(64);
@@ -231,10 +235,12 @@ std::string World::UniqueSegment(const std::string& name, const Object* parent) 
   if (!taken(name))
     return name;
   // Suffixes only grow, so a path is never reused for another object in this launch.
-  static std::uint64_t next_suffix = 2;
   std::string segment;
   do {
-    segment = name + "#" + std::to_string(next_suffix++);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, next_suffix_++).ptr;
+    segment.reserve(name.size() + 1 + static_cast<std::size_t>(end - digits));
+    segment.assign(name).append(1, '#').append(digits, end);
   } while (taken(segment));
   return segment;
 }
@@ -265,48 +271,53 @@ Object& World::CreateObject(std::string name, Object* parent) {
   return created;
 }
 
+Object& World::CopyTree(const Object& from, Object* under) {
+  Object& to = CreateObject(from.name_, under);
+  to.tag_ = from.tag_;
+  to.node_.SetLocalPosition(from.node_.local_position());
+  to.node_.SetLocalRotation(from.node_.local_rotation());
+  to.node_.SetLocalScale(from.node_.local_scale());
+  to.copied_from_ = const_cast<Object*>(&from);
+  copy_pairs_.emplace_back(const_cast<Object*>(&from), &to);
+  if (!from.active_self_) {
+    to.active_self_ = false;
+    to.active_in_hierarchy_ = false;
+  }
+  to.components_.reserve(from.components_.size());
+  to.children_.reserve(from.children_.size());
+  for (const auto& c : from.components_) {
+    const ClassInfo& cls = c->Class();
+    if (!cls.clone) {
+      log_.Write("Copy: " + cls.name + " on " + from.name_ + " cannot be copied; left out");
+      continue;
+    }
+    Component& added = to.AddComponent(cls.clone(*c));
+    copy_pairs_.emplace_back(c.get(), &added);
+    copy_components_.emplace_back(c.get(), &added);
+  }
+  for (const auto& child : from.children_) {
+    if (!child->pending_destroy_)
+      CopyTree(*child, &to);
+  }
+  return to;
+}
+
 Object& World::Copy(const Object& original, Object* parent) {
   BeginAssembly();
-  // Pairs of (original, copy) for every object and component in the subtree.
-  std::vector<std::pair<Tracked*, Tracked*>> pairs;
-  std::vector<std::pair<Component*, Component*>> components;
-  std::function<Object&(const Object&, Object*)> copy_tree = [&](const Object& from,
-                                                                 Object* under) -> Object& {
-    Object& to = CreateObject(from.name_, under);
-    to.tag_ = from.tag_;
-    to.node_.SetLocalPosition(from.node_.local_position());
-    to.node_.SetLocalRotation(from.node_.local_rotation());
-    to.node_.SetLocalScale(from.node_.local_scale());
-    to.copied_from_ = const_cast<Object*>(&from);
-    pairs.emplace_back(const_cast<Object*>(&from), &to);
-    if (!from.active_self_) {
-      to.active_self_ = false;
-      to.active_in_hierarchy_ = false;
-    }
-    for (const auto& c : from.components_) {
-      const ClassInfo& cls = c->Class();
-      if (!cls.clone) {
-        log_.Write("Copy: " + cls.name + " on " + from.name_ + " cannot be copied; left out");
-        continue;
-      }
-      Component& added = to.AddComponent(cls.clone(*c));
-      pairs.emplace_back(c.get(), &added);
-      components.emplace_back(c.get(), &added);
-    }
-    for (const auto& child : from.children_) {
-      if (!child->pending_destroy_)
-        copy_tree(*child, &to);
-    }
-    return to;
+  // The pairs of this copy follow any an unfinished outer copy left in the buffers.
+  const std::size_t pairs_base = copy_pairs_.size();
+  const std::size_t components_base = copy_components_.size();
+  Object& root = CopyTree(original, parent);
+  const auto pairs_begin = copy_pairs_.begin() + static_cast<std::ptrdiff_t>(pairs_base);
+  std::sort(pairs_begin, copy_pairs_.end());
+  const RemapFn remap = [this, pairs_base](Tracked* target) -> Tracked* {
+    const auto begin = copy_pairs_.begin() + static_cast<std::ptrdiff_t>(pairs_base);
+    auto it =
+        std::lower_bound(begin, copy_pairs_.end(), std::pair<Tracked*, Tracked*>{target, nullptr});
+    return it != copy_pairs_.end() && it->first == target ? it->second : target;
   };
-  Object& root = copy_tree(original, parent);
-  std::sort(pairs.begin(), pairs.end());
-  const RemapFn remap = [&pairs](Tracked* target) -> Tracked* {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(),
-                               std::pair<Tracked*, Tracked*>{target, nullptr});
-    return it != pairs.end() && it->first == target ? it->second : target;
-  };
-  for (auto& [from, to] : components) {
+  for (std::size_t i = components_base; i < copy_components_.size(); ++i) {
+    Component* to = copy_components_[i].second;
     for (const ClassInfo* cls = &to->Class(); cls; cls = cls->base) {
       for (const FieldInfo& field : cls->fields) {
         if (field.remap && !field.is_static)
@@ -314,6 +325,8 @@ Object& World::Copy(const Object& original, Object* parent) {
       }
     }
   }
+  copy_pairs_.resize(pairs_base);
+  copy_components_.resize(components_base);
   EndAssembly();
   return root;
 }
@@ -454,8 +467,9 @@ void World::EndAssembly() {
   if (--assembly_depth_ > 0)
     return;
   // Steps run in creation order; an object made by a creation step is assembled in a batch of its
-  // own, after this one.
+  // own, after this one. The list handed back keeps its capacity for the next batch.
   std::vector<Ref<Object>> batch = std::move(assembled_);
+  assembled_ = std::move(spare_assembled_);
   assembled_.clear();
   for (const Ref<Object>& ref : batch) {
     if (Object* object = ref.get())
@@ -467,6 +481,8 @@ void World::EndAssembly() {
       AwakeAndEnable(*object);
     }
   }
+  batch.clear();
+  spare_assembled_ = std::move(batch);
 }
 
 void World::OnComponentAdded(Component& component) {
@@ -479,6 +495,8 @@ void World::OnComponentAdded(Component& component) {
       updates_.push_back(b);
     if (hooks & kHookLateUpdate)
       late_updates_.push_back(b);
+    if (hooks & kHookOnGui)
+      gui_updates_.push_back(b);
   }
   component.OnAttached();
   Object& object = component.object();
@@ -731,7 +749,7 @@ void World::ForgetTree(Object& object) {
   for (const auto& c : object.components_) {
     c->OnDetached();
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+      for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_, &gui_updates_}) {
         auto it = std::find(list->begin(), list->end(), b);
         if (it != list->end())
           *it = nullptr;
@@ -790,7 +808,7 @@ void World::RemoveDestroyed() {
 void World::CompactLists() {
   if (!lists_dirty_)
     return;
-  for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+  for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_, &gui_updates_}) {
     std::erase(*list, nullptr);
   }
   lists_dirty_ = false;
@@ -836,6 +854,17 @@ void World::Step(double real_seconds) {
         b->LateUpdate();
     }
   }
+
+  immediate_ui_->Begin();
+  {
+    const std::size_t count = gui_updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = gui_updates_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled())
+        b->OnGui(*immediate_ui_);
+    }
+  }
+  immediate_ui_->End();
 
   AdvanceAsyncLoads();
   SwitchSceneIfPending();

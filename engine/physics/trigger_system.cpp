@@ -50,16 +50,24 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
 }  // namespace
 
 void TriggerSystem::Add(Collider& collider) {
-  colliders_.push_back(&collider);
+  colliders_.push_back({&collider, collider.attached_body()});
+  // Room for every collider to be live at once (and, with one moving body, touching it), made
+  // as a collider comes rather than in a step.
+  triggers_.reserve(colliders_.size());
+  moving_.reserve(colliders_.size());
+  contacts_.reserve(colliders_.size());
+  next_contacts_.reserve(colliders_.size());
 }
 void TriggerSystem::Remove(Collider& collider) {
-  std::erase(colliders_, &collider);
+  std::erase_if(colliders_, [&collider](const Entry& e) { return e.collider == &collider; });
 }
 void TriggerSystem::Add(Rigidbody& body) {
   bodies_.push_back(&body);
+  ++body_generation_;
 }
 void TriggerSystem::Remove(Rigidbody& body) {
   std::erase(bodies_, &body);
+  ++body_generation_;
 }
 
 bool TriggerSystem::IsLive(const Collider& collider) {
@@ -94,8 +102,10 @@ bool TriggerSystem::Overlap(const WorldShape& a, const WorldShape& b) {
     const float r = a.radius + b.radius;
     return Dot(d, d) <= r * r;
   }
-  if (sa == Shape::kSphere) return SphereBox(a.center, a.radius, b);
-  if (sb == Shape::kSphere) return SphereBox(b.center, b.radius, a);
+  if (sa == Shape::kSphere)
+    return SphereBox(a.center, a.radius, b);
+  if (sb == Shape::kSphere)
+    return SphereBox(b.center, b.radius, a);
   // Box against box is tested on world bounds: conservative for turned boxes, exact for aligned
   // ones. Every moving collider in the game is a sphere.
   Vec3 alo, ahi, blo, bhi;
@@ -136,20 +146,31 @@ void TriggerSystem::Step() {
   for (Rigidbody* body : bodies_)
     body->ApplyPendingPose();
 
+  if (entries_generation_ != body_generation_) {
+    for (Entry& entry : colliders_)
+      entry.body = entry.collider->attached_body();
+    entries_generation_ = body_generation_;
+  }
   moving_.clear();
   triggers_.clear();
-  for (Collider* c : colliders_) {
-    if (!IsLive(*c)) continue;
-    const Rigidbody* body = c->attached_body();
-    if (!body && !c->is_trigger) continue;
+  for (const Entry& entry : colliders_) {
+    Collider* c = entry.collider;
+    if (!IsLive(*c))
+      continue;
+    const Rigidbody* body = entry.body;
+    if (!body && !c->is_trigger)
+      continue;
     const WorldShape shape = ShapeOf(*c, body);
-    if (body) moving_.push_back(shape);
-    if (c->is_trigger) triggers_.push_back(shape);
+    if (body)
+      moving_.push_back(shape);
+    if (c->is_trigger)
+      triggers_.push_back(shape);
   }
   next_contacts_.clear();
   for (const WorldShape& trigger : triggers_) {
     for (const WorldShape& other : moving_) {
-      if (other.collider == trigger.collider || other.body == trigger.body) continue;
+      if (other.collider == trigger.collider || other.body == trigger.body)
+        continue;
       // Two moving triggers meet once, not once from each side.
       if (other.collider->is_trigger && trigger.body &&
           other.collider->handle().slot < trigger.collider->handle().slot) {

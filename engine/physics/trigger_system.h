@@ -53,9 +53,17 @@ class TriggerSystem {
   void SendEnter(Collider& trigger, Collider& other);
   void SendExit(Collider& trigger, Collider& other);
 
-  std::vector<Collider*> colliders_;
+  // Each collider with the body that carries it. Objects never change parents, so the carrier
+  // changes only when a body comes or goes; then every entry is looked up again at the next
+  // step, once the departing body has left its object.
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;
+  };
+  std::vector<Entry> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::uint32_t body_generation_ = 0;
+  std::uint32_t entries_generation_ = 0;
   std::vector<WorldShape> triggers_;
   std::vector<WorldShape> moving_;
   std::vector<Contact> contacts_;

@@ -23,6 +23,9 @@ class RectTransform final : public Component {
   Rect CanvasRect() const;
   // The rectangle in screen pixels (y up from the bottom edge).
   Rect ScreenRect() const;
+  // The element's canvas rectangle when its parent's is `parent_rect`: the layout and the
+  // object's own scale, for walks that lay out a whole tree from the top down.
+  Rect CanvasRectIn(Rect parent_rect) const;
   Canvas* canvas() const;
 };
 

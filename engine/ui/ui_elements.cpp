@@ -115,6 +115,10 @@ Rect RectTransform::CanvasRect() const {
     if (&c->object() == &object())
       return parent_rect;
   }
+  return CanvasRectIn(parent_rect);
+}
+
+Rect RectTransform::CanvasRectIn(Rect parent_rect) const {
   Rect r = LayoutRect(parent_rect, layout);
   // The object's own scale grows or shrinks the element about its pivot.
   const Vec3 scale = object().node().local_scale();

@@ -12,20 +12,45 @@
 namespace engine {
 namespace {
 
-// The last element in tree order (drawn last, so on top) under the point.
-void HitInTree(Object& object, Vec2 point, Object*& hit) {
+// What a walk down one canvas's tree carries: the point sought, and the pixels per canvas unit
+// and the rectangle of the nearest canvas above.
+struct HitWalk {
+  Vec2 point;
+  float scale = 1;
+  Rect canvas_rect;
+};
+
+// The last element in tree order (drawn last, so on top) under the point. Rectangles are laid out
+// from the top down, each from its parent's, as RectTransform::CanvasRect would find them;
+// `parent_rect` is null when the parent has no rectangle of its own.
+void HitInTree(Object& object, const Rect* parent_rect, HitWalk walk_in, Object*& hit) {
   if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
     return;
-  const auto* graphic = object.GetComponent<Graphic>();
-  // A fully transparent element (a faded-out cover) lets presses through.
-  if (graphic && graphic->enabled() && graphic->raycast_target && graphic->color.a > 0) {
-    if (const auto* rect = object.GetComponent<RectTransform>()) {
-      if (rect->ScreenRect().Contains(point))
+  HitWalk walk = walk_in;
+  const auto* own_canvas = object.GetComponent<Canvas>();
+  if (own_canvas) {
+    const CanvasScale s = own_canvas->Scale();
+    walk.scale = s.scale;
+    walk.canvas_rect = {0, 0, s.canvas_size.x, s.canvas_size.y};
+  }
+  const auto* rect = object.GetComponent<RectTransform>();
+  Rect own_rect;
+  if (rect) {
+    if (own_canvas)
+      own_rect = walk.canvas_rect;
+    else
+      own_rect = rect->CanvasRectIn(parent_rect ? *parent_rect : walk.canvas_rect);
+    const auto* graphic = object.GetComponent<Graphic>();
+    // A fully transparent element (a faded-out cover) lets presses through.
+    if (graphic && graphic->enabled() && graphic->raycast_target && graphic->color.a > 0) {
+      const Rect screen{own_rect.x * walk.scale, own_rect.y * walk.scale,
+                        own_rect.width * walk.scale, own_rect.height * walk.scale};
+      if (screen.Contains(walk.point))
         hit = &object;
     }
   }
   for (const auto& child : object.children())
-    HitInTree(*child, point, hit);
+    HitInTree(*child, rect ? &own_rect : nullptr, walk, hit);
 }
 
 template <class Fn>
@@ -59,7 +84,7 @@ Object* UiEvents::HitTest(Vec2 screen_point) const {
     if (!canvas->IsActiveAndEnabled())
       continue;
     Object* hit = nullptr;
-    HitInTree(canvas->object(), screen_point, hit);
+    HitInTree(canvas->object(), nullptr, HitWalk{screen_point}, hit);
     if (hit && (!best_canvas || canvas->sort_order >= best_canvas->sort_order)) {
       best = hit;
       best_canvas = canvas;
@@ -111,9 +136,12 @@ void UiEvents::Process(const Input& input) {
     return;
   const bool pointer_present = input.hover_capable() || input.pointer_held() ||
                                input.pointer_went_down() || input.pointer_went_up();
+  Object* hovered = hovered_.get();
+  // With no pointer and nothing hovered there is nothing to enter, leave, press or release.
+  if (!pointer_present && !hovered)
+    return;
   const Vec2 at = input.pointer_position();
   Object* under = HitTest(at);
-  Object* hovered = hovered_.get();
   // Touch screens have no hover: an element is entered when pressed and left when released.
   if (under != hovered && (pointer_present || hovered)) {
     if (hovered)

@@ -90,6 +90,31 @@ TEST_F(Triggers, InactiveOrDestroyedVolumesMeetNothing) {
   EXPECT_EQ(Take(), "");
 }
 
+TEST_F(Triggers, ABodyArrivingOrLeavingAboveAColliderDecidesWhetherItMoves) {
+  // A collider with no body above it is not a moving one and meets no trigger volume.
+  Object& cart = world->CreateObject("cart");
+  cart.node().SetLocalPosition({0, 0, 10});
+  Object& rider = world->CreateObject("rider", &cart);
+  rider.SetTag("Rider");
+  rider.AddComponent<Collider>().radius = 0.5f;
+  world.Frames(1);
+  EXPECT_EQ(Take(), "");
+  // A body added to its parent carries it from the next step on.
+  cart.AddComponent<Rigidbody>();
+  world.Frames(1);
+  EXPECT_EQ(Take(), "gate:Enter Rider");
+
+  // A body removed with its object leaves the colliders below it to find none.
+  Object& sled = world->CreateObject("sled");
+  sled.AddComponent<Rigidbody>();
+  Object& passenger = world->CreateObject("passenger", &sled);
+  passenger.AddComponent<Collider>().radius = 0.5f;
+  world->Destroy(sled);
+  world.Frames(1);
+  MoveTo(10);
+  EXPECT_EQ(Take(), "gate:Enter Player");
+}
+
 TEST(TriggerOverlap, ShapesAndScale) {
   TestWorld world;
   Object& a = world->CreateObject("a");

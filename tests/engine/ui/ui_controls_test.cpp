@@ -125,6 +125,35 @@ TEST_F(Ui, HitTestFindsTheElementUnderThePointInScreenPixels) {
   EXPECT_EQ(world->ui_events().HitTest({270, 480}), nullptr);
 }
 
+TEST_F(Ui, HitTestAgreesWithEveryElementsScreenRectThroughNestingAndScale) {
+  // Nested anchors, a scaled parent, an element whose parent has no rectangle, and a nested
+  // canvas of its own scale: the hit test lays rectangles out from the top down and must find
+  // what ScreenRect reports for each.
+  Object& panel = Element("panel", 540, 960);
+  panel.GetComponent<RectTransform>()->layout.size_delta = {800, 1200};
+  panel.node().SetLocalScale({1.25f, 0.8f, 1});
+  Object& inner = Element("inner", 300, 700, &panel);
+  inner.GetComponent<RectTransform>()->layout.anchor_max = {0.5f, 1};
+  Object& holder = world->CreateObject("holder", &inner);
+  Object& loose = Element("loose", 150, 150, &holder);
+  Object& sub = world->CreateObject("sub", &panel);
+  sub.AddComponent<RectTransform>();
+  sub.AddComponent<Canvas>();
+  Object& in_sub = Element("in_sub", 900, 300, &sub);
+
+  std::vector<Object*> elements{&panel, &inner, &loose, &in_sub};
+  for (float x = 0; x <= 540; x += 9) {
+    for (float y = 0; y <= 960; y += 9) {
+      Object* expected = nullptr;
+      for (Object* e : elements) {  // tree order: the last one found is on top
+        if (e->GetComponent<RectTransform>()->ScreenRect().Contains({x, y}))
+          expected = e;
+      }
+      ASSERT_EQ(world->ui_events().HitTest({x, y}), expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(Ui, MinimisedWindowLaysOutNothingAndHitsNothing) {
   Element("e", 540, 960);
   world->screen().SetSize(540, 0);

@@ -1,0 +1,21 @@
+#include "app/sim/bot.h"
+
+#include "app/sim/idle_bot.h"
+#include "app/sim/random_bot.h"
+#include "app/sim/steer_bot.h"
+
+namespace starbore::sim {
+
+std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
+  switch (kind) {
+    case BotKind::kIdle:
+      return std::make_unique<IdleBot>();
+    case BotKind::kRandom:
+      return std::make_unique<RandomBot>(seed);
+    case BotKind::kSteer:
+      return std::make_unique<SteerBot>();
+  }
+  return std::make_unique<IdleBot>();
+}
+
+}  // namespace starbore::sim

@@ -1,0 +1,164 @@
+#include "app/sim/steer_bot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace starbore::sim {
+namespace {
+
+// Candidate turns, degrees: one every kStepDegrees all the way round.
+constexpr int kStepDegrees = 10;
+// Pieces further ahead than this are left to a later plan, seconds.
+constexpr float kHorizonSeconds = 2.5f;
+// Degrees kept clear of a piece's edge, for the steering's lag and the float of the plan.
+constexpr float kMargin = 4.0f;
+// How soon the steering should close the remaining turn, seconds: short enough to arrive
+// briskly, long enough not to overshoot between frames.
+constexpr float kArrivalSeconds = 0.12f;
+// What each thing is worth, in seconds of countdown.
+constexpr float kHitCost = 2.0f;
+constexpr float kCapsuleValue = 4.0f;
+constexpr float kDiamondValue = 0.3f;
+
+// Degrees turned in `t` seconds steering flat out one way, starting from the steering value
+// `start` toward that side (a value toward the other side is dropped at once).
+float Reach(float t, float start, float rate, float full_roll_rate) {
+  const float a0 = std::clamp(start, 0.0f, 1.0f);
+  const float ramp = rate > 0 ? (1.0f - a0) / rate : 0.0f;
+  if (t <= ramp)
+    return full_roll_rate * (a0 * t + 0.5f * rate * t * t);
+  return full_roll_rate * (a0 * ramp + 0.5f * rate * ramp * ramp + (t - ramp));
+}
+
+// Weight of something met `t` seconds from now: the nearer, the surer and the more pressing.
+float Urgency(float t) {
+  return 1.0f / (0.3f + t);
+}
+
+// WrapDegrees for angles within a few turns, without a division.
+float Wrap(float degrees) {
+  while (degrees >= 180.0f)
+    degrees -= 360.0f;
+  while (degrees < -180.0f)
+    degrees += 360.0f;
+  return degrees;
+}
+
+// One moment a plan is tested at: where the piece will be, and how far the ball can have turned
+// each way by then. The plan fails it when its roll there is kept out.
+struct Check {
+  float piece_roll;   // the piece's roll at that moment, relative to the ball's now
+  float reach[2];     // degrees the ball can have turned by then: down, up
+  float clear_below;  // a roll this close to the piece is blocked (below: or kept out)
+  bool open_inside;   // a wall: only rolls within `clear_below` pass
+  bool two_ends;      // a bar: the opposite roll is blocked too
+  float weight;       // cost when blocked (negative: a reward when within reach)
+  int piece;          // hazards count once however many moments fail
+};
+
+constexpr std::size_t kMaxChecks = 96;
+
+}  // namespace
+
+void SteerBot::Plan(const BotInput& input) {
+  const float speed = std::max(input.speed, 0.5f);
+  // While knocked back the steering turns the ball the other way; plan as if from rest.
+  const float steering = input.bouncing ? 0.0f : input.steering;
+  const float ball = input.ball_roll;
+
+  // Every moment worth testing, relative to the ball's roll now, so that a plan's test is a
+  // subtraction and a comparison.
+  std::array<Check, kMaxChecks> checks;
+  std::size_t count = 0;
+  int piece = 0;
+  const float crossing = 0.75f / speed;
+  for (const Hazard& hazard : input.view.hazards()) {
+    const float t = std::max(hazard.ahead, 0.0f) / speed;
+    if (t > kHorizonSeconds)
+      continue;
+    // The ball is in reach of a piece from 0.75 units before its centre to 0.75 after.
+    for (const float dt : {-crossing, 0.0f, crossing}) {
+      if (count == checks.size())
+        break;
+      const float when = std::max(t + dt, 0.0f);
+      Check& c = checks[count++];
+      c.piece_roll = Wrap(hazard.roll + hazard.roll_rate * when - ball);
+      c.reach[0] = Reach(when, -steering, input.steering_rate, input.full_roll_rate);
+      c.reach[1] = Reach(when, steering, input.steering_rate, input.full_roll_rate);
+      c.open_inside = hazard.kind == Hazard::Kind::kWall;
+      c.two_ends = hazard.kind == Hazard::Kind::kBar;
+      c.clear_below = c.open_inside ? hazard.half_width - kMargin : hazard.half_width + kMargin;
+      c.weight = kHitCost * Urgency(t);
+      c.piece = piece;
+    }
+    ++piece;
+  }
+  for (const Pickup& pickup : input.view.pickups()) {
+    const float t = std::max(pickup.ahead, 0.0f) / speed;
+    if (t > kHorizonSeconds || count == checks.size())
+      continue;
+    Check& c = checks[count++];
+    c.piece_roll = Wrap(pickup.roll - ball);
+    c.reach[0] = Reach(t, -steering, input.steering_rate, input.full_roll_rate);
+    c.reach[1] = Reach(t, steering, input.steering_rate, input.full_roll_rate);
+    c.open_inside = true;
+    c.two_ends = false;
+    c.clear_below = pickup.half_width - kMargin;
+    const float value = pickup.kind == Pickup::Kind::kCapsule ? kCapsuleValue : kDiamondValue;
+    c.weight = -0.25f * value * Urgency(t);
+    c.piece = -1;
+  }
+
+  const float last = Wrap(target_roll_ - ball);
+  float best_cost = 0;
+  int best_turn = 0;
+  for (int turn = -180; turn < 180; turn += kStepDegrees) {
+    const int up = turn < 0 ? 0 : 1;
+    const float side = up ? 1.0f : -1.0f;
+    const float distance = std::fabs(static_cast<float>(turn));
+    float cost = 0.002f * distance + 0.003f * std::fabs(Wrap(static_cast<float>(turn) - last));
+    int failed_piece = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Check& c = checks[i];
+      if (c.piece >= 0 && c.piece == failed_piece)
+        continue;
+      const float roll = side * std::min(distance, c.reach[up]);
+      const float off = std::fabs(Wrap(roll - c.piece_roll));
+      const bool near = off < c.clear_below || (c.two_ends && 180.0f - off < c.clear_below);
+      if (near != c.open_inside) {
+        cost += c.piece >= 0 ? c.weight : 0.0f;
+        failed_piece = c.piece;
+      } else if (c.piece < 0) {
+        cost += c.weight;
+      }
+    }
+    if (turn == -180 || cost < best_cost) {
+      best_cost = cost;
+      best_turn = turn;
+    }
+  }
+  target_roll_ = std::fmod(ball + static_cast<float>(best_turn) + 360.0f, 360.0f);
+  planned_ = true;
+}
+
+std::optional<float> SteerBot::Steer(const BotInput& input) {
+  if (input.view_fresh || !planned_)
+    Plan(input);
+  const float error = WrapDegrees(target_roll_ - input.ball_roll);
+  const float rate = std::max(input.full_roll_rate, 1.0f);
+  float wanted = std::clamp(error / (rate * kArrivalSeconds), -1.0f, 1.0f);
+  if (input.bouncing)
+    wanted = -wanted;
+  const float now = input.steering;
+  // The steering value drops toward a smaller deflection on its own side at once, but crosses
+  // the centre only at its slow rate: to turn back, first cut it to almost nothing.
+  constexpr float kTiny = 0.001f;
+  if (now * wanted < 0 && std::fabs(now) > 2 * kTiny)
+    return std::copysign(kTiny, now);
+  if (std::fabs(wanted) < kTiny)
+    return now == 0 ? 0.0f : std::copysign(kTiny, now);
+  return wanted;
+}
+
+}  // namespace starbore::sim

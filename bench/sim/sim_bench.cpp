@@ -1,0 +1,130 @@
+// What the simulator costs: frames of a run in progress (with the heap allocations each one
+// makes), whole runs from launch to result panel, and a long soak of runs with its peak memory.
+// Game time is reported against real time ("x_real_time": how many times faster than a device).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/sim/run_simulator.h"
+#include "tests/support/allocation_counter.h"
+
+namespace {
+
+using starbore::sim::BotKind;
+using starbore::sim::RunSimulator;
+using starbore::sim::SimOptions;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+SimOptions Options(BotKind bot) {
+  SimOptions options;
+  options.seed = 1;
+  options.bot = bot;
+  return options;
+}
+
+// The process's peak resident memory so far (VmHWM), megabytes.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes / 1024.0;
+    }
+    status.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+// Starts run `index` and plays its first `warm_frames`, so the measured frames are those of a
+// run well under way.
+void StartWarm(RunSimulator& sim, int index, int warm_frames) {
+  if (!sim.StartRun(index))
+    return;
+  for (int i = 0; i < warm_frames && sim.StepRun(); ++i) {
+  }
+}
+
+// One frame of a run in progress: the bot's look and decision, the pointer, the game's frame.
+// A run that ends is replaced by the next, outside the timing and the allocation count.
+void BM_RunFrame(benchmark::State& state) {
+  RunSimulator sim(Options(static_cast<BotKind>(state.range(0))));
+  int run = 0;
+  StartWarm(sim, run, 600);
+  std::size_t restart_allocations = 0;
+  const std::size_t before = engine::test_support::AllocationCount();
+  for (auto _ : state) {
+    if (!sim.StepRun()) {
+      state.PauseTiming();
+      const std::size_t at = engine::test_support::AllocationCount();
+      sim.FinishRun();
+      StartWarm(sim, ++run, 600);
+      restart_allocations += engine::test_support::AllocationCount() - at;
+      state.ResumeTiming();
+    }
+  }
+  const double allocations =
+      static_cast<double>(engine::test_support::AllocationCount() - before - restart_allocations);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunFrame)
+    ->ArgName("bot")
+    ->Arg(static_cast<int>(BotKind::kIdle))
+    ->Arg(static_cast<int>(BotKind::kRandom))
+    ->Arg(static_cast<int>(BotKind::kSteer))
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole run: launch, title card, menu, the run to its result panel.
+void BM_WholeRun(benchmark::State& state) {
+  RunSimulator sim(Options(static_cast<BotKind>(state.range(0))));
+  int run = 0;
+  double game_seconds = 0;
+  for (auto _ : state) {
+    const long frames = sim.run_frames();
+    benchmark::DoNotOptimize(sim.PlayRun(run++));
+    game_seconds += static_cast<double>(sim.run_frames() - frames) * kFrameSeconds;
+  }
+  state.counters["run_seconds"] = game_seconds / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeRun)
+    ->ArgName("bot")
+    ->Arg(static_cast<int>(BotKind::kIdle))
+    ->Arg(static_cast<int>(BotKind::kRandom))
+    ->Arg(static_cast<int>(BotKind::kSteer))
+    ->Unit(benchmark::kMillisecond);
+
+// Runs one after another until `hours` of run time have been played: the peak memory must not
+// grow with the number of runs.
+void BM_Soak(benchmark::State& state) {
+  const double hours = static_cast<double>(state.range(0));
+  for (auto _ : state) {
+    RunSimulator sim(Options(BotKind::kSteer));
+    int run = 0;
+    double peak_after_first = 0;
+    while (static_cast<double>(sim.run_frames()) * kFrameSeconds < hours * 3600.0) {
+      benchmark::DoNotOptimize(sim.PlayRun(run++));
+      if (run == 1)
+        peak_after_first = PeakMegabytes();
+    }
+    const double game_seconds = static_cast<double>(sim.run_frames()) * kFrameSeconds;
+    state.counters["runs"] = run;
+    state.counters["game_hours"] = game_seconds / 3600.0;
+    state.counters["peak_MB_first_run"] = peak_after_first;
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["x_real_time"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+  }
+}
+BENCHMARK(BM_Soak)->ArgName("hours")->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
