@@ -215,6 +215,9 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   const std::string target = options.bench ? std::string(kGameScene) : options.scene;
   bool asked_for_target = target.empty() || target == kFirstScene;
   double played_in_target = 0;
+  // A screenshot without a time is of the first frame in its scene.
+  const double stop_after =
+      options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
   bool in_target = false;
   BenchFigures bench;
   engine::FrameClock clock;
@@ -245,7 +248,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     const double step = unattended ? kFixedFrame : clock.Tick(NowSeconds());
     world.Step(step);
     ++frames;
-    if (!asked_for_target && frames >= 1) {
+    if (!asked_for_target) {
       OpenSceneThroughLoader(world, target);
       asked_for_target = true;
     }
@@ -258,7 +261,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     const int width = world.screen().width(), height = world.screen().height();
     renderer.Draw(world, width, height);
 
-    const bool done = in_target && options.seconds >= 0 && played_in_target >= options.seconds;
+    const bool done = in_target && stop_after >= 0 && played_in_target >= stop_after;
     if (done && !options.screenshot.empty()) {
       const std::string error =
           engine::SavePngScreenshot(device, width, height, options.screenshot);
@@ -285,7 +288,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
           break;
       }
     }
-    if (done || (!options.screenshot.empty() && options.seconds < 0 && in_target))
+    if (done)
       break;
   }
   if (options.bench) {

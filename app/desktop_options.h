@@ -9,7 +9,8 @@
 //                  any scene); with --screenshot, the frame after that much play is saved
 // --seed N         the run's random seed (default 1)
 // --scene NAME     after the first scene's bootstrap, open NAME the way the game's loader does
-// --screenshot F   save a PNG of the last frame and exit; the run uses a fresh profile kept in
+// --screenshot F   save a PNG of the frame after --seconds of play (default 0) in the scene
+//                  (default: the first) and exit; the run uses a fresh profile kept in
 //                  memory, so the player's own is untouched and the picture shows what a new
 //                  player sees (the tutorial included)
 // --size WxH       window size in pixels, over the remembered one

@@ -168,9 +168,10 @@ Templates BuildTemplates(World& world, Object& root) {
       Box(door, centers[i], {track::kTubeRadius, track::kTubeRadius, 0.3f});
       auto& trigger = door.AddComponent<TriggerExampleDoor>();
       trigger.Wall = &wall;
+      // The door model fills the slot at the bottom (-90 degrees); turned onto quarter i,
+      // whose middle is at 45 + 90 i.
       Object& panel = world.CreateObject("Panel", &door);
-      panel.node().SetLocalPosition(centers[i]);
-      panel.node().SetLocalEuler({0, 0, 90.0f * i});
+      panel.node().SetLocalEuler({0, 0, 135.0f + 90.0f * i});
       Visual(world, panel, track::kDoorMesh, track::kClosedDoorMaterial);
       example.doors.push_back(&trigger);
       example.doorsMesh.push_back(&panel);
@@ -251,6 +252,10 @@ void BuildGameScene(World& world) {
   for (int i = 0; i < track::kBallKinds; ++i) {
     Object& model = world.CreateObject("Ball" + std::to_string(i), &ball);
     Visual(world, model, track::kBallMesh, track::BallMaterial(i));
+    if (i == track::kRingedBall) {
+      Object& ring = world.CreateObject("Ring", &model);
+      Visual(world, ring, track::kBallRingMesh, track::kBallRingMaterial);
+    }
     model.SetActive(false);
     controller.balls.push_back(&model);
   }
@@ -275,6 +280,8 @@ void BuildGameScene(World& world) {
   for (int i = 0; i < track::kSkyVariants; ++i) {
     Object& sky = world.CreateObject("Sky" + std::to_string(i));
     Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
+    Object& stars = world.CreateObject("Stars", &sky);
+    Visual(world, stars, track::kStarFieldMesh, track::kStarFieldMaterial);
     sky.SetActive(false);
     controller.parentSkybox.push_back(&sky);
   }
@@ -331,7 +338,7 @@ void BuildGameScene(World& world) {
   for (int side = 0; side < 2; ++side) {
     engine::Image& gauge =
         ui::Panel(world, background.object(), side == 0 ? "GaugeLeft" : "GaugeRight",
-                  ui::Box({side == 0 ? 0.32f : 0.68f, 0.15f}, {0, 0}, {150, 26}), kAccent);
+                  ui::Box({side == 0 ? 0.25f : 0.75f, 0.15f}, {0, 0}, {150, 26}), kAccent);
     gauge.fill_method = engine::Image::FillMethod::kHorizontal;
     controller.timerIndicator.push_back(&gauge.object());
   }

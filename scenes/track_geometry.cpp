@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/material.h"
-#include "scenes/placeholder_art.h"
+#include "scenes/art/art_library.h"
 
 namespace starbore::track {
 namespace {
@@ -13,40 +14,26 @@ std::string Numbered(const char* prefix, int i) {
   return prefix + std::to_string(i);
 }
 
-struct Surface {
-  engine::Color color{1, 1, 1, 1};
-  engine::Color emission{0, 0, 0, 1};  // light of its own, added to the lit colour
-  float smoothness = 0;                // 0..1, how much the light glints
-  const char* shader = "lit";
-};
-
-void AddMaterial(engine::World& world, const std::string& name, const Surface& surface) {
-  auto material = std::make_shared<engine::Material>(name, surface.shader);
-  material->SetColor("_Color", surface.color);
-  material->SetColor("_EmissionColor", surface.emission);
-  material->SetFloat("smoothness", surface.smoothness);
-  world.assets().Add(material);
+engine::Color Tinted(engine::Color c, engine::Color tint) {
+  return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
 
-void AddPlaceholderMeshes(engine::World& world) {
-  engine::Assets& assets = world.assets();
-  assets.Add(placeholder::TubeSegment(kTubeMesh, kTubeRadius, 3));
-  for (int kind = 0; kind < kObstacleKinds; ++kind)
-    assets.Add(placeholder::Obstacle(ObstacleMesh(kind).c_str(), kind, kTubeRadius));
-  assets.Add(placeholder::Bar(kRotatingMesh, kTubeRadius));
-  assets.Add(placeholder::WallFrame(kWallFrameMesh, kTubeRadius));
-  assets.Add(placeholder::WallDoor(kDoorMesh, kTubeRadius));
-  assets.Add(placeholder::Capsule(kCapsuleMesh));
-  assets.Add(placeholder::Diamond(kDiamondMesh));
-  assets.Add(placeholder::Gate(kGateMesh, kTubeRadius));
-  assets.Add(placeholder::Burst(kBurstMesh));
-  assets.Add(placeholder::Ball(kBallMesh, kBallRadius));
+// A copy of one of the art's materials under another name, tinted, on another shader.
+void AddVariant(engine::World& world, const art::ArtLibrary& art, const char* base,
+                const std::string& name, engine::Color tint, const char* shader = nullptr) {
+  const art::MaterialDesc* found = art.FindMaterial(base);
+  art::MaterialDesc desc = found ? *found : art::MaterialDesc{};
+  desc.name = name;
+  desc.color = Tinted(desc.color, tint);
+  if (shader)
+    desc.shader = shader;
+  world.assets().Add(art::MakeMaterial(desc));
 }
 
 }  // namespace
 
-std::string ObstacleMesh(int kind) {
-  return Numbered("Obstacle", kind);
+std::string ObstacleMesh(int) {
+  return "Obstacle";
 }
 std::string TubeMaterial(int style) {
   return Numbered("Tube", style);
@@ -65,52 +52,32 @@ std::string SkyMaterial(int variant) {
 }
 
 void RegisterTrackArt(engine::World& world) {
-  if (world.assets().Find<engine::Material>(kGateMaterial))
+  if (world.assets().Find<engine::Material>(ObstacleStyleMaterial(0)))
     return;
-  AddPlaceholderMeshes(world);
-  // Five tube styles from cold to hot as the run goes on; each has obstacles and bars in a
-  // colour that stands out against its wall.
-  const engine::Color tubes[kTubeStyles] = {{0.2f, 0.45f, 0.9f, 1},
-                                            {0.35f, 0.25f, 0.85f, 1},
-                                            {0.15f, 0.7f, 0.6f, 1},
-                                            {0.85f, 0.5f, 0.2f, 1},
-                                            {0.85f, 0.2f, 0.35f, 1}};
-  const engine::Color obstacles[kTubeStyles] = {{1, 0.35f, 0.22f, 1},
-                                                {1, 0.55f, 0.15f, 1},
-                                                {1, 0.3f, 0.45f, 1},
-                                                {0.55f, 0.2f, 0.9f, 1},
-                                                {1, 0.85f, 0.2f, 1}};
-  const engine::Color bars[kTubeStyles] = {{1, 0.78f, 0.2f, 1},
-                                           {0.2f, 0.9f, 0.8f, 1},
-                                           {1, 0.85f, 0.25f, 1},
-                                           {0.25f, 0.8f, 1, 1},
-                                           {0.4f, 1, 0.55f, 1}};
-  const auto glow = [](engine::Color c, float amount) {
-    return engine::Color{c.r * amount, c.g * amount, c.b * amount, 1};
-  };
+  const art::ArtLibrary art = art::MakeArt(world.prefs().GetInt("Graphics") == 0);
+  art::AddArtAssets(world.assets(), art);
+  // The controller recolours the pieces with each tube style: tints that stand out against
+  // that style's wall.
+  const engine::Color obstacles[kTubeStyles] = {{1, 0.45f, 0.35f, 1},
+                                                {1, 0.7f, 0.3f, 1},
+                                                {1, 0.45f, 0.6f, 1},
+                                                {0.7f, 0.5f, 1, 1},
+                                                {1, 0.95f, 0.45f, 1}};
+  const engine::Color bars[kTubeStyles] = {{1, 0.85f, 0.4f, 1},
+                                           {0.45f, 1, 0.9f, 1},
+                                           {1, 0.9f, 0.45f, 1},
+                                           {0.5f, 0.9f, 1, 1},
+                                           {0.6f, 1, 0.7f, 1}};
   for (int style = 0; style < kTubeStyles; ++style) {
-    AddMaterial(world, TubeMaterial(style), {tubes[style], glow(tubes[style], 0.08f), 0.2f});
-    AddMaterial(world, ObstacleStyleMaterial(style),
-                {obstacles[style], glow(obstacles[style], 0.25f), 0.5f});
-    AddMaterial(world, RotatingStyleMaterial(style), {bars[style], glow(bars[style], 0.3f), 0.5f});
+    AddVariant(world, art, kObstacleMaterial, ObstacleStyleMaterial(style), obstacles[style]);
+    AddVariant(world, art, kRotatingMaterial, RotatingStyleMaterial(style), bars[style]);
   }
-  // The shop's balls: one colour each over the banded model.
-  const engine::Color balls[kBallKinds] = {
-      {1, 0.6f, 0.2f, 1},  {1, 0.4f, 0.5f, 1},  {0.35f, 0.8f, 1, 1}, {0.5f, 1, 0.45f, 1},
-      {1, 0.8f, 0.25f, 1}, {0.8f, 0.45f, 1, 1}, {1, 0.55f, 0.8f, 1}, {0.3f, 0.3f, 0.35f, 1}};
-  for (int ball = 0; ball < kBallKinds; ++ball)
-    AddMaterial(world, BallMaterial(ball), {balls[ball], glow(balls[ball], 0.12f), 0.9f});
+  // The backdrop follows the camera wherever the run has got to: the sky shaders.
+  const engine::Color skies[kSkyVariants] = {
+      {1, 1, 1, 1}, {1, 0.85f, 0.95f, 1}, {0.85f, 0.95f, 1, 1}};
   for (int sky = 0; sky < kSkyVariants; ++sky)
-    AddMaterial(world, SkyMaterial(sky), {{1, 1, 1, 1}, {0, 0, 0, 1}, 0, "sky"});
-  AddMaterial(world, kObstacleMaterial, {obstacles[0], glow(obstacles[0], 0.25f), 0.5f});
-  AddMaterial(world, kRotatingMaterial, {bars[0], glow(bars[0], 0.3f), 0.5f});
-  AddMaterial(world, kWallMaterial, {{0.75f, 0.8f, 0.9f, 1}, {0.05f, 0.05f, 0.08f, 1}, 0.6f});
-  AddMaterial(world, kClosedDoorMaterial,
-              {{1, 0.3f, 0.35f, 0.82f}, {0.3f, 0.05f, 0.08f, 1}, 0.3f, "transparent"});
-  AddMaterial(world, kCapsuleMaterial, {{0.4f, 1, 0.5f, 1}, {0.15f, 0.5f, 0.2f, 1}, 0.8f});
-  AddMaterial(world, kDiamondMaterial, {{0.45f, 0.95f, 1, 1}, {0.2f, 0.5f, 0.6f, 1}, 1});
-  AddMaterial(world, kGateMaterial, {{1, 0.85f, 0.3f, 1}, {0.6f, 0.45f, 0.1f, 1}, 0.4f});
-  AddMaterial(world, kBurstMaterial, {{1, 0.9f, 0.5f, 1}, {0, 0, 0, 1}, 0, "additive"});
+    AddVariant(world, art, "Sky", SkyMaterial(sky), skies[sky], "sky");
+  AddVariant(world, art, kStarFieldMaterial, kStarFieldMaterial, {1, 1, 1, 1}, "sky-additive");
 }
 
 }  // namespace starbore::track

@@ -182,7 +182,8 @@ void ScenePass::Collect(const Object& object, Vec3 position, Quat rotation, Vec3
                                 scale.y != 0 ? 1 / (scale.y * scale.y) : 0,
                                 scale.z != 0 ? 1 / (scale.z * scale.z) : 0};
       Item item{&renderer, mesh, ModelMatrix(position, rotation, scale), inverse_square, 0, false};
-      if (shader == "sky") {
+      if (shader == "sky" || shader == "sky-additive") {
+        item.additive = shader == "sky-additive";
         sky_items_.push_back(item);
       } else if (shader == "transparent" || shader == "additive") {
         item.additive = shader == "additive";
@@ -295,13 +296,21 @@ void ScenePass::DrawBackdrop(const Matrix4& turn_only) {
   device_->SetSampler(shaders::kSkyTexture, 0);
   device_->SetBlendMode(BlendMode::kOpaque);
   if (sky_items_.empty()) {
+    // The scene brings no sky of its own: the renderer's nebula and stars.
     DrawSky({nullptr, &nebula_, Matrix4{}, {1, 1, 1}, 0, false}, kSkyDepth);
+    device_->SetBlendMode(BlendMode::kAdditive);
+    DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true}, kStarDepth);
   } else {
-    for (const Item& item : sky_items_)
-      DrawSky(item, kSkyDepth);
+    for (const Item& item : sky_items_) {
+      if (!item.additive)
+        DrawSky(item, kSkyDepth);
+    }
+    device_->SetBlendMode(BlendMode::kAdditive);
+    for (const Item& item : sky_items_) {
+      if (item.additive)
+        DrawSky(item, kStarDepth);
+    }
   }
-  device_->SetBlendMode(BlendMode::kAdditive);
-  DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true}, kStarDepth);
   device_->SetBlendMode(BlendMode::kOpaque);
 }
 
@@ -342,6 +351,8 @@ void ScenePass::DrawSky(const Item& item, float depth) {
   }
   device_->SetUniform(shaders::kSkyModel, item.model);
   device_->SetUniform(shaders::kSkyColor, color);
+  if (item.renderer)
+    ++drawn_;
   device_->SetUniform(shaders::kSkyDepth, depth);
   device_->BindTexture(0, texture);
   device_->DrawIndexed(item.mesh->vertices, RenderResources::MeshLayout(), item.mesh->indices, 0,

@@ -1,7 +1,9 @@
 // Draws the 3D scene from the active camera: every drawn mesh renderer with its material (lit,
 // unlit, transparent or additive; colour, emission, shine and texture), light from ambient, one
-// direction and a rim, fog that fades the far tube into space, then the backdrop (sky meshes
-// and a star field) into whatever the scene left uncovered.
+// direction and a rim, fog that fades the far tube into space, then the backdrop into whatever
+// the scene left uncovered. Materials on the "sky" and "sky-additive" shaders are the backdrop:
+// drawn about the camera wherever it has travelled, at the far plane; without any, the
+// renderer's own nebula and stars stand in.
 #pragma once
 
 #include <vector>

@@ -25,6 +25,7 @@ uniform vec2 u_fog;
 uniform vec2 u_uv_offset;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_shine;
 varying float v_fog;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
@@ -41,8 +42,9 @@ void main() {
   float shine = u_specular * pow(max(dot(normal, halfway), 0.0), 24.0);
   vec3 light = u_ambient + u_light_color * diffuse + u_rim_color * rim;
   light = mix(vec3(1.0), light, u_lighting);
-  vec3 rgb = a_color.rgb * u_color.rgb * light + u_emission + vec3(shine * u_lighting);
-  v_color = vec4(rgb, a_color.a * u_color.a);
+  // Emission is light of the surface's own: it glows as bright as its texture and vertex colour.
+  v_color = vec4(a_color.rgb * (u_color.rgb * light + u_emission), a_color.a * u_color.a);
+  v_shine = shine * u_lighting;
   v_fog = clamp((distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
   v_uv = a_uv + u_uv_offset;
   gl_Position = u_view_projection * world;
@@ -54,10 +56,11 @@ uniform sampler2D u_texture;
 uniform vec3 u_fog_color;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_shine;
 varying float v_fog;
 void main() {
   vec4 c = texture2D(u_texture, v_uv) * v_color;
-  gl_FragColor = vec4(mix(c.rgb, u_fog_color, v_fog), c.a);
+  gl_FragColor = vec4(mix(c.rgb + vec3(v_shine), u_fog_color, v_fog), c.a);
 }
 )";
   source.attributes = {"a_position", "a_normal", "a_uv", "a_color"};

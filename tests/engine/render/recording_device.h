@@ -48,7 +48,8 @@ class RecordingDevice final : public RenderDevice {
 
   ProgramResult CreateProgram(const ProgramSource& source) override {
     sources.push_back(source);
-    return {{++next_}, {}};
+    program_ids.push_back(++next_);
+    return {{next_}, {}};
   }
   void DestroyProgram(ProgramHandle) override {}
   void UseProgram(ProgramHandle p) override { program_ = p.id; }
@@ -119,6 +120,7 @@ class RecordingDevice final : public RenderDevice {
   bool record = true;
   std::vector<Draw> draws;  // of the frame since BeginFrame
   std::vector<ProgramSource> sources;
+  std::vector<std::uint32_t> program_ids;  // of each source, in order
   std::map<std::uint32_t, Texture> textures;
   std::map<std::uint32_t, std::uint32_t> targets;  // target -> its texture
   std::pair<int, int> viewport;

@@ -180,6 +180,28 @@ TEST_F(RendererTest, OpaqueMeshesGoNearToFarAndBlendedOnesFarToNearOverTheSky) {
     EXPECT_EQ(draw.depth_test, draw.layout.stride_floats == 12);
 }
 
+TEST_F(RendererTest, SkyMaterialsFollowTheCameraAndReplaceTheBuiltInBackdrop) {
+  // Far down the tube: a sky left at the origin would be out of reach without following.
+  Camera().node().SetLocalPosition({0, 0, 2000});
+  Drawn(Triangle("sky"), {0, 0, 0}, "sky");
+  Drawn(Triangle("stars"), {0, 0, 0}, "sky-additive");
+  Frame();
+  std::uint32_t sky_program = 0;
+  for (std::size_t i = 0; i < device.sources.size(); ++i) {
+    if (device.sources[i].vertex.find("u_depth") != std::string::npos)
+      sky_program = device.program_ids[i];
+  }
+  std::vector<BlendMode> backdrop;
+  for (const auto& draw : device.draws) {
+    if (draw.program == sky_program) {
+      EXPECT_EQ(draw.index_count, 3) << "the scene's sky, not the renderer's own";
+      backdrop.push_back(draw.blend);
+    }
+  }
+  EXPECT_EQ(backdrop, (std::vector<BlendMode>{BlendMode::kOpaque, BlendMode::kAdditive}));
+  EXPECT_EQ(renderer->stats().meshes, 2);
+}
+
 TEST_F(RendererTest, FillAmountsCutTheImageFromItsStartingEdge) {
   Object& canvas = Canvas(0);
   const Color gauge{0.1f, 0.6f, 0.9f, 1};
