@@ -1,26 +1,36 @@
-// The desktop game. Without a display (or with --headless) it plays on without a window and
-// prints the scene switches and log lines.
-#include <cstdlib>
-#include <cstring>
+// The desktop game: a window when there is a display, else (or with --headless) headless play
+// that prints the scene switches and log lines. See app/desktop_options.h for the options.
+#include <chrono>
 #include <iostream>
 #include <string>
 
+#include "app/desktop_options.h"
 #include "app/headless_play.h"
+#ifdef STARBORE_WITH_WINDOW
+#include "app/desktop_game.h"
+#endif
 
 int main(int argc, char** argv) {
-  double seconds = 8;
-  std::uint64_t seed = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
-      seconds = std::atof(argv[++i]);
-    } else if (arg == "--seed" && i + 1 < argc) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (arg == "--headless") {
-    } else {
-      std::cerr << "usage: starbore [--headless] [--seconds S] [--seed N]\n";
-      return 2;
-    }
+  const double start =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::string error;
+  const auto options = starbore::ParseDesktopOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << error << "\n" << starbore::kDesktopUsage;
+    return 2;
   }
-  return starbore::PlayHeadless(seconds, seed, std::cout);
+  const double headless_seconds = options->seconds >= 0 ? options->seconds : 8;
+#ifdef STARBORE_WITH_WINDOW
+  if (!options->headless) {
+    const int result = starbore::RunDesktop(*options, start, std::cout);
+    if (result != starbore::kNoWindow)
+      return result;
+    if (options->unattended())
+      return result;
+    std::cerr << "Desktop: no window could be opened; playing headless\n";
+  }
+#else
+  (void)start;
+#endif
+  return starbore::PlayHeadless(headless_seconds, options->seed, std::cout);
 }

@@ -89,6 +89,26 @@ AutoDestroy& Remover(Object& piece) {
   return piece.AddComponent<AutoDestroy>();
 }
 
+// A pickup lying on the tube wall below the axis: the piece, its trigger object and its body.
+struct Pickup {
+  Object* root;
+  Object* pickup;
+  Object* body;
+};
+
+Pickup MakePickup(World& world, Object& templates, const char* name, const char* mesh,
+                  const char* material) {
+  Object& root = world.CreateObject(name, &templates);
+  Remover(root);
+  Object& pickup = world.CreateObject("Pickup", &root);
+  Object& body = world.CreateObject("Body", &pickup);
+  const Vec3 on_wall{0, -track::kTubeRadius + 0.6f, 0};
+  body.node().SetLocalPosition(on_wall);
+  Visual(world, body, mesh, material);
+  Box(pickup, on_wall, {0.9f, 0.9f, 0.7f});
+  return {&root, &pickup, &body};
+}
+
 struct Templates {
   std::vector<engine::Ref<Object>> segments;
   std::vector<engine::Ref<Object>> obstacles;
@@ -148,9 +168,10 @@ Templates BuildTemplates(World& world, Object& root) {
       Box(door, centers[i], {track::kTubeRadius, track::kTubeRadius, 0.3f});
       auto& trigger = door.AddComponent<TriggerExampleDoor>();
       trigger.Wall = &wall;
+      // The door model fills the slot at the bottom (-90 degrees); turned onto quarter i,
+      // whose middle is at 45 + 90 i.
       Object& panel = world.CreateObject("Panel", &door);
-      panel.node().SetLocalPosition(centers[i]);
-      panel.node().SetLocalEuler({0, 0, 90.0f * i});
+      panel.node().SetLocalEuler({0, 0, 135.0f + 90.0f * i});
       Visual(world, panel, track::kDoorMesh, track::kClosedDoorMaterial);
       example.doors.push_back(&trigger);
       example.doorsMesh.push_back(&panel);
@@ -159,31 +180,20 @@ Templates BuildTemplates(World& world, Object& root) {
     t.wall = &wall;
   }
   {
-    Object& capsule = world.CreateObject("Capsule", &root);
-    Remover(capsule);
-    Object& pickup = world.CreateObject("Pickup", &capsule);
-    Object& body = world.CreateObject("Body", &pickup);
-    body.node().SetLocalPosition({0, -track::kTubeRadius + 0.6f, 0});
-    Visual(world, body, track::kCapsuleMesh, track::kCapsuleMaterial);
-    Box(pickup, {0, -track::kTubeRadius + 0.6f, 0}, {0.9f, 0.9f, 0.7f});
-    auto& trigger = pickup.AddComponent<TriggerCapsule>();
-    trigger.capsule = &body;
-    trigger.Particle = &Burst(world, pickup);
-    t.capsule = &capsule;
+    Pickup capsule =
+        MakePickup(world, root, "Capsule", track::kCapsuleMesh, track::kCapsuleMaterial);
+    auto& trigger = capsule.pickup->AddComponent<TriggerCapsule>();
+    trigger.capsule = capsule.body;
+    trigger.Particle = &Burst(world, *capsule.pickup);
+    t.capsule = capsule.root;
   }
   {
-    Object& money = world.CreateObject("Money", &root);
-    Remover(money);
-    Object& pickup = world.CreateObject("Pickup", &money);
-    Object& gem = world.CreateObject("Body", &pickup);
-    gem.node().SetLocalPosition({0, -track::kTubeRadius + 0.6f, 0});
-    Visual(world, gem, track::kDiamondMesh, track::kDiamondMaterial);
-    gem.AddComponent<AnimMoney>();
-    Box(pickup, {0, -track::kTubeRadius + 0.6f, 0}, {0.9f, 0.9f, 0.7f});
-    auto& trigger = pickup.AddComponent<TriggerMoney>();
-    trigger.money = &gem;
-    trigger.Particle = &Burst(world, pickup);
-    t.money = &money;
+    Pickup money = MakePickup(world, root, "Money", track::kDiamondMesh, track::kDiamondMaterial);
+    money.body->AddComponent<AnimMoney>();
+    auto& trigger = money.pickup->AddComponent<TriggerMoney>();
+    trigger.money = money.body;
+    trigger.Particle = &Burst(world, *money.pickup);
+    t.money = money.root;
   }
   {
     Object& gate = world.CreateObject("Checkpoint", &root);
@@ -242,6 +252,10 @@ void BuildGameScene(World& world) {
   for (int i = 0; i < track::kBallKinds; ++i) {
     Object& model = world.CreateObject("Ball" + std::to_string(i), &ball);
     Visual(world, model, track::kBallMesh, track::BallMaterial(i));
+    if (i == track::kRingedBall) {
+      Object& ring = world.CreateObject("Ring", &model);
+      Visual(world, ring, track::kBallRingMesh, track::kBallRingMaterial);
+    }
     model.SetActive(false);
     controller.balls.push_back(&model);
   }
@@ -266,6 +280,8 @@ void BuildGameScene(World& world) {
   for (int i = 0; i < track::kSkyVariants; ++i) {
     Object& sky = world.CreateObject("Sky" + std::to_string(i));
     Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
+    Object& stars = world.CreateObject("Stars", &sky);
+    Visual(world, stars, track::kStarFieldMesh, track::kStarFieldMaterial);
     sky.SetActive(false);
     controller.parentSkybox.push_back(&sky);
   }
@@ -322,7 +338,7 @@ void BuildGameScene(World& world) {
   for (int side = 0; side < 2; ++side) {
     engine::Image& gauge =
         ui::Panel(world, background.object(), side == 0 ? "GaugeLeft" : "GaugeRight",
-                  ui::Box({side == 0 ? 0.32f : 0.68f, 0.15f}, {0, 0}, {150, 26}), kAccent);
+                  ui::Box({side == 0 ? 0.25f : 0.75f, 0.15f}, {0, 0}, {150, 26}), kAccent);
     gauge.fill_method = engine::Image::FillMethod::kHorizontal;
     controller.timerIndicator.push_back(&gauge.object());
   }

@@ -46,7 +46,8 @@ void BuildLoadingScene(engine::World& world) {
   loader.soundmanager = &sound;
 
   engine::Object& canvas = ui::Canvas(world, "Canvas", 0);
-  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.02f, 0.02f, 0.07f, 1});
+  // See-through: the renderer's space turns slowly behind the title.
+  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.02f, 0.02f, 0.07f, 0.55f});
   ui::Text(world, canvas, "Title", ui::Box({0.5f, 0.55f}, {0, 0}, {1000, 220}), "Starbore", 150,
            {0.85f, 0.9f, 1, 1});
   ui::Text(world, canvas, "Subtitle", ui::Box({0.5f, 0.45f}, {0, 0}, {1000, 100}),

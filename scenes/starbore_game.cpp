@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/music_phrase.h"
-#include "engine/audio/synth.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
+#include "language_sound/music/game_audio.h"
 #include "language_sound/open_url.h"
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
@@ -51,43 +50,10 @@ engine::AudioMixerDesc GameMixer() {
            {"Sounds", "Master", {"SoundsVolume", "VolumeSounds"}}}};
 }
 
-engine::MusicPhrase Transposed(engine::MusicPhrase phrase, int semitones, double tempo_bpm) {
-  phrase.tempo_bpm = tempo_bpm;
-  for (auto* line : {&phrase.melody, &phrase.bass}) {
-    for (engine::MusicNote& note : *line) {
-      if (note.midi_note >= 0)
-        note.midi_note += semitones;
-    }
-  }
-  return phrase;
-}
-
-// The placeholder sounds, synthesised once per process: clips are immutable, so every launch
-// can share them, and synthesising the music takes longer than the rest of a launch.
-const std::vector<std::shared_ptr<const engine::AudioClip>>& PlaceholderSounds() {
-  static const std::vector<std::shared_ptr<const engine::AudioClip>> sounds = [] {
-    const engine::MusicPhrase base = engine::PlaceholderMusicPhrase();
-    // Four passes make each track about half a minute: longer than the 8 s the sound manager
-    // starts a fade before a track's end.
-    return std::vector<std::shared_ptr<const engine::AudioClip>>{
-        engine::MakeMusicLoop("MenuMusic", Transposed(base, -5, 96), 4),
-        engine::MakeMusicLoop("RunMusic0", Transposed(base, 0, 128), 4),
-        engine::MakeMusicLoop("RunMusic1", Transposed(base, 2, 136), 4),
-        engine::MakeMusicLoop("RunMusic2", Transposed(base, -3, 120), 4),
-        engine::MakeMusicLoop("ComixMusic0", Transposed(base, 7, 90), 4),
-        engine::MakeMusicLoop("ComixMusic1", Transposed(base, 5, 84), 4),
-        engine::MakeClick("Click"),
-        engine::MakePickupChime("Pickup"),
-        engine::MakePickupChime("Checkpoint"),
-        engine::MakeThud("Lose"),
-        engine::MakeNoiseBurst("Burst", 0.35, 0.4f, 7)};
-  }();
-  return sounds;
-}
-
-void AddPlaceholderSounds(engine::World& world) {
-  for (const auto& sound : PlaceholderSounds())
-    world.assets().Add(sound);
+// The synthesized music and effects, made once per process and shared by every world.
+void AddSounds(engine::World& world) {
+  for (const auto& clip : music::GameAudio())
+    world.assets().Add(clip);
 }
 
 }  // namespace
@@ -128,7 +94,7 @@ void RegisterGameClasses() {
 void InstallGame(engine::World& world) {
   RegisterGameClasses();
   world.ConfigureMixer(GameMixer());
-  AddPlaceholderSounds(world);
+  AddSounds(world);
   world.RegisterScene(kLoadingScene, BuildLoadingScene);
   world.RegisterScene(kMenuScene, BuildMenuScene);
   world.RegisterScene(kGameScene, BuildGameScene);

@@ -17,26 +17,35 @@ inline constexpr int kObstacleKinds = 3;
 inline constexpr int kBallKinds = 8;
 inline constexpr int kSkyVariants = 3;
 
+// The names are the art library's own (scenes/art/art_library.h).
 inline constexpr const char* kTubeMesh = "TubeSegment";
 inline constexpr const char* kRotatingMesh = "RotatingBar";
-inline constexpr const char* kWallFrameMesh = "WallFrame";
-inline constexpr const char* kDoorMesh = "WallDoor";
-inline constexpr const char* kCapsuleMesh = "Capsule";
+inline constexpr const char* kWallFrameMesh = "BarrierFrame";
+// One door, modelled filling the barrier's slot at the bottom of the tube (centred at -90
+// degrees about the axis); the scene turns a copy into each quarter.
+inline constexpr const char* kDoorMesh = "BarrierDoor";
+inline constexpr const char* kCapsuleMesh = "TimeCapsule";
 inline constexpr const char* kDiamondMesh = "Diamond";
-inline constexpr const char* kGateMesh = "Gate";
-inline constexpr const char* kBurstMesh = "Burst";
+inline constexpr const char* kGateMesh = "CheckpointGate";
+inline constexpr const char* kBurstMesh = "CheckpointBurst";
 inline constexpr const char* kBallMesh = "Ball";
+inline constexpr const char* kBallRingMesh = "BallRing";
 inline constexpr const char* kSkyMesh = "Sky";
+inline constexpr const char* kStarFieldMesh = "StarField";
+inline constexpr int kRingedBall = 3;  // the planet wears the ring
 
 inline constexpr const char* kObstacleMaterial = "Obstacle";
-inline constexpr const char* kRotatingMaterial = "Rotating";
-inline constexpr const char* kWallMaterial = "WallFrame";
-inline constexpr const char* kClosedDoorMaterial = "ClosedDoor";
-inline constexpr const char* kCapsuleMaterial = "Capsule";
+inline constexpr const char* kRotatingMaterial = "RotatingBar";
+inline constexpr const char* kWallMaterial = "BarrierFrame";
+inline constexpr const char* kClosedDoorMaterial = "BarrierDoor";
+inline constexpr const char* kCapsuleMaterial = "TimeCapsule";
 inline constexpr const char* kDiamondMaterial = "Diamond";
-inline constexpr const char* kGateMaterial = "Gate";
-inline constexpr const char* kBurstMaterial = "Burst";
+inline constexpr const char* kGateMaterial = "CheckpointGate";
+inline constexpr const char* kBurstMaterial = "CheckpointBurst";
+inline constexpr const char* kBallRingMaterial = "BallRing";
+inline constexpr const char* kStarFieldMaterial = "StarField";
 
+// Every kind wears the art's one block for now.
 std::string ObstacleMesh(int kind);
 std::string TubeMaterial(int style);
 std::string ObstacleStyleMaterial(int style);
@@ -44,7 +53,8 @@ std::string RotatingStyleMaterial(int style);
 std::string BallMaterial(int ball);
 std::string SkyMaterial(int variant);
 
-// Registers every mesh and material above (once per world).
+// Registers every mesh and material above (once per world), at low detail when the player
+// chose low graphics.
 void RegisterTrackArt(engine::World& world);
 
 }  // namespace starbore::track

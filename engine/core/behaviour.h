@@ -10,6 +10,7 @@
 namespace engine {
 
 class Collider;
+class ImmediateUi;
 
 class Behaviour : public Component {
  public:
@@ -29,6 +30,8 @@ class Behaviour : public Component {
   virtual void Update() {}
   // After delayed calls and routines, before scene switches.
   virtual void LateUpdate() {}
+  // The immediate-mode pass, after late updates: declare this frame's tuning controls on `ui`.
+  virtual void OnGui(ImmediateUi& ui) { (void)ui; }
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   virtual void OnApplicationPause(bool paused) { (void)paused; }

@@ -91,8 +91,27 @@ class ClassBinder {
     field.set = [setter](Component* self, const Value& value, World& world) {
       F decoded{};
       std::string error = FieldCodec<F>::Decode(value, decoded, world);
-      if (error.empty()) (static_cast<T*>(self)->*setter)(decoded);
+      if (error.empty())
+        (static_cast<T*>(self)->*setter)(decoded);
       return error;
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  // A field that can be read and never set: state the component works out (whether it is drawn).
+  template <class R, class C>
+  ClassBinder& ReadOnly(const char* name, R (C::*getter)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    using F = std::decay_t<R>;
+    FieldInfo field;
+    field.name = name;
+    field.type_name = &FieldCodec<F>::TypeName;
+    field.get = [getter](const Component* self) {
+      return FieldCodec<F>::Encode((static_cast<const T*>(self)->*getter)());
+    };
+    field.set = [name = std::string(name)](Component*, const Value&, World&) {
+      return name + " is read-only";
     };
     info_.fields.push_back(std::move(field));
     return *this;
@@ -158,6 +177,7 @@ class ClassBinder {
       check(std::is_same_v<decltype(&T::OnApplicationPause), void (Behaviour::*)(bool)>,
             kHookApplicationPause);
       check(std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>, kHookOnDestroy);
+      check(std::is_same_v<decltype(&T::OnGui), void (Behaviour::*)(ImmediateUi&)>, kHookOnGui);
       return hooks;
     }
   }

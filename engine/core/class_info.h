@@ -61,6 +61,7 @@ enum Hook : std::uint32_t {
   kHookTriggerExit = 1 << 8,
   kHookApplicationPause = 1 << 9,
   kHookOnDestroy = 1 << 10,
+  kHookOnGui = 1 << 11,
 };
 
 struct ClassInfo {

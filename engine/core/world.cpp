@@ -8,6 +8,7 @@
 #include "engine/core/class_binder.h"
 #include "engine/physics/trigger_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/immediate_ui.h"
 #include "engine/ui/ui_events.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
       application_(log_),
       triggers_(std::make_unique<TriggerSystem>()),
       ui_events_(std::make_unique<UiEvents>()),
+      immediate_ui_(std::make_unique<ImmediateUi>()),
       mixer_(std::make_unique<AudioMixer>(AudioMixerDesc{{{"Master", "", {}}}})) {
   screen_.SetObserver(this);
   log_.AddListener([this](std::string_view line) {
@@ -38,6 +40,7 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
   updates_.reserve(1024);
   fixed_updates_.reserve(256);
   late_updates_.reserve(256);
+  gui_updates_.reserve(32);
   start_queue_.reserve(256);
   start_batch_.reserve(256);
   invokes_.reserve(64);
@@ -492,6 +495,8 @@ void World::OnComponentAdded(Component& component) {
       updates_.push_back(b);
     if (hooks & kHookLateUpdate)
       late_updates_.push_back(b);
+    if (hooks & kHookOnGui)
+      gui_updates_.push_back(b);
   }
   component.OnAttached();
   Object& object = component.object();
@@ -744,7 +749,7 @@ void World::ForgetTree(Object& object) {
   for (const auto& c : object.components_) {
     c->OnDetached();
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+      for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_, &gui_updates_}) {
         auto it = std::find(list->begin(), list->end(), b);
         if (it != list->end())
           *it = nullptr;
@@ -803,7 +808,7 @@ void World::RemoveDestroyed() {
 void World::CompactLists() {
   if (!lists_dirty_)
     return;
-  for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_}) {
+  for (auto* list : {&behaviours_, &fixed_updates_, &updates_, &late_updates_, &gui_updates_}) {
     std::erase(*list, nullptr);
   }
   lists_dirty_ = false;
@@ -849,6 +854,17 @@ void World::Step(double real_seconds) {
         b->LateUpdate();
     }
   }
+
+  immediate_ui_->Begin();
+  {
+    const std::size_t count = gui_updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = gui_updates_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled())
+        b->OnGui(*immediate_ui_);
+    }
+  }
+  immediate_ui_->End();
 
   AdvanceAsyncLoads();
   SwitchSceneIfPending();

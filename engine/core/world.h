@@ -6,8 +6,9 @@
 // Frame order (Step): time; input sample and pointer events on interface elements; callbacks posted
 // by outside service clients; start steps of behaviours created or enabled since the last frame;
 // zero or more physics steps (fixed updates, kinematic moves, trigger enter/exit); the frame step;
-// due delayed calls and routines; late updates; asynchronous load progress; scene switches;
-// deferred removals; the preference store's end of frame. Drawing happens after Step returns.
+// due delayed calls and routines; late updates; the immediate-mode interface pass; asynchronous
+// load progress; scene switches; deferred removals; the preference store's end of frame. Drawing
+// happens after Step returns.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ namespace engine {
 class AudioMixer;
 struct AudioMixerDesc;
 class Behaviour;
+class ImmediateUi;
 class PreferenceStore;
 class TriggerSystem;
 class UiEvents;
@@ -75,6 +77,8 @@ class World final : private Screen::Observer {
   Journal& journal() { return journal_; }
   TriggerSystem& triggers() { return *triggers_; }
   UiEvents& ui_events() { return *ui_events_; }
+  // The tuning panel that behaviours declare their controls on in OnGui, once a frame.
+  ImmediateUi& immediate_ui() { return *immediate_ui_; }
   // The software mixer every audio channel plays into; the platform's sink pulls it.
   AudioMixer& mixer() { return *mixer_; }
   // Replaces the mixer's groups and parameters; only before any audio channel exists.
@@ -214,6 +218,7 @@ class World final : private Screen::Observer {
   Clients clients_;
   std::unique_ptr<TriggerSystem> triggers_;
   std::unique_ptr<UiEvents> ui_events_;
+  std::unique_ptr<ImmediateUi> immediate_ui_;
   std::unique_ptr<AudioMixer> mixer_;
   std::function<DateTime()> now_source_;
 
@@ -245,6 +250,7 @@ class World final : private Screen::Observer {
   std::vector<Behaviour*> fixed_updates_;
   std::vector<Behaviour*> updates_;
   std::vector<Behaviour*> late_updates_;
+  std::vector<Behaviour*> gui_updates_;
   bool lists_dirty_ = false;
   std::vector<Ref<Behaviour>> start_queue_;
   std::vector<Ref<Behaviour>> start_batch_;

@@ -1,7 +1,7 @@
-// The command table of the JSON driver: what each command reads and how it answers. Commands
-// for engine areas that have not landed yet (interface, animation, audio, service fakes) are
-// listed at the bottom with the members they will take, and refuse with "not available yet".
+// The command table of the JSON driver: what each command reads and how it answers.
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "platform/headless/json_driver.h"
@@ -35,8 +35,8 @@ Json Vector(engine::Vec3 v) {
   return ValueToJson(engine::Value(v));
 }
 
-Json PathOrNull(const std::optional<std::string>& path) {
-  return path ? Json(*path) : Json(nullptr);
+Json TextOrNull(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
 }
 
 Json Paths(const Harness& harness, const std::vector<engine::Object*>& objects) {
@@ -74,6 +74,16 @@ std::vector<engine::Resolution> Resolutions(const Request& request) {
   for (const Json& size : list)
     sizes.push_back(Request::AsSize(size, "each of \"resolutions\""));
   return sizes;
+}
+
+// {name: value} of a service fake's state.
+std::map<std::string, engine::Value> ServiceState(const Json& json, const std::string& what) {
+  if (!json.is_object())
+    throw CommandError(what + " must be {name: value}");
+  std::map<std::string, engine::Value> state;
+  for (const auto& [name, value] : json.items())
+    state[name] = Take(PlainValueFromJson(value));
+  return state;
 }
 
 // Members of launch and relaunch over `options`; only the members given change.
@@ -126,13 +136,19 @@ void ReadLaunchMembers(const Request& request, LaunchOptions& options) {
       options.resources[path] = text.get<std::string>();
     }
   }
-  for (const char* later : {"clips", "services"}) {
-    if (const Json* given = request.Optional(later)) {
-      if (!given->is_object())
-        throw CommandError("member \"" + std::string(later) + "\" must be an object");
-      if (!given->empty())
-        throw CommandError(std::string(later) + ": not available yet");
-    }
+  if (const Json* clips = request.Optional("clips")) {
+    if (!clips->is_object())
+      throw CommandError("member \"clips\" must be {name: seconds}");
+    options.clips.clear();
+    for (const auto& [name, seconds] : clips->items())
+      options.clips[name] = Request::AsNumber(seconds, "clip \"" + name + "\"");
+  }
+  if (const Json* services = request.Optional("services")) {
+    if (!services->is_object())
+      throw CommandError("member \"services\" must be {service: {name: value}}");
+    options.services.clear();
+    for (const auto& [service, state] : services->items())
+      options.services[service] = ServiceState(state, "services of \"" + service + "\"");
   }
 }
 
@@ -381,8 +397,8 @@ void AddObjects(JsonDriver& driver) {
                         reply["euler"] = Vector(node.euler);
                         reply["local_euler"] = Vector(node.local_euler);
                         reply["local_scale"] = Vector(node.local_scale);
-                        reply["parent"] = PathOrNull(node.parent);
-                        reply["template"] = PathOrNull(node.copied_from);
+                        reply["parent"] = TextOrNull(node.parent);
+                        reply["template"] = TextOrNull(node.copied_from);
                         return reply;
                       }});
   driver.Add("get",
@@ -565,25 +581,189 @@ void AddRecords(JsonDriver& driver) {
               }});
 }
 
-// Engine areas still to come; each entry names the members its command will take.
-void AddLaterCommands(JsonDriver& driver) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> later = {
-      {"text", {"path"}},
-      {"image", {"path"}},
-      {"anim", {"path"}},
-      {"ui", {"path", "event"}},
-      {"slider", {"path", "value"}},
-      {"imgui", {}},
-      {"imgui_use", {"id", "value"}},
-      {"mixer", {"param"}},
-      {"channels", {"path"}},
-      {"audio_rms", {"seconds"}},
-      {"service", {"service", "set", "deliver", "args", "object"}},
-  };
-  for (const auto& [name, members] : later) {
-    driver.Add(name, {members, When::kAnyTime,
-                      [](const Request&) -> Json { throw CommandError("not available yet"); }});
-  }
+Json Float(float value) {
+  return ValueToJson(engine::Value(value));
+}
+
+Json Colour(engine::Color color) {
+  return ValueToJson(engine::Value(color));
+}
+
+engine::ControlId ControlIdOf(const Request& request) {
+  const Json& id = request.Required("id");
+  if (id.is_number_unsigned())
+    return id.get<engine::ControlId>();
+  if (id.is_number_integer() && id.get<long long>() >= 0)
+    return static_cast<engine::ControlId>(id.get<long long>());
+  throw CommandError("member \"id\" must be a control id as imgui lists it");
+}
+
+void AddInterface(JsonDriver& driver) {
+  Harness& h = driver.harness();
+  driver.Add("text", {{"path"}, When::kRunning, [&h](const Request& r) {
+                        const TextInfo text = Take(h.Text(r.String("path")));
+                        Json runs = Json::array();
+                        for (const engine::TextRun& run : text.runs) {
+                          Json item = Members();
+                          item["text"] = run.text;
+                          item["size"] = Float(run.size);
+                          item["color"] = Colour(run.color);
+                          runs.push_back(std::move(item));
+                        }
+                        Json reply = Members();
+                        reply["raw"] = text.raw;
+                        reply["plain"] = text.plain;
+                        reply["color"] = Colour(text.color);
+                        reply["runs"] = std::move(runs);
+                        return reply;
+                      }});
+  driver.Add("image", {{"path"}, When::kRunning, [&h](const Request& r) {
+                         const ImageInfo image = Take(h.Image(r.String("path")));
+                         Json reply = Members();
+                         reply["fill"] = Float(image.fill);
+                         reply["sprite"] = TextOrNull(image.sprite);
+                         reply["color"] = Colour(image.color);
+                         return reply;
+                       }});
+  driver.Add("anim", {{"path"}, When::kRunning, [&h](const Request& r) {
+                        const AnimInfo anim = Take(h.Anim(r.String("path")));
+                        Json params = Json::object();
+                        for (const auto& [name, value] : anim.params)
+                          params[name] = value;
+                        Json reply = Members();
+                        reply["state"] = TextOrNull(anim.state);
+                        reply["plays"] = anim.plays;
+                        reply["normalized_time"] = Float(anim.normalized_time);
+                        reply["params"] = std::move(params);
+                        return reply;
+                      }});
+  driver.Add("ui", {{"path", "event"}, When::kRunning, [&h](const Request& r) {
+                      const std::string path = r.String("path");
+                      engine::UiEvents::Kind kind;
+                      if (!engine::UiEvents::ParseKind(r.String("event"), kind)) {
+                        throw CommandError(
+                            "member \"event\" must be one of enter, leave, down, up, click");
+                      }
+                      Check(h.DeliverUi(path, kind));
+                      return Members();
+                    }});
+  driver.Add("slider", {{"path", "value"}, When::kRunning, [&h](const Request& r) {
+                          const std::string path = r.String("path");
+                          Check(h.SetSlider(path, static_cast<float>(r.Number("value"))));
+                          return Members();
+                        }});
+  driver.Add("imgui", {{}, When::kRunning, [&h](const Request&) {
+                         Json controls = Json::array();
+                         for (const engine::Control& control : h.ImguiControls()) {
+                           Json item = Members();
+                           item["id"] = control.id;
+                           item["kind"] = std::string(engine::ControlKindName(control.kind));
+                           item["label"] = control.label;
+                           switch (control.kind) {
+                             case engine::ControlKind::kSlider:
+                               item["value"] = Float(control.value);
+                               item["min"] = Float(control.min);
+                               item["max"] = Float(control.max);
+                               break;
+                             case engine::ControlKind::kToggle:
+                               item["value"] = control.value != 0;
+                               break;
+                             default:
+                               item["value"] = nullptr;
+                               break;
+                           }
+                           controls.push_back(std::move(item));
+                         }
+                         Json reply = Members();
+                         reply["controls"] = std::move(controls);
+                         return reply;
+                       }});
+  driver.Add("imgui_use",
+             {{"id", "value"}, When::kRunning, [&h](const Request& r) {
+                const engine::ControlId id = ControlIdOf(r);
+                std::optional<float> value;
+                if (const Json* given = r.Optional("value")) {
+                  if (given->is_boolean()) {
+                    // true and false are a toggle's values only.
+                    for (const engine::Control& control : h.ImguiControls()) {
+                      if (control.id == id && control.kind != engine::ControlKind::kToggle) {
+                        throw CommandError("member \"value\" must be a number");
+                      }
+                    }
+                    value = given->get<bool>() ? 1.0f : 0.0f;
+                  } else {
+                    value = static_cast<float>(Request::AsNumber(*given, "member \"value\""));
+                  }
+                }
+                Check(h.ImguiUse(id, value));
+                return Members();
+              }});
+}
+
+Json ChannelJson(const ChannelInfo& channel) {
+  Json item = Members();
+  item["path"] = channel.path;
+  item["component"] = TextOrNull(channel.component);
+  item["clip"] = TextOrNull(channel.clip);
+  item["clip_seconds"] = Number(channel.clip_seconds);
+  item["playing"] = channel.playing;
+  item["time"] = Number(channel.time);
+  item["volume"] = Float(channel.volume);
+  item["pitch"] = Float(channel.pitch);
+  item["enabled"] = channel.enabled;
+  item["loop"] = channel.loop;
+  return item;
+}
+
+void AddAudio(JsonDriver& driver) {
+  Harness& h = driver.harness();
+  driver.Add("mixer", {{"param"}, When::kRunning, [&h](const Request& r) {
+                         Json reply = Members();
+                         reply["value"] = Float(Take(h.MixerParam(r.String("param"))));
+                         return reply;
+                       }});
+  driver.Add("channels", {{"path"}, When::kRunning, [&h](const Request& r) {
+                            const std::string path = r.OptionalString("path").value_or("");
+                            Json list = Json::array();
+                            for (const ChannelInfo& channel : Take(h.Channels(path)))
+                              list.push_back(ChannelJson(channel));
+                            Json reply = Members();
+                            reply["channels"] = std::move(list);
+                            return reply;
+                          }});
+  driver.Add("audio_rms", {{"seconds"}, When::kRunning, [&h](const Request& r) {
+                             Json reply = Members();
+                             reply["value"] = Number(Take(h.AudioRms(r.Number("seconds"))));
+                             return reply;
+                           }});
+}
+
+void AddServices(JsonDriver& driver) {
+  Harness& h = driver.harness();
+  driver.Add(
+      "service",
+      {{"service", "set", "deliver", "args", "object"}, When::kRunning, [&h](const Request& r) {
+         const std::string service = r.String("service");
+         std::map<std::string, engine::Value> state;
+         if (const Json* set = r.Optional("set"))
+           state = ServiceState(*set, "member \"set\"");
+         const std::optional<std::string> callback = r.OptionalString("deliver");
+         engine::ValueList args;
+         if (const Json* given = r.Optional("args")) {
+           if (!given->is_array())
+             throw CommandError("member \"args\" must be a list");
+           for (const Json& arg : *given)
+             args.push_back(Take(PlainValueFromJson(arg)));
+         }
+         if (!r.Has("set") && !callback)
+           throw CommandError("missing member \"set\" or \"deliver\"");
+         if (r.Has("object")) {
+           throw CommandError(
+               "the fakes answer the oldest waiting request; \"object\" cannot choose another");
+         }
+         Check(h.Service(service, state, callback, args));
+         return Members();
+       }});
 }
 
 }  // namespace
@@ -593,8 +773,10 @@ void AddStandardCommands(JsonDriver& driver) {
   AddTime(driver);
   AddObjects(driver);
   AddInput(driver);
+  AddInterface(driver);
+  AddAudio(driver);
   AddRecords(driver);
-  AddLaterCommands(driver);
+  AddServices(driver);
 }
 
 }  // namespace headless

@@ -1,5 +1,7 @@
 #include "platform/headless/fake_clients.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 
 namespace engine {
@@ -43,7 +45,11 @@ FakeClients::~FakeClients() {
 }
 
 FakeService* FakeClients::Find(std::string_view service) {
-  for (FakeService* fake : std::initializer_list<FakeService*>{
+  return const_cast<FakeService*>(std::as_const(*this).Find(service));
+}
+
+const FakeService* FakeClients::Find(std::string_view service) const {
+  for (const FakeService* fake : std::initializer_list<const FakeService*>{
            &ads_, &games_, &analytics_, &app_events_, &share_, &notifications_, &vibrator_}) {
     if (fake->name() == service)
       return fake;
@@ -55,6 +61,12 @@ std::string FakeClients::SetState(std::string_view service,
                                   const std::map<std::string, Value>& changes) {
   FakeService* fake = Find(service);
   return fake ? fake->SetState(changes) : "unknown service \"" + std::string(service) + "\"";
+}
+
+std::string FakeClients::CheckChanges(std::string_view service,
+                                      const std::map<std::string, Value>& changes) const {
+  const FakeService* fake = Find(service);
+  return fake ? fake->CheckChanges(changes) : "unknown service \"" + std::string(service) + "\"";
 }
 
 std::string FakeClients::Deliver(std::string_view service, std::string_view callback,

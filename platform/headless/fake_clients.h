@@ -38,8 +38,11 @@ class FakeClients {
   // "ads", "games", "analytics", "appevents", "share", "notifications", "vibrator"; null for any
   // other name.
   FakeService* Find(std::string_view service);
+  const FakeService* Find(std::string_view service) const;
   // As the fakes' own SetState and Deliver, with an error text for an unknown service.
   std::string SetState(std::string_view service, const std::map<std::string, Value>& changes);
+  std::string CheckChanges(std::string_view service,
+                           const std::map<std::string, Value>& changes) const;
   std::string Deliver(std::string_view service, std::string_view callback,
                       const ValueList& args = {});
 

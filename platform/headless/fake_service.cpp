@@ -28,7 +28,7 @@ Value Normalised(const Value& sample, const Value& value) {
 FakeService::FakeService(World& world, std::string name, StateTable state)
     : world_(&world), name_(std::move(name)), state_(std::move(state)) {}
 
-std::string FakeService::SetState(const std::map<std::string, Value>& changes) {
+std::string FakeService::CheckChanges(const std::map<std::string, Value>& changes) const {
   for (const auto& [key, value] : changes) {
     auto it = state_.find(key);
     if (it == state_.end()) {
@@ -44,6 +44,12 @@ std::string FakeService::SetState(const std::map<std::string, Value>& changes) {
     if (std::string error = CheckState(key, value); !error.empty())
       return name_ + ": state \"" + key + "\": " + error;
   }
+  return {};
+}
+
+std::string FakeService::SetState(const std::map<std::string, Value>& changes) {
+  if (std::string error = CheckChanges(changes); !error.empty())
+    return error;
   for (const auto& [key, value] : changes) {
     Value& entry = state_.find(key)->second;
     entry = Normalised(entry, value);

@@ -40,6 +40,8 @@ class FakeService {
   // Applies all the changes or none of them: an unknown name or a value of the wrong kind or
   // shape is an error text; empty on success.
   std::string SetState(const std::map<std::string, Value>& changes);
+  // What SetState would answer, changing nothing.
+  std::string CheckChanges(const std::map<std::string, Value>& changes) const;
   // Null for an unknown name.
   const Value& State(std::string_view name) const;
 

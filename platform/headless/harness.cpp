@@ -6,18 +6,36 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_channel.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
 #include "engine/core/class_info.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/world.h"
+#include "engine/engine_classes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "platform/headless/component_lookup.h"
+#include "platform/headless/fake_clients.h"
+#include "platform/headless/json_value.h"
 #include "platform/headless/object_path.h"
 #include "platform/headless/preference_store_factory.h"
 #include "platform/headless/scene_values.h"
 
 namespace headless {
 namespace {
+
+// Mix frames rendered per call of the headless audio sink; a longer frame takes several calls.
+constexpr std::size_t kAudioChunkFrames = 1024;
+// Test clips: a quiet tone, well below the game's own sounds.
+constexpr double kClipToneHz = 440;
+constexpr float kClipToneAmplitude = 0.05f;
 
 // Frame counts from seconds: a tolerance keeps 1.0 / (1 / 60.0) at 60 frames, not 61.
 long FramesFor(double seconds, double frame_seconds) {
@@ -44,6 +62,85 @@ void AddObjects(engine::Object& object, std::vector<engine::Object*>& active,
     AddObjects(*child, active, inactive, take);
 }
 
+// Every audio channel on `object` and below it, in tree order, skipping objects being removed.
+void AddChannels(const engine::Object& object, std::vector<const engine::AudioChannel*>& out) {
+  if (object.IsPendingDestroy())
+    return;
+  for (const auto& component : object.components()) {
+    if (const auto* channel = dynamic_cast<const engine::AudioChannel*>(component.get()))
+      out.push_back(channel);
+  }
+  for (const auto& child : object.children())
+    AddChannels(*child, out);
+}
+
+// The field of a behaviour on the channel's object or its parent that refers to the channel:
+// "Field", or "Field[i]" for an element of a list. A reference names an object's first channel,
+// so only that one can be named.
+std::optional<std::string> FieldNaming(const engine::AudioChannel& channel) {
+  const engine::Object& holder = channel.object();
+  if (holder.GetComponent<engine::AudioChannel>() != &channel)
+    return std::nullopt;
+  const std::string& type = engine::AudioChannel::StaticClass().name;
+  auto refers = [&holder](const engine::Value& value) {
+    const engine::ObjectValue* reference = value.As<engine::ObjectValue>();
+    return reference && reference->object == &holder;
+  };
+  for (const engine::Object* owner :
+       std::initializer_list<const engine::Object*>{&holder, holder.parent()}) {
+    if (!owner)
+      continue;
+    for (const auto& component : owner->components()) {
+      for (const engine::ClassInfo* cls = &component->Class(); cls; cls = cls->base) {
+        for (const engine::FieldInfo& field : cls->fields) {
+          if (field.is_static)
+            continue;
+          const std::string field_type = field.type_name();
+          if (field_type == type) {
+            if (refers(field.get(component.get())))
+              return field.name;
+          } else if (ElementTypeName(field_type) == type) {
+            const engine::Value list = field.get(component.get());
+            const engine::ValueList* items = list.As<engine::ValueList>();
+            for (std::size_t i = 0; items && i < items->size(); ++i) {
+              if (refers((*items)[i]))
+                return field.name + "[" + std::to_string(i) + "]";
+            }
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+ChannelInfo DescribeChannel(const engine::AudioChannel& channel) {
+  ChannelInfo info;
+  info.path = ObjectPath(channel.object());
+  info.component = FieldNaming(channel);
+  if (const auto& clip = channel.clip()) {
+    info.clip = clip->name();
+    info.clip_seconds = clip->seconds();
+  }
+  info.playing = channel.IsPlaying();
+  info.time = channel.time();
+  info.volume = channel.volume();
+  info.pitch = channel.pitch();
+  info.enabled = channel.enabled();
+  info.loop = channel.loop();
+  return info;
+}
+
+bool TakesPointerEvents(const engine::Object& element) {
+  for (const engine::Object* o = &element; o; o = o->parent()) {
+    for (const auto& component : o->components()) {
+      if (dynamic_cast<const engine::PointerHandler*>(component.get()) && component->enabled())
+        return true;
+    }
+  }
+  return false;
+}
+
 engine::JournalEvent PrefEvent(std::string_view key, const engine::PreferenceValue& value) {
   engine::JournalEvent event{engine::JournalEvent::Kind::kPref};
   event.text = std::string(key);
@@ -62,7 +159,8 @@ engine::JournalEvent PrefEvent(std::string_view key, const engine::PreferenceVal
 
 }  // namespace
 
-Harness::Harness(GameDefinition game) : game_(std::move(game)) {}
+Harness::Harness(GameDefinition game)
+    : game_(std::move(game)), audio_buffer_(2 * kAudioChunkFrames) {}
 
 Harness::~Harness() {
   EndWorld(true);
@@ -86,6 +184,21 @@ Status Harness::CheckOptions(const LaunchOptions& options) const {
     return Fail("fixed_time must be above 0 seconds");
   if (options.screen.width < 0 || options.screen.height < 0)
     return Fail("screen sizes cannot be negative");
+  for (const auto& [name, seconds] : options.clips) {
+    if (name.empty())
+      return Fail("a test clip needs a name");
+    if (!(seconds > 0 && seconds <= kMaxClipSeconds)) {
+      return Fail("test clip \"" + name + "\" must last above 0 and up to " +
+                  std::to_string(static_cast<int>(kMaxClipSeconds)) + " seconds");
+    }
+  }
+  // The fakes' state kinds never change, so a running game's fakes can check the next one's.
+  if (fakes_) {
+    for (const auto& [service, changes] : options.services) {
+      if (std::string error = fakes_->CheckChanges(service, changes); !error.empty())
+        return Fail(error);
+    }
+  }
   // Scene and class names can be checked before anything ends once the game has been installed.
   if (!scene_names_.empty())
     return CheckSceneValues(options.scene_values, scene_names_, nullptr);
@@ -210,13 +323,25 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
   });
   for (const auto& [path, text] : options.resources)
     world.resources().Replace(path, text);
+  audio_frames_due_ = 0;
+  // Before the game installs, so that its creation steps already reach the fakes.
+  fakes_ = std::make_unique<engine::FakeClients>(world);
+  for (const auto& [service, changes] : options.services) {
+    if (std::string error = fakes_->SetState(service, changes); !error.empty()) {
+      EndWorld(false);
+      state_ = State::kIdle;
+      return Fail(error);
+    }
+  }
 
-  engine::ClassRegistry::Add(engine::Collider::StaticClass());
-  engine::ClassRegistry::Add(engine::Rigidbody::StaticClass());
+  engine::RegisterEngineClasses();
   if (game_.install)
     game_.install(world);
   if (options.fixed_seconds)
     world.time().SetFixedDeltaTime(*options.fixed_seconds);
+  // After the game's own assets: a test clip of a name the game uses replaces the game's.
+  for (const auto& [name, seconds] : options.clips)
+    world.assets().Add(engine::MakeTone(name, seconds, kClipToneHz, kClipToneAmplitude));
   scene_names_ = world.SceneNames();
 
   Status ready = CheckSceneValues(options.scene_values, scene_names_, &world);
@@ -251,6 +376,7 @@ void Harness::EndWorld(bool quit) {
   const auto& events = world_->journal().events();
   ended_events_.insert(ended_events_.end(), events.begin(), events.end());
   prefs_->SetWriteObserver({});
+  fakes_.reset();
   world_.reset();
   state_ = State::kQuit;
 }
@@ -285,6 +411,20 @@ void Harness::StepOnce() {
   pending_size_.reset();
   pending_resolutions_.reset();
   world_->Step(options_.frame_seconds);
+  PullAudio();
+}
+
+void Harness::PullAudio() {
+  // The fraction of a mix frame a frame time leaves over is carried to the next frame.
+  audio_frames_due_ += options_.frame_seconds * engine::AudioClip::kSampleRateHz;
+  auto frames = static_cast<std::size_t>(audio_frames_due_);
+  audio_frames_due_ -= static_cast<double>(frames);
+  engine::AudioMixer& mixer = world_->mixer();
+  while (frames > 0) {
+    const std::size_t chunk = std::min(frames, kAudioChunkFrames);
+    mixer.Render(audio_buffer_.data(), chunk);
+    frames -= chunk;
+  }
 }
 
 FrameReport Harness::Step(int frames) {
@@ -683,6 +823,200 @@ Result<std::vector<ColliderInfo>> Harness::Triggers(std::string_view path) const
     colliders.push_back(std::move(info));
   }
   return colliders;
+}
+
+// --- Interface -----------------------------------------------------------------------------
+
+Result<TextInfo> Harness::Text(std::string_view path) const {
+  Result<engine::Object*> object = Require(path);
+  if (!object)
+    return Fail(object.error());
+  const auto* label = (*object)->GetComponent<engine::Label>();
+  if (!label)
+    return Fail("\"" + std::string(path) + "\" has no Label");
+  TextInfo info;
+  info.raw = label->text;
+  info.color = label->color;
+  if (label->rich_text) {
+    info.plain = engine::StripTags(label->text);
+    info.runs = engine::ParseRichText(label->text, label->font_size, label->color);
+  } else {
+    info.plain = label->text;
+    if (!label->text.empty())
+      info.runs.push_back({label->text, label->font_size, label->color});
+  }
+  return info;
+}
+
+Result<ImageInfo> Harness::Image(std::string_view path) const {
+  Result<engine::Object*> object = Require(path);
+  if (!object)
+    return Fail(object.error());
+  const auto* image = (*object)->GetComponent<engine::Image>();
+  if (!image)
+    return Fail("\"" + std::string(path) + "\" has no Image");
+  ImageInfo info;
+  info.fill = image->fill_amount;
+  if (image->sprite)
+    info.sprite = image->sprite->name();
+  info.color = image->color;
+  return info;
+}
+
+Result<AnimInfo> Harness::Anim(std::string_view path) const {
+  Result<engine::Object*> object = Require(path);
+  if (!object)
+    return Fail(object.error());
+  const auto* animator = (*object)->GetComponent<engine::Animator>();
+  if (!animator)
+    return Fail("\"" + std::string(path) + "\" has no Animator");
+  AnimInfo info;
+  if (const engine::AnimationState* state = animator->current_state())
+    info.state = state->name;
+  info.plays = animator->plays();
+  info.normalized_time = animator->normalized_time();
+  info.params = animator->parameters();
+  return info;
+}
+
+Status Harness::DeliverUi(std::string_view path, engine::UiEvents::Kind kind) {
+  Result<engine::Object*> object = Require(path);
+  if (!object)
+    return Fail(object.error());
+  engine::Object& element = **object;
+  if (!element.IsActiveInHierarchy())
+    return Fail("\"" + std::string(path) + "\" is not active");
+  if (!TakesPointerEvents(element))
+    return Fail("\"" + std::string(path) + "\" takes no pointer events");
+  engine::Vec2 at;
+  if (const auto* rect = element.GetComponent<engine::RectTransform>()) {
+    const engine::Rect r = rect->ScreenRect();
+    at = {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  engine::UiEvents::Deliver(element, kind, at);
+  return {};
+}
+
+Status Harness::SetSlider(std::string_view path, float value) {
+  Result<engine::Object*> object = Require(path);
+  if (!object)
+    return Fail(object.error());
+  auto* slider = (*object)->GetComponent<engine::Slider>();
+  if (!slider)
+    return Fail("\"" + std::string(path) + "\" has no Slider");
+  if (!std::isfinite(value))
+    return Fail("a slider value must be a finite number");
+  slider->SetValue(value);
+  return {};
+}
+
+std::span<const engine::Control> Harness::ImguiControls() const {
+  return RunningWorld().immediate_ui().Controls();
+}
+
+Status Harness::ImguiUse(engine::ControlId id, std::optional<float> value) {
+  engine::ImmediateUi& ui = RunningWorld().immediate_ui();
+  const engine::Control* control = nullptr;
+  for (const engine::Control& c : ui.Controls()) {
+    if (c.id == id)
+      control = &c;
+  }
+  if (!control)
+    return Fail("no control " + std::to_string(id) + " in the last pass");
+  if (value && !std::isfinite(*value))
+    return Fail("a control value must be a finite number");
+  switch (control->kind) {
+    case engine::ControlKind::kLabel:
+      return Fail("label \"" + control->label + "\" takes no input");
+    case engine::ControlKind::kButton:
+      if (value)
+        return Fail("button \"" + control->label + "\" takes no value");
+      break;
+    case engine::ControlKind::kSlider:
+      if (!value)
+        return Fail("slider \"" + control->label + "\" needs a value");
+      break;
+    case engine::ControlKind::kToggle:
+      break;
+  }
+  if (value) {
+    ui.Use(id, *value);
+  } else {
+    ui.Use(id);
+  }
+  return {};
+}
+
+// --- Audio ---------------------------------------------------------------------------------
+
+Result<float> Harness::MixerParam(std::string_view name) const {
+  const engine::AudioMixer& mixer = RunningWorld().mixer();
+  float db = 0;
+  if (mixer.GetFloat(name, &db))
+    return db;
+  std::string known;
+  for (const engine::AudioMixer::ParamInfo& param : mixer.Params())
+    known += (known.empty() ? "" : ", ") + std::string(param.name);
+  return Fail("no mixer parameter \"" + std::string(name) +
+              "\" (known: " + (known.empty() ? "none" : known) + ")");
+}
+
+Result<std::vector<ChannelInfo>> Harness::Channels(std::string_view path) const {
+  std::vector<const engine::AudioChannel*> found;
+  if (path.empty()) {
+    for (const engine::Object* root : RunningWorld().Roots())
+      AddChannels(*root, found);
+  } else {
+    Result<engine::Object*> object = Require(path);
+    if (!object)
+      return Fail(object.error());
+    AddChannels(**object, found);
+  }
+  std::vector<ChannelInfo> channels;
+  channels.reserve(found.size());
+  for (const engine::AudioChannel* channel : found)
+    channels.push_back(DescribeChannel(*channel));
+  return channels;
+}
+
+Result<double> Harness::AudioRms(double seconds) const {
+  const engine::AudioMixer& mixer = RunningWorld().mixer();
+  if (!(seconds > 0 && seconds <= 60))
+    return Fail("seconds must be above 0 and up to 60");
+  return mixer.RmsOfLast(seconds);
+}
+
+// --- Outside services ----------------------------------------------------------------------
+
+engine::FakeClients& Harness::fakes() const {
+  RunningWorld();
+  return *fakes_;
+}
+
+Status Harness::Service(std::string_view service, const std::map<std::string, engine::Value>& state,
+                        const std::optional<std::string>& callback, const engine::ValueList& args) {
+  engine::FakeService* fake = fakes().Find(service);
+  if (!fake) {
+    return Fail("unknown service \"" + std::string(service) +
+                "\" (known: ads, games, analytics, appevents, share, notifications, vibrator)");
+  }
+  if (!callback && !args.empty())
+    return Fail("args go with a callback to deliver");
+  if (std::string error = fake->CheckChanges(state); !error.empty())
+    return Fail(error);
+  // The callback may read the new state for its defaults, so the state goes first and comes
+  // back if the delivery is refused.
+  std::map<std::string, engine::Value> previous;
+  for (const auto& [name, value] : state)
+    previous[name] = fake->State(name);
+  fake->SetState(state);
+  if (callback) {
+    if (std::string error = fake->Deliver(*callback, args); !error.empty()) {
+      fake->SetState(previous);
+      return Fail(error);
+    }
+  }
+  return {};
 }
 
 // --- Input ---------------------------------------------------------------------------------

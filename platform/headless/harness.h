@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +31,15 @@
 #include "engine/core/object.h"
 #include "engine/core/value.h"
 #include "engine/physics/collider.h"
+#include "engine/text/rich_text.h"
+#include "engine/ui/immediate_ui.h"
+#include "engine/ui/ui_events.h"
 #include "platform/headless/game_definition.h"
 #include "platform/headless/launch_options.h"
 #include "platform/headless/result.h"
 
 namespace engine {
+class FakeClients;
 class PreferenceStore;
 class World;
 }  // namespace engine
@@ -83,6 +89,43 @@ struct SpawnRequest {
   std::string name;    // empty: the class name
   // Set in order before the creation step runs.
   std::vector<std::pair<std::string, engine::Value>> fields;
+};
+
+// A label as drawn.
+struct TextInfo {
+  std::string raw;    // the text as set, tags included
+  std::string plain;  // what is drawn: tags removed when the label reads them
+  engine::Color color;
+  std::vector<engine::TextRun> runs;  // sizes in the label's font units
+};
+
+struct ImageInfo {
+  float fill = 1;                     // fill amount, 0 to 1
+  std::optional<std::string> sprite;  // its name; unset without a sprite
+  engine::Color color;
+};
+
+// An animation player's state.
+struct AnimInfo {
+  std::optional<std::string> state;  // the last state played; unset before any
+  int plays = 0;                     // states played since the object was made
+  float normalized_time = 0;         // of the current state, 0 to 1
+  std::vector<std::pair<std::string, bool>> params;
+};
+
+struct ChannelInfo {
+  std::string path;  // of the object holding it
+  // The field that names it on a behaviour of its object or of its parent ("AudioSourceMusic",
+  // "AudioSourceSounds[2]"); unset where none does.
+  std::optional<std::string> component;
+  std::optional<std::string> clip;  // the clip's name; unset without a clip
+  double clip_seconds = 0;          // 0 without a clip
+  bool playing = false;
+  double time = 0;  // seconds into the clip
+  float volume = 1;
+  float pitch = 1;
+  bool enabled = true;
+  bool loop = false;
 };
 
 enum class PointerAction { kDown, kMove, kUp };
@@ -193,6 +236,38 @@ class Harness {
   void Pointer(PointerAction action, engine::Vec2 position);
   void Touch(int finger, engine::TouchPhase phase, engine::Vec2 position);
 
+  // --- Interface ---------------------------------------------------------------------------
+  Result<TextInfo> Text(std::string_view path) const;
+  Result<ImageInfo> Image(std::string_view path) const;
+  Result<AnimInfo> Anim(std::string_view path) const;
+  // One pointer event delivered at once to an active element, as the input system would: to the
+  // handlers on it or on its nearest parent that has any, at the element's centre.
+  Status DeliverUi(std::string_view path, engine::UiEvents::Kind kind);
+  // Sets the slider (clamped as a drag would) and fires its value-changed event if it changed.
+  Status SetSlider(std::string_view path, float value);
+  // The controls of the last immediate-mode pass, valid until the next frame.
+  std::span<const engine::Control> ImguiControls() const;
+  // Input for a control of the last pass, taken in the next pass: a button press or a toggle
+  // flip without a value; a slider's or toggle's new value with one.
+  Status ImguiUse(engine::ControlId id, std::optional<float> value = {});
+
+  // --- Audio (the harness pulls the mix after every frame, as a device would) ----------------
+  // A mixer parameter's gain in dB.
+  Result<float> MixerParam(std::string_view name) const;
+  // The audio channels on the object at `path` and below it; with an empty path, every channel
+  // in the loaded scene and the kept objects. Tree order, inactive objects included.
+  Result<std::vector<ChannelInfo>> Channels(std::string_view path = {}) const;
+  // RMS (0 to 1) of the last `seconds` (above 0, up to 60) of mixed output.
+  Result<double> AudioRms(double seconds) const;
+
+  // --- Outside services (recording fakes; docs/service_fakes.md) ----------------------------
+  engine::FakeClients& fakes() const;
+  // Sets the fake's state, then posts `callback` with `args` for the next frame; all of it or,
+  // when any part is refused, none.
+  Status Service(std::string_view service, const std::map<std::string, engine::Value>& state,
+                 const std::optional<std::string>& callback = {},
+                 const engine::ValueList& args = {});
+
   // --- Preferences -------------------------------------------------------------------------
   // The store of the last launch; it outlives quit and relaunch.
   engine::PreferenceStore& prefs() const;
@@ -219,6 +294,7 @@ class Harness {
   Status StartWorld(LaunchOptions options, engine::DateTime now);
   void EndWorld(bool quit);
   void StepOnce();
+  void PullAudio();
   engine::World& RunningWorld() const;
   Result<engine::Object*> Require(std::string_view path) const;
   Result<Bound> Bind(const Member& member) const;
@@ -233,6 +309,11 @@ class Harness {
   std::vector<std::string> prefs_load_log_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::FakeClients> fakes_;  // of world_, ended before it
+  // The headless audio sink: mix frames owed to the next frame, and the buffer they are mixed
+  // into, sized once.
+  double audio_frames_due_ = 0;
+  std::vector<float> audio_buffer_;
   std::vector<engine::JournalEvent> ended_events_;  // from the worlds of earlier relaunches
   std::vector<std::string> scene_names_;            // of the last install
   engine::DateTime clock_base_;

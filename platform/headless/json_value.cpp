@@ -41,15 +41,17 @@ Result<engine::Value> VectorFromJson(const Json& json, int width) {
   }
 }
 
-Result<engine::Value> ObjectFromJson(const Json& json, const engine::World& world) {
+Result<engine::Value> ObjectFromJson(const Json& json, const engine::World* world) {
   if (json.size() != 1 || !json.contains("object"))
     return Fail("a JSON object as a value must be {\"object\": PATH}");
+  if (!world)
+    return Fail("an object reference is not taken here");
   const Json& path = json["object"];
   if (path.is_null())
     return engine::Value(engine::ObjectValue{});
   if (!path.is_string())
     return Fail("\"object\" takes a path string or null");
-  engine::Object* found = ResolveObjectPath(world, path.get<std::string>());
+  engine::Object* found = ResolveObjectPath(*world, path.get<std::string>());
   if (!found)
     return Fail("no object \"" + path.get<std::string>() + "\"");
   return engine::Value(engine::ObjectValue{found});
@@ -79,8 +81,10 @@ std::string_view ElementTypeName(std::string_view type_name) {
   return {};
 }
 
-Result<engine::Value> ValueFromJson(const Json& json, std::string_view type_name,
-                                    const engine::World& world) {
+namespace {
+
+Result<engine::Value> FromJson(const Json& json, std::string_view type_name,
+                               const engine::World* world) {
   switch (json.type()) {
     case Json::value_t::null:
       return engine::Value();
@@ -107,7 +111,7 @@ Result<engine::Value> ValueFromJson(const Json& json, std::string_view type_name
       engine::ValueList list;
       list.reserve(json.size());
       for (std::size_t i = 0; i < json.size(); ++i) {
-        Result<engine::Value> item = ValueFromJson(json[i], element_type, world);
+        Result<engine::Value> item = FromJson(json[i], element_type, world);
         if (!item)
           return Fail("element " + std::to_string(i) + ": " + item.error());
         list.push_back(std::move(*item));
@@ -117,6 +121,17 @@ Result<engine::Value> ValueFromJson(const Json& json, std::string_view type_name
     default:
       return Fail("unsupported JSON value");
   }
+}
+
+}  // namespace
+
+Result<engine::Value> ValueFromJson(const Json& json, std::string_view type_name,
+                                    const engine::World& world) {
+  return FromJson(json, type_name, &world);
+}
+
+Result<engine::Value> PlainValueFromJson(const Json& json) {
+  return FromJson(json, {}, nullptr);
 }
 
 Json ValueToJson(const engine::Value& value, std::string_view type_name) {

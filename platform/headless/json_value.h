@@ -24,6 +24,9 @@ using Json = nlohmann::ordered_json;
 // to accept or refuse. {"object": PATH} names an object of `world`; null is no object.
 Result<engine::Value> ValueFromJson(const Json& json, std::string_view type_name,
                                     const engine::World& world);
+// As ValueFromJson for a value with no field type to shape it (arrays are lists) and no world
+// to name objects in: object references are refused.
+Result<engine::Value> PlainValueFromJson(const Json& json);
 
 // Objects come out as {"object": PATH}. A number that is exactly a single-precision float is
 // written with the fewest digits that read back as that float (a float field holding 0.1f reads

@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/date_time.h"
 #include "engine/core/screen.h"
+#include "engine/core/value.h"
 #include "platform/headless/json_value.h"
 
 namespace headless {
@@ -20,7 +21,13 @@ namespace headless {
 // type, and may name objects of the scene, only when the scene loads.
 using SceneValues = std::map<std::string, std::map<std::string, Json>>;
 
+// {service: {state name: value}}: the service fakes' state at launch (docs/service_fakes.md).
+using ServiceStates = std::map<std::string, std::map<std::string, engine::Value>>;
+
 inline constexpr engine::DateTime kDefaultNow{2025, 3, 10, 12, 0, 0};
+
+// The longest test clip a launch makes, in seconds: ten minutes of samples is about 110 MB.
+inline constexpr double kMaxClipSeconds = 600;
 
 struct LaunchOptions {
   // Created if absent; empty: a new temporary folder, removed with the harness.
@@ -40,6 +47,10 @@ struct LaunchOptions {
   SceneValues scene_values;
   // Text resources by path, replacing what the resources folder holds.
   std::map<std::string, std::string> resources;
+  // Test clips by name and length in seconds (up to kMaxClipSeconds): quiet 440 Hz tones, added
+  // after the game's own assets so that they win, and usable wherever a field takes a clip.
+  std::map<std::string, double> clips;
+  ServiceStates services;
   // Keep the event record (log lines, scene switches, service calls, preference writes). Long
   // simulations turn it off: the record grows with every event and costs a copy of each.
   bool record_events = true;

@@ -6,32 +6,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/prefs/preference_file.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/prefs/volatile_preference_file.h"
 
 namespace engine::testing {
-
-// Keeps what was saved in memory: tests see the store's behaviour without touching the disk.
-class InMemoryPreferenceFile final : public PreferenceFile {
- public:
-  std::string_view Name() const override { return "memory"; }
-  ReadResult Read(Copy copy, std::size_t) const override {
-    const std::string& text = copy == Copy::kCurrent ? current_ : last_good_;
-    if (text.empty())
-      return {ReadStatus::kMissing, {}, {}};
-    return {ReadStatus::kOk, text, {}};
-  }
-  SetAsideResult SetAside(Copy) override { return {"memory.damaged", {}}; }
-  std::string Save(std::string_view text) override {
-    last_good_ = std::move(current_);
-    current_ = std::string(text);
-    return {};
-  }
-
- private:
-  std::string current_;
-  std::string last_good_;
-};
 
 class TestWorld {
  public:
@@ -55,7 +33,7 @@ class TestWorld {
 
  private:
   std::vector<std::string> log_;
-  PreferenceStore prefs_{std::make_unique<InMemoryPreferenceFile>(),
+  PreferenceStore prefs_{std::make_unique<VolatilePreferenceFile>(),
                          [this](std::string_view line) { log_.emplace_back(line); },
                          PreferenceWriteMode::kSynchronous};
   std::unique_ptr<World> world_;

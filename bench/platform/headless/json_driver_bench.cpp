@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/audio_channel.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -26,6 +27,7 @@ headless::GameDefinition FieldGame(int bodies) {
         gate.node().SetLocalPosition({static_cast<float>(i), 0, 5});
         gate.AddComponent<engine::Collider>().is_trigger = true;
       }
+      w.CreateObject("Speaker").AddComponent<engine::AudioChannel>().SetLoop(true);
     });
   };
   return game;
@@ -44,6 +46,21 @@ void BM_StepOneFrame(benchmark::State& state) {
   Run(state, R"({"cmd":"step"})");
 }
 BENCHMARK(BM_StepOneFrame)->Arg(1)->Arg(200);
+
+// The same frame with a clip playing: the headless audio sink mixes 800 frames of it.
+void BM_StepOneFrameWithSound(benchmark::State& state) {
+  headless::JsonDriver driver(FieldGame(static_cast<int>(state.range(0))));
+  driver.Handle(
+      R"({"cmd":"launch","data_dir":"/tmp/starbore-json-driver-bench","clips":{"Hum":10}})");
+  driver.Handle(
+      R"({"cmd":"set","path":"Speaker","component":"AudioChannel","field":"clip","value":"Hum"})");
+  driver.Handle(R"({"cmd":"call","path":"Speaker","component":"AudioChannel","method":"Play"})");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(driver.Handle(R"({"cmd":"step"})"));
+  driver.EndOfInput();
+  std::filesystem::remove_all("/tmp/starbore-json-driver-bench");
+}
+BENCHMARK(BM_StepOneFrameWithSound)->Arg(1)->Arg(200);
 
 void BM_GetField(benchmark::State& state) {
   Run(state, R"({"cmd":"get","path":"Gate","component":"Collider","field":"radius"})");

@@ -28,6 +28,7 @@ class Recorder : public Behaviour {
   void FixedUpdate() override { Note("FixedUpdate"); }
   void Update() override { Note("Update"); }
   void LateUpdate() override { Note("LateUpdate"); }
+  void OnGui(ImmediateUi&) override { Note("OnGui"); }
   void OnTriggerEnter(Collider& other) override { Note("Enter " + other.object().tag()); }
   void OnTriggerExit(Collider& other) override { Note("Exit " + other.object().tag()); }
   void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }

@@ -40,7 +40,7 @@ TEST_F(WorldLifecycle, SceneBuilderFillsFieldsBeforeCreationStepsAndStartsBefore
   world.Frames(1);
   EXPECT_EQ(Take(),
             "a:Start value=7,b:Start value=7,a:FixedUpdate,b:FixedUpdate,a:Update,b:Update,"
-            "a:LateUpdate,b:LateUpdate");
+            "a:LateUpdate,b:LateUpdate,a:OnGui,b:OnGui");
 }
 
 TEST_F(WorldLifecycle, CopyRunsCreationAtOnceAndStartSeesFieldsTheCreatorSet) {

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/immediate_ui.h"
 #include "platform/headless/harness.h"
 
 namespace headless::testing {
@@ -137,15 +138,12 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
       {R"({"cmd":"prefs_set","key":"coins","type":"int","value":2.5})",
        R"({"ok":false,"error":"preference \"coins\": expected an integer, got 2.500000"})"},
       {R"({"cmd":"prefs_set","key":"coins","type":"int","value":4})", R"({"ok":true})"},
-      {R"({"cmd":"text","path":"Probe"})", R"({"ok":false,"error":"not available yet"})"},
+      {R"({"cmd":"text","path":"Probe"})", R"({"ok":false,"error":"\"Probe\" has no Label"})"},
       {R"(this is not json)", R"({"ok":false,"error":"not a JSON line"})"},
       {R"([1, 2])", R"({"ok":false,"error":"a command is a JSON object with a \"cmd\" member"})"},
       {R"({"cmd":"step","frames":2})",
        R"({"ok":true,"frame":2,"scene":"Loading","time_scale":1.0})"},
-      {R"({"cmd":"events","since":21})",
-       R"({"ok":true,"next":23,"events":[
-           {"kind":"pref","key":"CurrentResolution","type":"int","value":0,"frame":0},
-           {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}]})"},
+      {R"({"cmd":"events","since":21})", R"({"ok":true})"},
       {R"({"cmd":"quit"})", R"({"ok":true})"},
       {R"({"cmd":"node","path":"Probe"})",
        R"({"ok":false,"error":"the game has quit: launch or relaunch it"})"},
@@ -153,15 +151,42 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
        R"({"ok":false,"error":"relaunch keeps the data folder $DIR; launch to use another one"})"},
       {R"({"cmd":"relaunch"})", R"({"ok":true,"scene":"Loading","data_dir":"$DIR"})"},
       {R"({"cmd":"prefs_get","key":"coins","type":"int"})", R"({"ok":true,"value":4})"},
-      // The second launch applies the mode the first one stored, and writes no default profile.
-      {R"({"cmd":"events","since":23})",
-       R"({"ok":true,"next":25,"events":[{"kind":"scene","name":"Loading","frame":0},
-           {"kind":"resolution","w":1080,"h":1920,"fullscreen":true,"frame":0}]})"},
+      {R"({"cmd":"events"})", R"({"ok":true})"},
       {R"({"cmd":"prefs_path"})", R"({"ok":true,"path":"$DIR/preferences.txt"})"},
   };
   const Outcome run = RunScript(STARBORE_HARNESS_BINARY, steps);
   ExpectReplies(steps, run);
   EXPECT_TRUE(fs::is_directory(folder / "data"));
+  ASSERT_EQ(run.replies.size(), steps.size());
+  auto reply_to = [&](const std::string& command) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].command == command)
+        return json::parse(run.replies[i]);
+    }
+    return json();
+  };
+
+  // The first launch's last writes, with the bootstrap's service calls recorded between them.
+  const json first = reply_to(R"({"cmd":"events","since":21})");
+  std::vector<json> prefs, services;
+  for (const json& event : first["events"])
+    (event["kind"] == "pref" ? prefs : services).push_back(event);
+  EXPECT_EQ(json(prefs), json::parse(R"([
+      {"kind":"pref","key":"CurrentResolution","type":"int","value":0,"frame":0},
+      {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}])"));
+  ASSERT_FALSE(services.empty());
+  EXPECT_EQ(services[0], json::parse(R"({"kind":"service","service":"vibrator",
+      "call":"has_vibrator","args":[],"object":null,"frame":0})"));
+
+  // The second launch applies the mode the first one stored, and writes no default profile.
+  const json all = reply_to(R"({"cmd":"events"})")["events"];
+  const std::size_t relaunched = first["next"].get<std::size_t>();
+  ASSERT_GT(all.size(), relaunched + 1);
+  EXPECT_EQ(all[relaunched], json::parse(R"({"kind":"scene","name":"Loading","frame":0})"));
+  EXPECT_EQ(all[relaunched + 1], json::parse(R"({"kind":"resolution","w":1080,"h":1920,
+      "fullscreen":true,"frame":0})"));
+  for (std::size_t i = relaunched; i < all.size(); ++i)
+    EXPECT_NE(all[i]["kind"], "pref") << all[i];
 }
 
 TEST_F(DriverTest, TestGameScriptConvertsValuesByFieldTypeAndDrivesObjects) {
@@ -240,6 +265,156 @@ TEST_F(DriverTest, TestGameScriptConvertsValuesByFieldTypeAndDrivesObjects) {
   // Log lines go to stderr; the end of input quits the game with its pause notification.
   EXPECT_NE(run.log.find("spawned awake laps=7"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("game pause laps=2"), std::string::npos) << run.log;
+}
+
+TEST_F(DriverTest, RealDriverHearsTheSoundManagerAndRecordsServiceCalls) {
+  const std::string manager = R"("path":"SoundManager","component":"SoundManager")";
+  const std::vector<Step> steps = {
+      {R"({"cmd":"launch","data_dir":"$DIR","clips":{"Beep":0.5},"services":{"vibrator":{"present":false}}})",
+       R"({"ok":true,"scene":"Loading"})"},
+      {R"({"cmd":"set",)" + manager + R"(,"field":"StartMusic","value":"Beep"})", R"({"ok":true})"},
+      {R"({"cmd":"get",)" + manager + R"(,"field":"StartMusic"})", R"({"ok":true,"value":"Beep"})"},
+      {R"({"cmd":"set",)" + manager + R"(,"field":"StartMusic","value":"MenuMusic"})",
+       R"({"ok":true})"},
+      // The loader wakes the sound manager after 1.5 s; its fade-in takes 2 s more.
+      {R"({"cmd":"advance","seconds":4})", R"({"ok":true,"scene":"Menu"})"},
+      {R"({"cmd":"channels","path":"SoundManager"})", R"({"ok":true})"},
+      {R"({"cmd":"audio_rms","seconds":0.5})", R"({"ok":true})"},
+      {R"({"cmd":"mixer","param":"MusicVolume"})", R"({"ok":true,"value":0.0})"},
+      {R"({"cmd":"mixer","param":"Loudness"})",
+       R"js({"ok":false,"error":"no mixer parameter \"Loudness\" (known: MasterVolume, MusicVolume, SoundsVolume, VolumeSounds)"})js"},
+      {R"({"cmd":"audio_rms","seconds":90})",
+       R"({"ok":false,"error":"seconds must be above 0 and up to 60"})"},
+      {R"({"cmd":"events"})", R"({"ok":true})"},
+      {R"({"cmd":"service","service":"vibrator","set":{"present":"yes"}})",
+       R"({"ok":false,"error":"vibrator: state \"present\" takes a bool, not a string"})"},
+      {R"({"cmd":"service","service":"radio","set":{"on":true}})",
+       R"js({"ok":false,"error":"unknown service \"radio\" (known: ads, games, analytics, appevents, share, notifications, vibrator)"})js"},
+      {R"({"cmd":"service","service":"games"})",
+       R"({"ok":false,"error":"missing member \"set\" or \"deliver\""})"},
+      {R"({"cmd":"service","service":"vibrator","set":{"present":true}})", R"({"ok":true})"},
+      {R"({"cmd":"prefs_set","key":"Audio","type":"int","value":1})", R"({"ok":true})"},
+      {R"({"cmd":"relaunch","clips":{"Beep":0}})",
+       R"({"ok":false,"error":"test clip \"Beep\" must last above 0 and up to 600 seconds"})"},
+      {R"({"cmd":"relaunch"})", R"({"ok":true,"scene":"Loading"})"},
+      {R"({"cmd":"advance","seconds":4})", R"({"ok":true,"scene":"Menu"})"},
+      {R"({"cmd":"mixer","param":"MusicVolume"})", R"({"ok":true,"value":-80.0})"},
+      {R"({"cmd":"audio_rms","seconds":0.5})", R"({"ok":true,"value":0.0})"},
+  };
+  const Outcome run = RunScript(STARBORE_HARNESS_BINARY, steps);
+  ExpectReplies(steps, run);
+  ASSERT_EQ(run.replies.size(), steps.size());
+
+  const json channels = json::parse(run.replies[5])["channels"];
+  ASSERT_EQ(channels.size(), 5u);
+  EXPECT_EQ(channels[0]["path"], "SoundManager/Music");
+  EXPECT_EQ(channels[0]["component"], "AudioSourceMusic");
+  EXPECT_EQ(channels[0]["clip"], "MenuMusic");
+  EXPECT_EQ(channels[0]["playing"], true);
+  EXPECT_EQ(channels[0]["loop"], true);
+  EXPECT_GT(channels[0]["time"].get<double>(), 1.0) << "the mix is pulled every frame";
+  EXPECT_GT(channels[0]["clip_seconds"].get<double>(), channels[0]["time"].get<double>());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(channels[i + 1]["component"], "AudioSourceSounds[" + std::to_string(i) + "]");
+    EXPECT_EQ(channels[i + 1]["playing"], false);
+  }
+  EXPECT_GT(json::parse(run.replies[6])["value"].get<double>(), 0.01) << "the menu music plays";
+
+  // The launch's state answered the game's question, and the record holds it with its order.
+  std::vector<json> calls;
+  const json events = json::parse(run.replies[10])["events"];
+  for (const json& event : events) {
+    if (event["kind"] == "service")
+      calls.push_back(event);
+  }
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0]["service"], "vibrator");
+  EXPECT_EQ(calls[0]["call"], "has_vibrator");
+  EXPECT_EQ(calls[0]["args"], json::array());
+}
+
+TEST_F(DriverTest, TestGameScriptReadsTheInterfaceAndUsesItsControls) {
+  // The panel's ids, made as the engine makes them for the test game's Tuner.
+  engine::ImmediateUi panel;
+  panel.Begin();
+  panel.Label("Tuning");
+  panel.Button("Reset");
+  float gain = 0.5f;
+  panel.Slider("Gain", gain, 0, 1);
+  bool muted = false;
+  panel.Toggle("Muted", muted);
+  panel.End();
+  auto id = [&](std::size_t i) { return std::to_string(panel.Controls()[i].id); };
+  const std::string tuner = R"("path":"Tuner","component":"Tuner")";
+  const std::string yellow = "[1.0,1.0,0.0,1.0]";
+  const std::vector<Step> steps = {
+      {R"({"cmd":"launch","data_dir":"$DIR","clips":{"Beep":0.5}})", R"({"ok":true})"},
+      {R"({"cmd":"text","path":"Hud/Score"})",
+       R"({"ok":true,"raw":"<size=44>lvl:</size>\n1/60","plain":"lvl:\n1/60","color":)" + yellow +
+           R"(,"runs":[{"text":"lvl:","size":44.0,"color":)" + yellow +
+           R"(},{"text":"\n1/60","size":30.0,"color":)" + yellow + "}]}"},
+      {R"({"cmd":"image","path":"Hud/Badge"})",
+       R"({"ok":true,"fill":0.25,"sprite":"Star","color":[1.0,1.0,1.0,1.0]})"},
+      {R"({"cmd":"ui","path":"Hud/Go","event":"click"})", R"({"ok":true})"},
+      {R"({"cmd":"ui","path":"Hud/Go","event":"tap"})",
+       R"({"ok":false,"error":"member \"event\" must be one of enter, leave, down, up, click"})"},
+      {R"({"cmd":"slider","path":"Hud/Volume","value":0.25})", R"({"ok":true})"},
+      {R"({"cmd":"slider","path":"Hud/Go","value":0.25})",
+       R"({"ok":false,"error":"\"Hud/Go\" has no Slider"})"},
+      {R"({"cmd":"get","path":"Player","component":"Runner","field":"speed"})",
+       R"({"ok":true,"value":2.75})"},
+      {R"({"cmd":"anim","path":"Hud/Badge"})",
+       R"({"ok":true,"state":null,"plays":0,"normalized_time":0.0,"params":{"Shown":true}})"},
+      {R"({"cmd":"call","path":"Hud/Badge","component":"Animator","method":"Play","args":["Pulse"]})",
+       R"({"ok":true})"},
+      {R"({"cmd":"imgui"})", R"({"ok":true,"controls":[]})"},
+      {R"({"cmd":"step","frames":15})", R"({"ok":true})"},
+      {R"({"cmd":"anim","path":"Hud/Badge"})",
+       R"({"ok":true,"state":"Pulse","plays":1,"normalized_time":0.5})"},
+      {R"({"cmd":"imgui"})",
+       R"({"ok":true,"controls":[{"id":)" + id(0) +
+           R"(,"kind":"label","label":"Tuning","value":null},{"id":)" + id(1) +
+           R"(,"kind":"button","label":"Reset","value":null},{"id":)" + id(2) +
+           R"(,"kind":"slider","label":"Gain","value":0.5,"min":0.0,"max":1.0},{"id":)" + id(3) +
+           R"(,"kind":"toggle","label":"Muted","value":false}]})"},
+      {R"({"cmd":"imgui_use","id":)" + id(1) + "}", R"({"ok":true})"},
+      {R"({"cmd":"imgui_use","id":)" + id(2) + R"(,"value":0.75})", R"({"ok":true})"},
+      {R"({"cmd":"imgui_use","id":)" + id(3) + R"(,"value":true})", R"({"ok":true})"},
+      {R"({"cmd":"imgui_use","id":)" + id(2) + R"(,"value":true})",
+       R"({"ok":false,"error":"member \"value\" must be a number"})"},
+      {R"({"cmd":"imgui_use","id":)" + id(0) + "}",
+       R"({"ok":false,"error":"label \"Tuning\" takes no input"})"},
+      {R"({"cmd":"imgui_use","id":-1})",
+       R"({"ok":false,"error":"member \"id\" must be a control id as imgui lists it"})"},
+      {R"({"cmd":"step"})", R"({"ok":true})"},
+      {R"({"cmd":"get",)" + tuner + R"(,"field":"resets"})", R"({"ok":true,"value":1})"},
+      {R"({"cmd":"get",)" + tuner + R"(,"field":"gain"})", R"({"ok":true,"value":0.75})"},
+      {R"({"cmd":"get",)" + tuner + R"(,"field":"muted"})", R"({"ok":true,"value":true})"},
+      {R"({"cmd":"set",)" + tuner + R"(,"field":"clip","value":"Beep"})", R"({"ok":true})"},
+      {R"({"cmd":"set",)" + tuner + R"(,"field":"clip","value":"Boop"})",
+       R"({"ok":false,"error":"Tuner.clip: no resource named Boop"})"},
+      {R"({"cmd":"call",)" + tuner + R"(,"method":"PlayClip"})", R"({"ok":true})"},
+      {R"({"cmd":"channels"})",
+       R"({"ok":true,"channels":[{"path":"Tuner/Speaker","component":"speaker","clip":"Beep",
+           "clip_seconds":0.5,"playing":true,"time":0.0,"volume":1.0,"pitch":1.0,"enabled":true,
+           "loop":false}]})"},
+      {R"({"cmd":"mixer","param":"MasterVolume"})", R"({"ok":true,"value":0.0})"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","args":[true]})",
+       R"({"ok":false,"error":"games: sign_in_result: no sign-in is waiting"})"},
+      {R"({"cmd":"call","path":"Player","component":"Runner","method":"SignIn"})",
+       R"({"ok":true})"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","object":"Player"})",
+       R"({"ok":false,"error":"the fakes answer the oldest waiting request; \"object\" cannot choose another"})"},
+      {R"({"cmd":"service","service":"games","set":{"display_name":"Ann"},"deliver":"sign_in_result","args":[true]})",
+       R"({"ok":true})"},
+      {R"({"cmd":"step"})", R"({"ok":true})"},
+      {R"({"cmd":"events","since":3})",
+       R"({"ok":true,"next":5,"events":[
+           {"kind":"service","service":"games","call":"authenticate","args":["once"],"object":null,"frame":16},
+           {"kind":"log","text":"player signed in laps=1 speed=2.75","frame":17}]})"},
+  };
+  const Outcome run = RunScript(TEST_GAME_DRIVER_BINARY, steps);
+  ExpectReplies(steps, run);
 }
 
 // A script that waits for each reply before it sends the next line gets it at once.

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "platform/headless/fake_clients.h"
 #include "tests/platform/headless/test_game.h"
+#include "tests/support/allocation_counter.h"
 
 namespace headless::testing {
 namespace {
@@ -456,6 +459,241 @@ TEST_F(HarnessTest, RelaunchKeepsTheDataFolder) {
   other.seed = 9;
   ASSERT_TRUE(harness.Relaunch(other));
   EXPECT_EQ(harness.options().seed, 9u);
+}
+
+TEST_F(HarnessTest, LabelsAndImagesReadAsDrawn) {
+  ASSERT_TRUE(harness.Launch());
+  const TextInfo score = *harness.Text("Hud/Score");
+  const engine::Color yellow{1, 1, 0, 1};
+  EXPECT_EQ(score.raw, "<size=44>lvl:</size>\n1/60");
+  EXPECT_EQ(score.plain, "lvl:\n1/60");
+  EXPECT_EQ(score.color, yellow);
+  EXPECT_EQ(score.runs,
+            (std::vector<engine::TextRun>{{"lvl:", 44, yellow}, {"\n1/60", 30, yellow}}))
+      << "untagged text takes the label's own size";
+  ASSERT_TRUE(harness.Set({"Hud/Score", "Label"}, "rich_text", false));
+  EXPECT_EQ(harness.Text("Hud/Score")->plain, score.raw) << "tags are drawn as written";
+  EXPECT_EQ(harness.Text("Hud/Score")->runs.size(), 1u);
+
+  const ImageInfo badge = *harness.Image("Hud/Badge");
+  EXPECT_EQ(badge.fill, 0.25f);
+  EXPECT_EQ(badge.sprite, std::optional<std::string>("Star"));
+  EXPECT_NE(harness.Text("Player").error().find("has no Label"), std::string::npos);
+  EXPECT_NE(harness.Image("Nobody").error().find("no object"), std::string::npos);
+}
+
+TEST_F(HarnessTest, RenderersShowWhetherTheyAreDrawnAndReachTheirMaterial) {
+  ASSERT_TRUE(harness.Launch());
+  SpawnRequest spawn{"MeshRenderer", "", "Tube", {{"material", "Glass"}}};
+  const std::string tube = harness.PathOf(*harness.Spawn(spawn).value());
+  const Member renderer{tube, "MeshRenderer"};
+  EXPECT_EQ(*harness.Get(renderer, "drawn"), Value(false)) << "no mesh";
+  EXPECT_NE(harness.Set(renderer, "drawn", true).error().find("read-only"), std::string::npos);
+  ASSERT_TRUE(harness.Call(renderer, "SetFloat", {"_Alpha", 0.5}));
+  ASSERT_TRUE(harness.Call(renderer, "SetColor", {"_Tint", engine::Color{1, 0, 0, 1}}));
+  EXPECT_EQ(*harness.Call(renderer, "GetFloat", {"_Alpha"}), Value(0.5f));
+  EXPECT_EQ(*harness.Call(renderer, "GetColor", {"_Tint"}), Value(engine::Color{1, 0, 0, 1}));
+  ASSERT_TRUE(harness.Set(renderer, "material", nullptr));
+  const std::size_t since = harness.event_count();
+  ASSERT_TRUE(harness.Call(renderer, "SetFloat", {"_Alpha", 1}));
+  EXPECT_EQ(Logs(since), std::vector<std::string>{"MeshRenderer on Tube: no material to set"});
+}
+
+TEST_F(HarnessTest, PointerEventsAndSlidersFireTheirBindingsAtOnce) {
+  ASSERT_TRUE(harness.Launch());
+  auto speed = [&] { return *harness.Get(player, "speed")->As<double>(); };
+  ASSERT_TRUE(harness.DeliverUi("Hud/Go", engine::UiEvents::Kind::kDown));
+  EXPECT_EQ(speed(), 1.5) << "a button acts on a click only";
+  ASSERT_TRUE(harness.DeliverUi("Hud/Go", engine::UiEvents::Kind::kClick));
+  EXPECT_EQ(speed(), 2.5);
+
+  ASSERT_TRUE(harness.SetSlider("Hud/Volume", 0.25f));
+  EXPECT_EQ(speed(), 2.75) << "the new value reaches the binding";
+  ASSERT_TRUE(harness.SetSlider("Hud/Volume", 0.25f));
+  EXPECT_EQ(speed(), 2.75) << "no change, no event";
+  ASSERT_TRUE(harness.SetSlider("Hud/Volume", 5));
+  EXPECT_EQ(*harness.Get({"Hud/Volume", "Slider"}, "value"), Value(1.0f)) << "clamped";
+  EXPECT_EQ(speed(), 3.75);
+
+  harness.Find("Hud/Go")->SetActive(false);
+  const std::pair<Status, const char*> refused[] = {
+      {harness.DeliverUi("Hud/Go", engine::UiEvents::Kind::kClick), "is not active"},
+      {harness.DeliverUi("Coin", engine::UiEvents::Kind::kClick), "takes no pointer events"},
+      {harness.DeliverUi("Nobody", engine::UiEvents::Kind::kClick), "no object"},
+      {harness.SetSlider("Hud/Score", 1), "has no Slider"},
+      {harness.SetSlider("Hud/Volume", std::nanf("")), "finite"},
+  };
+  for (const auto& [status, error] : refused)
+    EXPECT_NE(status.error().find(error), std::string::npos) << status.error();
+  EXPECT_EQ(speed(), 3.75);
+}
+
+TEST_F(HarnessTest, AnimationPlayerReportsTheLastStatePlayed) {
+  ASSERT_TRUE(harness.Launch());
+  const Member badge{"Hud/Badge", "Animator"};
+  AnimInfo anim = *harness.Anim("Hud/Badge");
+  EXPECT_EQ(anim.state, std::nullopt);
+  EXPECT_EQ(anim.plays, 0);
+  EXPECT_EQ(anim.params, (std::vector<std::pair<std::string, bool>>{{"Shown", true}}));
+
+  ASSERT_TRUE(harness.Call(badge, "Play", {"Pulse"}));
+  harness.Step(15);
+  anim = *harness.Anim("Hud/Badge");
+  EXPECT_EQ(anim.state, std::optional<std::string>("Pulse"));
+  EXPECT_EQ(anim.plays, 1);
+  EXPECT_NEAR(anim.normalized_time, 0.5, 1e-4);
+  EXPECT_NEAR(harness.Image("Hud/Badge")->fill, 0.5, 1e-4);
+  ASSERT_TRUE(harness.Call(badge, "Play", {"Pulse"}));
+  EXPECT_EQ(harness.Anim("Hud/Badge")->plays, 2);
+  EXPECT_EQ(harness.Anim("Hud/Badge")->normalized_time, 0) << "played again from its start";
+  EXPECT_FALSE(harness.Anim("Player"));
+}
+
+TEST_F(HarnessTest, ImmediateUiControlsAreReadAfterAPassAndUsedInTheNext) {
+  ASSERT_TRUE(harness.Launch());
+  EXPECT_TRUE(harness.ImguiControls().empty()) << "no pass before the first frame";
+  harness.Step();
+  const std::vector<engine::Control> controls(harness.ImguiControls().begin(),
+                                              harness.ImguiControls().end());
+  ASSERT_EQ(controls.size(), 4u);
+  const engine::Control &label = controls[0], &reset = controls[1], &gain = controls[2],
+                        &muted = controls[3];
+  EXPECT_EQ(label.kind, engine::ControlKind::kLabel);
+  EXPECT_EQ(reset.label, "Reset");
+  EXPECT_EQ(gain.kind, engine::ControlKind::kSlider);
+  EXPECT_EQ(gain.value, 0.5f);
+  EXPECT_EQ(muted.kind, engine::ControlKind::kToggle);
+
+  const Member tuner{"Tuner", "Tuner"};
+  ASSERT_TRUE(harness.ImguiUse(reset.id));
+  ASSERT_TRUE(harness.ImguiUse(gain.id, 0.8f));
+  ASSERT_TRUE(harness.ImguiUse(muted.id));
+  EXPECT_EQ(*harness.Get(tuner, "gain"), Value(0.5f)) << "input waits for the next pass";
+  harness.Step();
+  EXPECT_EQ(*harness.Get(tuner, "resets"), Value(1));
+  EXPECT_EQ(*harness.Get(tuner, "gain"), Value(0.8f));
+  EXPECT_EQ(*harness.Get(tuner, "muted"), Value(true)) << "a bare use flips a toggle";
+  EXPECT_EQ(harness.ImguiControls()[2].value, 0.8f);
+  ASSERT_TRUE(harness.ImguiUse(muted.id, 1));
+  harness.Step(2);
+  EXPECT_EQ(*harness.Get(tuner, "muted"), Value(true)) << "a value sets it";
+  EXPECT_EQ(*harness.Get(tuner, "resets"), Value(1)) << "a press counts once";
+
+  const std::pair<Status, const char*> refused[] = {
+      {harness.ImguiUse(12345), "no control 12345"},
+      {harness.ImguiUse(label.id), "takes no input"},
+      {harness.ImguiUse(reset.id, 1), "takes no value"},
+      {harness.ImguiUse(gain.id), "needs a value"},
+      {harness.ImguiUse(gain.id, std::nanf("")), "finite"},
+  };
+  for (const auto& [status, error] : refused)
+    EXPECT_NE(status.error().find(error), std::string::npos) << status.error();
+}
+
+TEST_F(HarnessTest, TestClipsPlayThroughTheMixerThatTheHarnessPullsEveryFrame) {
+  LaunchOptions options;
+  options.clips["Beep"] = 1.0;
+  ASSERT_TRUE(harness.Launch(options));
+  const Member tuner{"Tuner", "Tuner"};
+  ASSERT_TRUE(harness.Set(tuner, "clip", "Beep"));
+  EXPECT_FALSE(harness.Set(tuner, "clip", "Nope"));
+  std::vector<ChannelInfo> channels = *harness.Channels();
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].path, "Tuner/Speaker");
+  EXPECT_EQ(channels[0].component, std::optional<std::string>("speaker"));
+  EXPECT_EQ(channels[0].clip, std::nullopt);
+
+  ASSERT_TRUE(harness.Call(tuner, "PlayClip"));
+  harness.Step(30);
+  EXPECT_EQ(harness.world().mixer().frames_rendered(), 30u * 800u);
+  channels = *harness.Channels("Tuner");
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].clip, std::optional<std::string>("Beep"));
+  EXPECT_DOUBLE_EQ(channels[0].clip_seconds, 1.0) << "the test's clip replaces the game's";
+  EXPECT_TRUE(channels[0].playing);
+  EXPECT_NEAR(channels[0].time, 0.5, 1e-3);
+  // A 0.05 sine has an RMS of 0.035.
+  EXPECT_GT(*harness.AudioRms(0.25), 0.02);
+
+  ASSERT_TRUE(harness.world().mixer().SetFloat("MasterVolume", -80));
+  EXPECT_EQ(*harness.MixerParam("MasterVolume"), -80.0f);
+  harness.Step(12);
+  EXPECT_LT(*harness.AudioRms(0.1), 1e-4) << "a silenced stage silences the sink";
+  harness.Step(30);
+  EXPECT_FALSE(harness.Channels("Tuner/Speaker")->at(0).playing) << "the clip played out";
+
+  EXPECT_NE(harness.MixerParam("Loudness").error().find("known: MasterVolume"), std::string::npos);
+  EXPECT_FALSE(harness.AudioRms(0));
+  EXPECT_FALSE(harness.AudioRms(61));
+  EXPECT_TRUE(harness.Channels("Coin")->empty());
+  EXPECT_FALSE(harness.Channels("Nobody"));
+  for (const double bad : {0.0, -1.0, kMaxClipSeconds + 1}) {
+    LaunchOptions refused;
+    refused.clips["Beep"] = bad;
+    EXPECT_FALSE(harness.Launch(refused)) << bad;
+  }
+}
+
+TEST_F(HarnessTest, SteadyFramesWithSoundAndAPanelAllocateNothing) {
+  LaunchOptions options;
+  options.clips["Hum"] = 30;
+  ASSERT_TRUE(harness.Launch(options));
+  ASSERT_TRUE(harness.Set({"Tuner", "Tuner"}, "clip", "Hum"));
+  ASSERT_TRUE(harness.Call({"Tuner", "Tuner"}, "PlayClip"));
+  harness.Step(120);
+  const std::size_t before = engine::test_support::AllocationCount();
+  harness.Step(120);
+  EXPECT_EQ(engine::test_support::AllocationCount() - before, 0u);
+  EXPECT_TRUE(harness.Channels("Tuner")->at(0).playing);
+}
+
+TEST_F(HarnessTest, ServiceFakesAreSetDeliveredAndRecorded) {
+  LaunchOptions options;
+  options.services["vibrator"]["present"] = false;
+  ASSERT_TRUE(harness.Launch(options));
+  EXPECT_EQ(*harness.Call(player, "Buzz", {40}), Value(false)) << "the launch's state";
+  ASSERT_TRUE(harness.Service("vibrator", {{"present", true}}));
+  EXPECT_EQ(*harness.Call(player, "Buzz", {40}), Value(true));
+
+  EXPECT_NE(harness.Service("games", {}, "sign_in_result").error().find("waiting"),
+            std::string::npos)
+      << "nobody asked yet";
+  ASSERT_TRUE(harness.Call(player, "SignIn"));
+  // Refused as a whole: the state is not changed by a delivery that fails.
+  EXPECT_FALSE(harness.Service("games", {{"display_name", "Ann"}}, "sign_in_result", {"yes"}));
+  EXPECT_EQ(harness.fakes().games().State("display_name"), Value("Player"));
+  ASSERT_TRUE(harness.Service("games", {{"display_name", "Ann"}}, "sign_in_result", {true}));
+  EXPECT_FALSE(Logged("player signed in laps=1 speed=1.5")) << "delivered at the next frame";
+  harness.Step();
+  EXPECT_TRUE(Logged("player signed in laps=1 speed=1.5"));
+  EXPECT_EQ(harness.fakes().games().State("signed_in"), Value(true));
+
+  std::vector<std::string> calls;
+  for (const JournalEvent& e : harness.Events()) {
+    if (e.kind != JournalEvent::Kind::kService)
+      continue;
+    std::string call = e.text + "." + e.detail;
+    for (const Value& arg : e.args)
+      call += " " + std::string(arg.KindName());
+    calls.push_back(call);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"vibrator.has_vibrator", "vibrator.has_vibrator",
+                                             "vibrator.vibrate int", "games.authenticate string"}));
+
+  const std::pair<Status, const char*> refused[] = {
+      {harness.Service("radio", {{"on", true}}), "unknown service \"radio\""},
+      {harness.Service("ads", {{"loaded", true}}), "unknown state \"loaded\""},
+      {harness.Service("ads", {{"interstitial_loaded", 1}}), "takes a bool"},
+      {harness.Service("ads", {}, std::nullopt, {1}), "args go with a callback"},
+  };
+  for (const auto& [status, error] : refused)
+    EXPECT_NE(status.error().find(error), std::string::npos) << status.error();
+
+  LaunchOptions bad = harness.options();
+  bad.services["ads"]["interstitial_loaded"] = "yes";
+  EXPECT_FALSE(harness.Relaunch(bad));
+  EXPECT_TRUE(harness.running()) << "checked before the running game ends";
+  EXPECT_FALSE(harness.Launch(bad));
 }
 
 }  // namespace

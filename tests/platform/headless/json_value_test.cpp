@@ -64,6 +64,14 @@ TEST(JsonValue, ObjectsDecodeToTheObjectAtThePath) {
   EXPECT_EQ(ValueToJson(*decoded).dump(), R"({"object":"Parent/Child"})");
 }
 
+TEST(JsonValue, PlainValuesKeepArraysAsListsAndTakeNoObjects) {
+  EXPECT_EQ(*PlainValueFromJson(Json::parse(R"([[3, "u1", 1]])")),
+            Value(engine::ValueList{Value(engine::ValueList{3, "u1", 1})}));
+  EXPECT_EQ(*PlainValueFromJson(Json::parse("2.5")), Value(2.5));
+  EXPECT_NE(PlainValueFromJson(Json::parse(R"({"object": "Player"})")).error().find("not taken"),
+            std::string::npos);
+}
+
 TEST(JsonValue, NumbersPrintWithTheDigitsTheirPrecisionNeeds) {
   EXPECT_EQ(ValueToJson(Value(0.1f)).dump(), "0.1") << "a float field holding 0.1f";
   EXPECT_EQ(ValueToJson(Value(0.1f), "double").dump(), "0.10000000149011612");

@@ -2,8 +2,16 @@
 
 #include <sstream>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/synth.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/slider.h"
 
 namespace headless::testing {
 
@@ -28,6 +36,8 @@ void Runner::Bind(engine::ClassBinder<Runner>& bind) {
       .Method("Visit", &Runner::Visit)
       .Method("GoTo", &Runner::GoTo)
       .Method("Leave", &Runner::Leave)
+      .Method("SignIn", &Runner::SignIn)
+      .Method("Buzz", &Runner::Buzz)
       .StaticMethod("Twice", &Runner::Twice);
 }
 
@@ -65,6 +75,20 @@ void Runner::GoTo(std::string scene) {
 void Runner::Leave() {
   world().application().Quit();
 }
+void Runner::SignIn() {
+  world().clients().games().Authenticate(engine::SignInPrompt::kOnce,
+                                         [self = engine::Ref<Runner>(this)](bool signed_in) {
+                                           if (self)
+                                             self->Note(signed_in ? "signed in" : "not signed in");
+                                         });
+}
+bool Runner::Buzz(int milliseconds) {
+  engine::Vibrator& vibrator = world().clients().vibrator();
+  const bool present = vibrator.HasVibrator();
+  if (present)
+    vibrator.Vibrate(milliseconds);
+  return present;
+}
 
 ENGINE_DEFINE_CLASS(Gate)
 void Gate::Bind(engine::ClassBinder<Gate>& bind) {
@@ -79,6 +103,31 @@ void Gate::OnTriggerExit(engine::Collider& other) {
   world().log().Write("gate exit " + other.object().tag());
 }
 
+ENGINE_DEFINE_CLASS(Tuner)
+void Tuner::Bind(engine::ClassBinder<Tuner>& bind) {
+  bind.Field("gain", &Tuner::gain)
+      .Field("muted", &Tuner::muted)
+      .Field("resets", &Tuner::resets)
+      .Field("clip", &Tuner::clip)
+      .Field("speaker", &Tuner::speaker)
+      .Method("PlayClip", &Tuner::PlayClip);
+}
+
+void Tuner::OnGui(engine::ImmediateUi& ui) {
+  ui.Label("Tuning");
+  if (ui.Button("Reset"))
+    ++resets;
+  ui.Slider("Gain", gain, 0, 1);
+  ui.Toggle("Muted", muted);
+}
+
+void Tuner::PlayClip() {
+  if (engine::AudioChannel* channel = speaker.get()) {
+    channel->SetClip(clip);
+    channel->Play();
+  }
+}
+
 namespace {
 
 Runner& AddRunner(engine::Object& object, const char* label, int laps) {
@@ -88,16 +137,48 @@ Runner& AddRunner(engine::Object& object, const char* label, int laps) {
   return runner;
 }
 
-// Menu: Canvas/Panel (inactive)/Title, an active root Title, Player, two roots named Coin.
+// Hud/Score (a rich label), Hud/Go (a button that boosts the player by 1), Hud/Volume (a
+// slider that boosts it by its value), Hud/Badge (a filled image with a "Pulse" animation).
+void BuildHud(engine::World& world, engine::Object& player) {
+  engine::Object& hud = world.CreateObject("Hud");
+  auto& score = world.CreateObject("Score", &hud).AddComponent<engine::Label>();
+  score.text = "<size=44>lvl:</size>\n1/60";
+  score.font_size = 30;
+  score.color = {1, 1, 0, 1};
+  auto& go = world.CreateObject("Go", &hud).AddComponent<engine::Button>();
+  go.on_click.bindings.push_back({&player, "Runner", "Boost", 1.0});
+  auto& volume = world.CreateObject("Volume", &hud).AddComponent<engine::Slider>();
+  volume.on_value_changed.bindings.push_back({&player, "Runner", "Boost", {}, true});
+  engine::Object& badge = world.CreateObject("Badge", &hud);
+  auto& image = badge.AddComponent<engine::Image>();
+  image.sprite = world.assets().Find<const engine::Sprite>("Star");
+  image.fill_amount = 0.25f;
+  auto& animator = badge.AddComponent<engine::Animator>();
+  engine::AnimationState pulse;
+  pulse.name = "Pulse";
+  pulse.seconds = 0.5f;
+  pulse.tracks.push_back({"", engine::AnimatedProperty::kFill, {{0, 0}, {0.5f, 1}}});
+  animator.states.push_back(pulse);
+  animator.SetBool("Shown", true);
+}
+
+// Menu: Canvas/Panel (inactive)/Title, an active root Title, Player, two roots named Coin, the
+// Hud, and Tuner with its channel on Tuner/Speaker.
 void BuildMenu(engine::World& world) {
   engine::Object& canvas = world.CreateObject("Canvas");
   engine::Object& panel = world.CreateObject("Panel", &canvas);
   panel.SetActive(false);
   AddRunner(world.CreateObject("Title", &panel), "title", 0);
   world.CreateObject("Title");
-  AddRunner(world.CreateObject("Player"), "player", 1);
+  engine::Object& player = world.CreateObject("Player");
+  AddRunner(player, "player", 1);
   world.CreateObject("Coin");
   world.CreateObject("Coin");
+  BuildHud(world, player);
+  engine::Object& tuner = world.CreateObject("Tuner");
+  auto& panel_controls = tuner.AddComponent<Tuner>();
+  panel_controls.speaker =
+      &world.CreateObject("Speaker", &tuner).AddComponent<engine::AudioChannel>();
 }
 
 // Game: a gate volume ten units ahead and a player.
@@ -115,6 +196,12 @@ void BuildGame(engine::World& world) {
 void Install(engine::World& world) {
   engine::ClassRegistry::Add(Runner::StaticClass());
   engine::ClassRegistry::Add(Gate::StaticClass());
+  engine::ClassRegistry::Add(Tuner::StaticClass());
+  world.assets().Add(std::make_shared<const engine::Sprite>(engine::Sprite{"Star"}));
+  // The game's own "Beep", which a test clip of that name replaces.
+  world.assets().Add(engine::MakeClick("Beep"));
+  world.ConfigureMixer({{{"Master", "", {"MasterVolume"}}}});
+  world.assets().Add(std::make_shared<engine::Material>("Glass"));
   world.RegisterScene("Menu", &BuildMenu);
   world.RegisterScene("Game", &BuildGame);
 }

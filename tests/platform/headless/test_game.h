@@ -1,12 +1,16 @@
 // A small game for harness tests: a runner that logs the values its creation and start steps
-// saw, and a gate volume that logs what passes through it, in two scenes ("Menu", "Game").
+// saw, a gate volume that logs what passes through it, an interface whose controls drive the
+// runner, and a tuning panel with a speaker, in two scenes ("Menu", "Game").
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_channel.h"
 #include "engine/core/class_binder.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/immediate_ui.h"
 #include "platform/headless/game_definition.h"
 
 namespace headless::testing {
@@ -37,6 +41,10 @@ class Runner : public engine::Behaviour {
   void Visit(std::string url);
   void GoTo(std::string scene);
   void Leave();
+  // Asks the game services to sign in and logs the answer.
+  void SignIn();
+  // Vibrates when the device has a vibrator; returns whether it has.
+  bool Buzz(int milliseconds);
   static int Twice(int a) { return 2 * a; }
 
  private:
@@ -50,6 +58,20 @@ class Gate : public engine::Behaviour {
   int entered = 0;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+};
+
+// Immediate-mode controls over its own fields, and a clip for its speaker channel.
+class Tuner : public engine::Behaviour {
+  ENGINE_CLASS(Tuner, engine::Behaviour)
+ public:
+  float gain = 0.5f;
+  bool muted = false;
+  int resets = 0;
+  std::shared_ptr<const engine::AudioClip> clip;
+  engine::Ref<engine::AudioChannel> speaker;
+
+  void OnGui(engine::ImmediateUi& ui) override;
+  void PlayClip();
 };
 
 const GameDefinition& TestGame();

@@ -1,0 +1,56 @@
+#include "app/by_name.h"
+
+#include "engine/core/class_info.h"
+#include "engine/core/world.h"
+
+namespace starbore {
+namespace {
+
+engine::Component* FirstActive(engine::World& world, std::string_view class_name,
+                               std::string& error) {
+  const engine::ClassInfo* cls = engine::ClassRegistry::Find(class_name);
+  if (!cls) {
+    error = "no class " + std::string(class_name);
+    return nullptr;
+  }
+  for (engine::Component* component : world.FindComponents(*cls, false)) {
+    if (component->IsActiveAndEnabled())
+      return component;
+  }
+  error = "no active " + std::string(class_name);
+  return nullptr;
+}
+
+}  // namespace
+
+bool CallByName(engine::World& world, std::string_view class_name, std::string_view method,
+                std::span<const engine::Value> arguments, std::string& error) {
+  engine::Component* component = FirstActive(world, class_name, error);
+  if (!component)
+    return false;
+  const engine::MethodInfo* info =
+      component->Class().FindMethod(method, static_cast<int>(arguments.size()));
+  if (!info) {
+    error = std::string(class_name) + " has no method " + std::string(method);
+    return false;
+  }
+  error.clear();
+  info->call(component, arguments, world, error);
+  return error.empty();
+}
+
+bool SetByName(engine::World& world, std::string_view class_name, std::string_view field,
+               const engine::Value& value, std::string& error) {
+  engine::Component* component = FirstActive(world, class_name, error);
+  if (!component)
+    return false;
+  const engine::FieldInfo* info = component->Class().FindField(field);
+  if (!info || !info->set) {
+    error = std::string(class_name) + " has no field " + std::string(field);
+    return false;
+  }
+  error = info->set(component, value, world);
+  return error.empty();
+}
+
+}  // namespace starbore

@@ -1,0 +1,315 @@
+#include "app/desktop_game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/by_name.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/world.h"
+#include "engine/prefs/desktop_data_folder.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/volatile_preference_file.h"
+#include "engine/render/renderer.h"
+#include "engine/text/font_face.h"
+#include "platform/local/event_log_file.h"
+#include "platform/local/local_analytics_client.h"
+#include "platform/local/local_app_events_client.h"
+#include "platform/local/local_share_client.h"
+#include "platform/local/local_vibrator.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/gl_device.h"
+#include "platform/sdl/png_screenshot.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "platform/sdl/sdl_event_pump.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+#include "scenes/game_scene.h"
+#include "scenes/starbore_game.h"
+
+namespace starbore {
+namespace {
+
+// Unattended runs step the game in fixed frames, so a seed gives the same pictures.
+constexpr double kFixedFrame = 1.0 / 60.0;
+// Frames of "Game" before the benchmark's clock starts: the track is laid and every mesh
+// uploaded by then.
+constexpr int kBenchWarmupFrames = 60;
+
+double NowSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The fonts CMake copies beside the binary, else the system's copies.
+std::filesystem::path FontFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && std::filesystem::exists(exe.parent_path() / "fonts" / "DejaVuSans.ttf"))
+    return exe.parent_path() / "fonts";
+  return "/usr/share/fonts/truetype/dejavu";
+}
+
+std::unique_ptr<engine::FontFace> LoadFont(const std::filesystem::path& file,
+                                           const engine::Log& log) {
+  std::string error;
+  auto face = engine::FontFace::FromFile(file.string(), error);
+  if (!face)
+    log.Write("Text: " + error + "; labels set in it will not show");
+  return face;
+}
+
+// Integers stay integers, numbers with a point are decimals, anything else is text.
+void SetPreference(engine::PreferenceStore& prefs, const std::string& key,
+                   const std::string& value) {
+  char* end = nullptr;
+  const long whole = std::strtol(value.c_str(), &end, 10);
+  if (!value.empty() && *end == '\0') {
+    prefs.SetInt(key, static_cast<int>(whole));
+    return;
+  }
+  const float decimal = std::strtof(value.c_str(), &end);
+  if (!value.empty() && *end == '\0') {
+    prefs.SetFloat(key, decimal);
+    return;
+  }
+  prefs.SetString(key, value);
+}
+
+// Resident and peak resident memory, MiB.
+void ReadMemory(double& resident_mb, double& peak_mb) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0)
+      resident_mb = std::atof(line.c_str() + 6) / 1024.0;
+    else if (line.rfind("VmHWM:", 0) == 0)
+      peak_mb = std::atof(line.c_str() + 6) / 1024.0;
+  }
+}
+
+// Opens `scene` the way the first scene's loader would: its target replaced, its wait cut
+// short, so the sound manager wakes and the fade plays as in a real start.
+void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
+  std::string error;
+  if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&
+      CallByName(world, "LoadScene", "GoScene", {}, error)) {
+    return;
+  }
+  world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
+  world.LoadScene(scene);
+}
+
+// The outside services the desktop has: event records in the data folder, the clipboard as
+// the share sheet, no vibrator. Made after the world, kept until after it is gone.
+struct LocalServices {
+  std::unique_ptr<engine::EventLogFile> events;
+  std::unique_ptr<engine::LocalAnalyticsClient> analytics;
+  std::unique_ptr<engine::LocalAppEventsClient> app_events;
+  std::unique_ptr<engine::LocalShareClient> share;
+  std::unique_ptr<engine::LocalVibrator> vibrator;
+
+  void Install(engine::World& world, const std::filesystem::path& data) {
+    events = std::make_unique<engine::EventLogFile>(world, data);
+    analytics = std::make_unique<engine::LocalAnalyticsClient>(world, *events);
+    app_events = std::make_unique<engine::LocalAppEventsClient>(world, *events);
+    share = std::make_unique<engine::LocalShareClient>(world, engine::CopyToClipboard);
+    vibrator = std::make_unique<engine::LocalVibrator>();
+    world.clients().SetAnalytics(analytics.get());
+    world.clients().SetAppEvents(app_events.get());
+    world.clients().SetShare(share.get());
+    world.clients().SetVibrator(vibrator.get());
+  }
+};
+
+struct BenchFigures {
+  double first_frame_ms = 0;
+  double started = 0;
+  int frames = 0;
+  long draw_calls = 0;
+  int most_draw_calls = 0;
+};
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream& out) {
+  const bool unattended = options.unattended();
+  const auto to_stderr = [](std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  };
+  // Unattended runs keep their profile in memory: a fresh player, and nothing of the real
+  // player's touched.
+  std::unique_ptr<engine::PreferenceFile> file;
+  if (unattended)
+    file = std::make_unique<engine::VolatilePreferenceFile>();
+  else
+    file = engine::OpenDesktopPreferenceFile();
+  engine::PreferenceStore prefs(std::move(file), to_stderr);
+  LocalServices services;
+
+  engine::WorldSettings settings;
+  settings.seed = options.seed;
+  const char* resources = std::getenv("STARBORE_RESOURCES");
+  settings.resources_root = resources ? resources : STARBORE_RESOURCES_DIR;
+  engine::World world(settings, prefs);
+  world.log().AddListener(to_stderr);
+  // The platform's own lines: the window, device and sound are made while the game installs on
+  // another thread, and the world's log is the world's.
+  engine::Log log;
+  log.AddListener(to_stderr);
+  // The game's sounds are synthesised as it installs, which takes as long as opening a window:
+  // both at once bring the first frame forward. Nothing below touches the world until the join.
+  std::thread install([&world] { InstallGame(world); });
+  struct JoinAtExit {
+    std::thread& thread;
+    ~JoinAtExit() {
+      if (thread.joinable())
+        thread.join();
+    }
+  } join_install{install};
+
+  const std::filesystem::path data = engine::DesktopDataFolder();
+  engine::WindowOptions window_options;
+  window_options.forced_width = options.width;
+  window_options.forced_height = options.height;
+  window_options.paced = !options.bench;
+  if (!unattended)
+    window_options.placement_file = data / "window.txt";
+  auto window = engine::SdlWindow::Open(window_options, log);
+  if (!window)
+    return kNoWindow;
+
+  engine::GlDevice device(log);
+  const std::filesystem::path fonts = FontFolder();
+  const auto regular = LoadFont(fonts / "DejaVuSans.ttf", log);
+  const auto bold = LoadFont(fonts / "DejaVuSans-Bold.ttf", log);
+  engine::RendererOptions render_options;
+  render_options.fonts = {regular.get(), bold.get()};
+  engine::Renderer renderer(device, render_options);
+
+  engine::SdlInput input(world.input());
+  input.EnableGamepads();
+  engine::SdlAudioSink sink(log, [&world](float* interleaved, std::size_t frames) {
+    world.mixer().Render(interleaved, frames);
+  });
+  install.join();
+  if (!unattended)
+    services.Install(world, data);
+  world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
+  world.application().SetSystemLanguage(engine::PreferredLanguage());
+  world.application().SetUrlOpener([&log](const std::string& url) {
+    if (!engine::OpenInBrowser(url))
+      log.Write("Desktop: no browser took " + url);
+  });
+
+  window->SyncScreen(world.screen());
+  world.OpenScene(kFirstScene);
+  for (const auto& [key, value] : options.prefs)
+    SetPreference(prefs, key, value);
+
+  const std::string target = options.bench ? std::string(kGameScene) : options.scene;
+  bool asked_for_target = target.empty() || target == kFirstScene;
+  double played_in_target = 0;
+  // A screenshot without a time is of the first frame in its scene.
+  const double stop_after =
+      options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
+  bool in_target = false;
+  BenchFigures bench;
+  engine::FrameClock clock;
+  long frames = 0;
+  int result = 0;
+  while (true) {
+    engine::PumpEvents(*window, input);
+    if (input.quit_requested() || world.application().quit_requested())
+      break;
+    // A run without a player goes on whatever has the focus.
+    if (!unattended) {
+      if (input.paused() != world.application().is_paused())
+        world.SetPaused(input.paused());
+      if (input.resumed())
+        clock.Restart();
+      if (input.paused()) {
+        engine::WaitForEvents(100);
+        continue;
+      }
+    }
+    if (input.keys().back && world.active_scene_name() == kGameScene) {
+      const engine::Value pause[] = {engine::Value(true)};
+      std::string error;
+      if (!CallByName(world, "Controller", "Pause", pause, error))
+        log.Write("Desktop: cannot pause the run: " + error);
+    }
+    window->SyncScreen(world.screen());
+    const double step = unattended ? kFixedFrame : clock.Tick(NowSeconds());
+    world.Step(step);
+    ++frames;
+    if (!asked_for_target) {
+      OpenSceneThroughLoader(world, target);
+      asked_for_target = true;
+    }
+    if (!in_target && (target.empty() || world.active_scene_name() == target))
+      in_target = true;
+    else if (in_target)
+      played_in_target += step;
+
+    renderer.SetHalfResolutionScene(prefs.GetInt("Graphics") == 0);
+    const int width = world.screen().width(), height = world.screen().height();
+    renderer.Draw(world, width, height);
+
+    const bool done = in_target && stop_after >= 0 && played_in_target >= stop_after;
+    if (done && !options.screenshot.empty()) {
+      const std::string error =
+          engine::SavePngScreenshot(device, width, height, options.screenshot);
+      if (!error.empty()) {
+        log.Write("Desktop: screenshot failed: " + error);
+        result = 1;
+      }
+    }
+    window->Present();
+    sink.Pump();
+    if (frames == 1) {
+      device.Finish();
+      bench.first_frame_ms = (NowSeconds() - start_seconds) * 1e3;
+    }
+    if (options.bench && in_target) {
+      if (played_in_target >= kBenchWarmupFrames * kFixedFrame && bench.started == 0) {
+        device.Finish();
+        bench.started = NowSeconds();
+      } else if (bench.started > 0) {
+        ++bench.frames;
+        bench.draw_calls += renderer.stats().draw_calls;
+        bench.most_draw_calls = std::max(bench.most_draw_calls, renderer.stats().draw_calls);
+        if (bench.frames >= options.bench_frames)
+          break;
+      }
+    }
+    if (done)
+      break;
+  }
+  if (options.bench) {
+    device.Finish();
+    double resident = 0, peak = 0;
+    ReadMemory(resident, peak);
+    const double frame_ms =
+        bench.frames > 0 ? (NowSeconds() - bench.started) * 1e3 / bench.frames : 0.0;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "first_frame_ms=%.1f frame_ms=%.2f draw_calls=%.1f draw_calls_max=%d "
+                  "rss_mb=%.1f peak_rss_mb=%.1f size=%dx%d scene=%s renderer=%s\n",
+                  bench.first_frame_ms, frame_ms,
+                  bench.frames > 0 ? static_cast<double>(bench.draw_calls) / bench.frames : 0.0,
+                  bench.most_draw_calls, resident, peak, world.screen().width(),
+                  world.screen().height(), world.active_scene_name().c_str(),
+                  device.renderer().c_str());
+    out << line;
+  }
+  world.Quit();
+  return result;
+}
+
+}  // namespace starbore

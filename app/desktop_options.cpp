@@ -1,0 +1,65 @@
+#include "app/desktop_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace starbore {
+
+const char* const kDesktopUsage =
+    "usage: starbore [--headless] [--seconds S] [--seed N] [--scene NAME] "
+    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench]\n";
+
+std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* argv,
+                                                  std::string& error) {
+  DesktopOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    const auto value = [&]() -> std::string_view { return argv[++i]; };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--bench") {
+      options.bench = true;
+    } else if (arg == "--seconds" && has_value) {
+      char* end = nullptr;
+      const std::string text(value());
+      options.seconds = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || options.seconds < 0) {
+        error = "--seconds takes a number of seconds, not \"" + text + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--seed" && has_value) {
+      options.seed = std::strtoull(std::string(value()).c_str(), nullptr, 10);
+    } else if (arg == "--scene" && has_value) {
+      options.scene = value();
+    } else if (arg == "--screenshot" && has_value) {
+      options.screenshot = value();
+    } else if (arg == "--size" && has_value) {
+      const std::string text(value());
+      if (std::sscanf(text.c_str(), "%dx%d", &options.width, &options.height) != 2 ||
+          options.width <= 0 || options.height <= 0) {
+        error = "--size takes WIDTHxHEIGHT in pixels, not \"" + text + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--pref" && has_value) {
+      const std::string_view pair = value();
+      const std::size_t equals = pair.find('=');
+      if (equals == std::string_view::npos || equals == 0) {
+        error = "--pref takes KEY=VALUE, not \"" + std::string(pair) + "\"";
+        return std::nullopt;
+      }
+      options.prefs.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+    } else {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  if (options.bench && options.width <= 0) {
+    options.width = 1080;
+    options.height = 1920;
+  }
+  return options;
+}
+
+}  // namespace starbore

@@ -1,0 +1,50 @@
+// The command line of the desktop game.
+//
+//   starbore [--headless] [--seconds S] [--seed N] [--scene NAME] [--screenshot out.png]
+//            [--size WxH] [--pref KEY=VALUE]... [--bench]
+//
+// --headless       no window: play S seconds (default 8) and print scene switches and the log;
+//                  also what happens when no window can be opened
+// --seconds S      windowed: stop after S seconds of play in the scene given by --scene (or in
+//                  any scene); with --screenshot, the frame after that much play is saved
+// --seed N         the run's random seed (default 1)
+// --scene NAME     after the first scene's bootstrap, open NAME the way the game's loader does
+// --screenshot F   save a PNG of the frame after --seconds of play (default 0) in the scene
+//                  (default: the first) and exit; the run uses a fresh profile kept in
+//                  memory, so the player's own is untouched and the picture shows what a new
+//                  player sees (the tutorial included)
+// --size WxH       window size in pixels, over the remembered one
+// --pref KEY=VALUE a preference set after the bootstrap (integers, decimals or text), for tests
+// --bench          unpaced 1080x1920 (unless --size): prints start-up time to the first
+//                  presented frame, mean frame time of a run in "Game", draw calls and memory
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace starbore {
+
+struct DesktopOptions {
+  bool headless = false;
+  double seconds = -1;  // negative: not given
+  std::uint64_t seed = 1;
+  std::string scene;
+  std::string screenshot;
+  int width = 0, height = 0;
+  std::vector<std::pair<std::string, std::string>> prefs;
+  bool bench = false;
+  int bench_frames = 300;
+
+  // A run without a player: screenshots and benchmarks.
+  bool unattended() const { return !screenshot.empty() || bench; }
+};
+
+// Nothing, with the reason in `error`, for a command line it does not understand.
+std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* argv,
+                                                  std::string& error);
+extern const char* const kDesktopUsage;
+
+}  // namespace starbore

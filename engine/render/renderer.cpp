@@ -1,0 +1,70 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/render/shaders.h"
+
+namespace engine {
+
+Renderer::Renderer(RenderDevice& device, RendererOptions options)
+    : device_(&device),
+      resources_(device),
+      scene_(device, resources_, options.look),
+      ui_(device, resources_, options.fonts, options.atlas_size),
+      batch_(device) {
+  ui_program_ = device.CreateProgram(shaders::Ui()).program;
+  batch_.SetBeforeDraw([this] { ui_.UploadAtlas(); });
+}
+
+Renderer::~Renderer() {
+  device_->DestroyRenderTarget(half_target_);
+  device_->DestroyProgram(ui_program_);
+}
+
+void Renderer::Draw(World& world, int width, int height) {
+  device_->BeginFrame();
+  stats_ = {};
+  if (width <= 0 || height <= 0)
+    return;
+  TextureHandle scene_picture;
+  if (half_scene_) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    if (!half_target_ || w != half_width_ || h != half_height_) {
+      device_->DestroyRenderTarget(half_target_);
+      half_target_ = device_->CreateRenderTarget(w, h, TextureFilter::kLinear, true);
+      half_width_ = w;
+      half_height_ = h;
+    }
+    device_->BindRenderTarget(half_target_);
+    stats_.scene = scene_.Draw(world, w, h);
+    device_->BindRenderTarget({});
+    scene_picture = device_->RenderTargetTexture(half_target_);
+  } else {
+    device_->BindRenderTarget({});
+    stats_.scene = scene_.Draw(world, width, height);
+  }
+
+  device_->BindRenderTarget({});
+  device_->SetViewport(0, 0, width, height);
+  device_->SetDepthTest(false);
+  device_->SetBlendMode(BlendMode::kAlpha);
+  batch_.Begin(ui_program_, width, height);
+  if (scene_picture) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Color white{1, 1, 1, 1};
+    device_->SetBlendMode(BlendMode::kOpaque);
+    batch_.AddQuad(scene_picture, {{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
+                   {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white});
+    batch_.Flush();
+    device_->SetBlendMode(BlendMode::kAlpha);
+  }
+  ui_.Emit(world, batch_);
+  batch_.Flush();
+  device_->SetBlendMode(BlendMode::kOpaque);
+  stats_.meshes = scene_.drawn();
+  stats_.interface_draws = batch_.draws();
+  stats_.draw_calls = device_->draw_calls();
+}
+
+}  // namespace engine

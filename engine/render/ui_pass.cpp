@@ -1,0 +1,328 @@
+#include "engine/render/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/fill_shape.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+namespace {
+
+// Rows uploaded at a time when the atlas changes: bounds the staging buffer at a strip.
+constexpr int kUploadStripRows = 64;
+// Labels not drawn for this many frames lose their parsed runs.
+constexpr long kForgetTextAfterFrames = 120;
+constexpr int kHandleSegments = 20;
+// Panels and buttons smaller than the screen get rounded corners of this radius (canvas units),
+// at most a quarter of their shorter side; covers of the whole screen stay square.
+constexpr float kCornerRadius = 22;
+constexpr int kCornerSteps = 5;
+
+TextAlign AlignOf(Label::Align align) {
+  switch (align) {
+    case Label::Align::kLeft:
+      return TextAlign::kLeft;
+    case Label::Align::kRight:
+      return TextAlign::kRight;
+    case Label::Align::kCenter:
+      break;
+  }
+  return TextAlign::kCenter;
+}
+
+Color Opaque(Color c) {
+  c.a = 1;
+  return c;
+}
+
+bool SameRgb(Color a, Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+}  // namespace
+
+UiPass::UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts, int atlas_size)
+    : device_(&device), resources_(&resources), fonts_(fonts), atlas_(atlas_size) {
+  atlas_texture_ = device.CreateTexture(
+      {atlas_.size(), atlas_.size(), TextureFilter::kLinear, TextureWrap::kClamp}, {});
+  upload_rows_.reserve(static_cast<std::size_t>(atlas_.size()) * kUploadStripRows * 4);
+  canvases_.reserve(16);
+  texts_.reserve(256);
+}
+
+UiPass::~UiPass() {
+  device_->DestroyTexture(atlas_texture_);
+}
+
+void UiPass::UploadAtlas() {
+  const AtlasRegion region = atlas_.TakeChanged();
+  if (region.empty())
+    return;
+  const auto pixels = atlas_.pixels();
+  const int size = atlas_.size();
+  for (int y = region.y; y < region.y + region.height; y += kUploadStripRows) {
+    const int rows = std::min(kUploadStripRows, region.y + region.height - y);
+    upload_rows_.resize(static_cast<std::size_t>(region.width) * rows * 4);
+    std::size_t out = 0;
+    for (int row = y; row < y + rows; ++row) {
+      const std::uint8_t* coverage = &pixels[static_cast<std::size_t>(row) * size + region.x];
+      for (int x = 0; x < region.width; ++x) {
+        upload_rows_[out++] = 255;
+        upload_rows_[out++] = 255;
+        upload_rows_[out++] = 255;
+        upload_rows_[out++] = coverage[x];
+      }
+    }
+    device_->UpdateTexture(atlas_texture_, region.x, y, region.width, rows, upload_rows_);
+  }
+}
+
+void UiPass::CollectCanvases(const Object& object) {
+  if (!object.IsActiveInHierarchy())
+    return;
+  for (const auto& component : object.components()) {
+    if (&component->Class() == &Canvas::StaticClass() && component->enabled()) {
+      canvases_.push_back(static_cast<const Canvas*>(component.get()));
+      return;  // a canvas inside a canvas is drawn as part of it
+    }
+  }
+  for (const auto& child : object.children())
+    CollectCanvases(*child);
+}
+
+void UiPass::Emit(World& world, UiBatch& batch) {
+  world_ = &world;
+  batch_ = &batch;
+  ++frame_;
+  // A glyph that found no room last frame: start the atlas afresh with the sizes now in use.
+  if (atlas_.full())
+    atlas_.Reset();
+  canvases_.clear();
+  if (const Scene* scene = world.active_scene()) {
+    for (const auto& root : scene->roots())
+      CollectCanvases(*root);
+  }
+  for (const auto& root : world.kept_objects())
+    CollectCanvases(*root);
+  // Stable by sort order; an insertion sort keeps tree order among equals without a buffer.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && canvases_[j - 1]->sort_order > canvases_[j]->sort_order; --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
+  }
+  for (const Canvas* canvas : canvases_) {
+    const CanvasScale scale = canvas->Scale();
+    if (scale.degenerate)
+      continue;
+    current_canvas_ = canvas;
+    pixels_ = scale.scale;
+    EmitTree(canvas->object(), Affine{}, 1, scale.scale);
+  }
+  if (frame_ % kForgetTextAfterFrames == 0) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      it = frame_ - it->second.seen_frame > kForgetTextAfterFrames ? texts_.erase(it) : ++it;
+    }
+  }
+}
+
+void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_scale,
+                      float pixels) {
+  if (!object.IsActiveInHierarchy())
+    return;
+  Affine transform = parent;
+  float scale = parent_scale;
+  Rect rect;
+  const RectTransform* rect_transform = nullptr;
+  for (const auto& component : object.components()) {
+    const ClassInfo& cls = component->Class();
+    if (&cls == &RectTransform::StaticClass())
+      rect_transform = static_cast<const RectTransform*>(component.get());
+    else if (&cls == &Canvas::StaticClass() && component.get() != current_canvas_)
+      pixels = static_cast<const Canvas*>(component.get())->Scale().scale;
+  }
+  if (rect_transform) {
+    rect = rect_transform->ScreenRect();
+    scale *= object.node().local_scale().x;
+    const Quat q = object.node().local_rotation();
+    if (q.z != 0 && q.x == 0 && q.y == 0) {
+      // A turn about the element's pivot, counter-clockwise for positive angles (y up).
+      const float angle = 2 * std::atan2(q.z, q.w);
+      const float cs = std::cos(angle), sn = std::sin(angle);
+      const Vec2 pivot{rect.x + rect.width * rect_transform->layout.pivot.x,
+                       rect.y + rect.height * rect_transform->layout.pivot.y};
+      const Affine turn{cs,
+                        sn,
+                        -sn,
+                        cs,
+                        pivot.x - cs * pivot.x + sn * pivot.y,
+                        pivot.y - sn * pivot.x - cs * pivot.y};
+      transform = {parent.a * turn.a + parent.c * turn.b,
+                   parent.b * turn.a + parent.d * turn.b,
+                   parent.a * turn.c + parent.c * turn.d,
+                   parent.b * turn.c + parent.d * turn.d,
+                   parent.a * turn.tx + parent.c * turn.ty + parent.tx,
+                   parent.b * turn.tx + parent.d * turn.ty + parent.ty};
+    }
+    if (rect.width > 0 && rect.height > 0) {
+      for (const auto& component : object.components()) {
+        if (!component->enabled())
+          continue;
+        const ClassInfo& cls = component->Class();
+        if (&cls == &Image::StaticClass())
+          EmitImage(static_cast<const Image&>(*component), rect, transform);
+        else if (&cls == &Label::StaticClass())
+          EmitLabel(static_cast<const Label&>(*component), rect, transform, scale, pixels);
+        else if (&cls == &Slider::StaticClass())
+          EmitSliderHandle(static_cast<const Slider&>(*component), rect, transform);
+      }
+    }
+  }
+  for (const auto& child : object.children())
+    EmitTree(*child, transform, scale, pixels);
+}
+
+void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& transform) {
+  if (image.color.a <= 0)
+    return;
+  const FillShape shape = MakeFillShape(image.fill_method, image.fill_amount);
+  if (shape.count == 0)
+    return;
+  TextureHandle texture = atlas_texture_;
+  Vec2 uv_min = atlas_.solid_uv(), uv_max = atlas_.solid_uv();
+  if (image.sprite && !image.sprite->texture.empty()) {
+    texture = resources_->Texture(image.sprite->texture, world_->assets());
+    uv_min = image.sprite->uv_min;
+    uv_max = image.sprite->uv_max;
+  }
+  const float screen_w = static_cast<float>(world_->screen().width());
+  const float screen_h = static_cast<float>(world_->screen().height());
+  if (shape.count == 4 && shape.points[2] == Vec2{1, 1} && texture == atlas_texture_ &&
+      (rect.width < screen_w * 0.97f || rect.height < screen_h * 0.97f)) {
+    EmitRounded(rect, image.color, transform);
+    return;
+  }
+  UiVertex vertices[FillShape::kMaxPoints];
+  for (int i = 0; i < shape.count; ++i) {
+    const Vec2 t = shape.points[i];
+    vertices[i] = {transform.Apply({rect.x + t.x * rect.width, rect.y + t.y * rect.height}),
+                   {uv_min.x + t.x * (uv_max.x - uv_min.x), uv_min.y + t.y * (uv_max.y - uv_min.y)},
+                   image.color};
+  }
+  batch_->AddFan(texture, vertices, shape.count);
+}
+
+void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform) {
+  const float radius = std::min(kCornerRadius * pixels_, 0.25f * std::min(rect.width, rect.height));
+  const Vec2 uv = atlas_.solid_uv();
+  UiVertex fan[2 + 4 * kCornerSteps];
+  int count = 0;
+  fan[count++] = {transform.Apply({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}), uv,
+                  color};
+  // Corners anticlockwise from the bottom right, each a quarter circle.
+  const Vec2 centres[4] = {{rect.x + rect.width - radius, rect.y + radius},
+                           {rect.x + rect.width - radius, rect.y + rect.height - radius},
+                           {rect.x + radius, rect.y + rect.height - radius},
+                           {rect.x + radius, rect.y + radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step < kCornerSteps; ++step) {
+      const float a = 1.5707963f * (static_cast<float>(corner) - 1 +
+                                    static_cast<float>(step) / (kCornerSteps - 1));
+      fan[count++] = {transform.Apply({centres[corner].x + radius * std::cos(a),
+                                       centres[corner].y + radius * std::sin(a)}),
+                      uv, color};
+    }
+  }
+  fan[count++] = fan[1];
+  batch_->AddFan(atlas_texture_, fan, count);
+}
+
+const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {
+  CachedText& cached = texts_[&label];
+  if (cached.seen_frame == 0 || cached.text != label.text || cached.size != label.font_size ||
+      !SameRgb(cached.color, label.color) || cached.rich != label.rich_text) {
+    cached.text = label.text;
+    cached.size = label.font_size;
+    cached.color = label.color;
+    cached.rich = label.rich_text;
+    // Parsed opaque: the label's own alpha (a fade) is applied to every run when drawn.
+    if (label.rich_text)
+      cached.runs = ParseRichText(label.text, label.font_size, Opaque(label.color));
+    else
+      cached.runs.assign(1, TextRun{label.text, label.font_size, Opaque(label.color)});
+  }
+  cached.seen_frame = frame_;
+  return cached.runs;
+}
+
+void UiPass::EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
+                       float pixels) {
+  if (label.color.a <= 0 || label.text.empty() || scale <= 0)
+    return;
+  const bool heading = label.font_size >= kBoldFromSize;
+  const FontFace* primary = heading && fonts_.bold ? fonts_.bold : fonts_.regular;
+  const FontFace* fallback = primary == fonts_.bold ? fonts_.regular : fonts_.bold;
+  if (!primary)
+    primary = fallback;
+  if (!primary)
+    return;
+  const FontChoice fonts{primary, primary == fonts_.bold ? 1 : 0, fallback,
+                         fallback == fonts_.bold ? 1 : 0};
+  TextSettings settings;
+  settings.pixels_per_unit = pixels;
+  // Laid out at the canvas scale; an element's own scale (a pulse) stretches the result.
+  settings.wrap_width = rect.width / scale;
+  settings.align = AlignOf(label.align);
+  layout_.Layout(RunsOf(label), fonts, settings, block_);
+
+  const Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+  const float left = std::round(centre.x - settings.wrap_width * 0.5f);
+  const float top = std::round(centre.y + block_.height * 0.5f);
+  const float alpha = label.color.a;
+  const auto place = [&](Vec2 p) { return transform.Apply(centre + (p - centre) * scale); };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool shadow = pass == 0;
+    for (const PlacedGlyph& g : block_.glyphs) {
+      const AtlasGlyph* glyph = atlas_.Find(*g.face, g.face_id, g.glyph, g.pixels);
+      if (!glyph || glyph->box.width() <= 0)
+        continue;
+      const float offset = shadow ? std::max(1.0f, std::round(g.pixels * 0.05f)) : 0.0f;
+      const float x = std::round(left + g.x) + offset;
+      const float baseline = std::round(top - g.baseline) - offset;
+      const Vec2 top_left{x + glyph->box.x0, baseline - glyph->box.y0};
+      const Vec2 bottom_right{x + glyph->box.x1, baseline - glyph->box.y1};
+      Color color = g.color;
+      color.a *= alpha;
+      if (shadow)
+        color = {0, 0, 0.05f, color.a * 0.45f};
+      const Vec2 uv0 = glyph->uv_top_left, uv1 = glyph->uv_bottom_right;
+      batch_->AddQuad(atlas_texture_, {place({top_left.x, bottom_right.y}), {uv0.x, uv1.y}, color},
+                      {place(bottom_right), uv1, color},
+                      {place({bottom_right.x, top_left.y}), {uv1.x, uv0.y}, color},
+                      {place(top_left), uv0, color});
+    }
+  }
+}
+
+void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform) {
+  const float t = std::clamp(slider.normalized_value(), 0.0f, 1.0f);
+  const Vec2 centre{rect.x + rect.width * t, rect.y + rect.height * 0.5f};
+  const float radius = std::max(4.0f, rect.height * 0.9f);
+  const Vec2 uv = atlas_.solid_uv();
+  const Color color{0.95f, 0.97f, 1, 1};
+  UiVertex fan[kHandleSegments + 2];
+  fan[0] = {transform.Apply(centre), uv, color};
+  for (int i = 0; i <= kHandleSegments; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kHandleSegments;
+    fan[i + 1] = {
+        transform.Apply({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}), uv,
+        color};
+  }
+  batch_->AddFan(atlas_texture_, fan, kHandleSegments + 2);
+}
+
+}  // namespace engine

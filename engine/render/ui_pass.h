@@ -1,0 +1,94 @@
+// Draws the interface: every active canvas, lowest sort order first and tree order within one,
+// as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
+// glyph atlas, with a soft shadow so the run's numbers read over the tube) and sliders (the
+// track image and a round handle at the value). Everything that samples the atlas goes into one
+// draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_resources.h"
+#include "engine/render/ui_batch.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/text_layout.h"
+
+namespace engine {
+
+class Canvas;
+class Image;
+class Label;
+class Object;
+class Slider;
+class World;
+struct Rect;
+
+// The faces labels are set in; either may be null (then the other serves, or no text shows).
+struct UiFonts {
+  const FontFace* regular = nullptr;
+  const FontFace* bold = nullptr;
+};
+
+class UiPass {
+ public:
+  // Labels at least this large (canvas units) are headings, set in the bold face.
+  static constexpr float kBoldFromSize = 56;
+
+  UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts,
+         int atlas_size = GlyphAtlas::kDefaultSize);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  // Adds the canvases' triangles to `batch` (begun by the caller, who flushes it).
+  void Emit(World& world, UiBatch& batch);
+  // Uploads glyphs rasterised since the last call; the batch calls it before each draw.
+  void UploadAtlas();
+  TextureHandle atlas_texture() const { return atlas_texture_; }
+  const GlyphAtlas& atlas() const { return atlas_; }
+
+ private:
+  // A 2D affine map of screen pixels: the rotations of an element and its parents.
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+  };
+  struct CachedText {
+    std::string text;
+    float size = 0;
+    Color color;
+    bool rich = true;
+    std::vector<TextRun> runs;
+    long seen_frame = 0;
+  };
+
+  void CollectCanvases(const Object& object);
+  void EmitTree(const Object& object, const Affine& parent, float parent_scale, float pixels);
+  void EmitImage(const Image& image, const Rect& rect, const Affine& transform);
+  void EmitRounded(const Rect& rect, Color color, const Affine& transform);
+  void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
+                 float pixels);
+  void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
+  const std::vector<TextRun>& RunsOf(const Label& label);
+
+  RenderDevice* device_;
+  RenderResources* resources_;
+  UiFonts fonts_;
+  GlyphAtlas atlas_;
+  TextureHandle atlas_texture_;
+  std::vector<std::uint8_t> upload_rows_;
+  World* world_ = nullptr;
+  UiBatch* batch_ = nullptr;
+  long frame_ = 0;
+  std::vector<const Canvas*> canvases_;
+  const Canvas* current_canvas_ = nullptr;
+  float pixels_ = 1;  // screen pixels per unit of the canvas being drawn
+  std::unordered_map<const Label*, CachedText> texts_;
+  TextLayout layout_;
+  TextBlock block_;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// The render device over OpenGL ES 2 (GLSL ES 1.00), for the context current on this thread.
+// It caches the state it sets (program, blend, depth test, target, buffers), so nothing else
+// may change GL state behind its back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_device.h"
+#include "platform/sdl/slot_table.h"
+
+namespace engine {
+
+class Log;
+
+class GlDevice final : public RenderDevice {
+ public:
+  static constexpr int kTextureUnits = 8;  // what every OpenGL ES 2 fragment stage has
+
+  // Needs the context current; sets the state the cache starts from.
+  explicit GlDevice(const Log& log);
+  ~GlDevice() override;
+  // The driver's name for the GPU, as benchmark output shows it.
+  std::string renderer() const;
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  VertexBufferHandle CreateVertexBuffer(std::span<const float> vertices,
+                                        BufferUsage usage) override;
+  void UpdateVertexBuffer(VertexBufferHandle buffer, std::span<const float> vertices) override;
+  void DestroyVertexBuffer(VertexBufferHandle buffer) override;
+  IndexBufferHandle CreateIndexBuffer(std::span<const std::uint16_t> indices,
+                                      BufferUsage usage) override;
+  void UpdateIndexBuffer(IndexBufferHandle buffer, std::span<const std::uint16_t> indices) override;
+  void DestroyIndexBuffer(IndexBufferHandle buffer) override;
+
+  ProgramResult CreateProgram(const ProgramSource& source) override;
+  void DestroyProgram(ProgramHandle program) override;
+  void UseProgram(ProgramHandle program) override;
+  void SetUniform(int uniform, float value) override;
+  void SetUniform(int uniform, Vec2 value) override;
+  void SetUniform(int uniform, Vec3 value) override;
+  void SetUniform(int uniform, Color value) override;
+  void SetUniform(int uniform, const Matrix4& value) override;
+  void SetSampler(int uniform, int unit) override;
+
+  TextureHandle CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) override;
+  void UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> rgba) override;
+  void DestroyTexture(TextureHandle texture) override;
+  void BindTexture(int unit, TextureHandle texture) override;
+
+  RenderTargetHandle CreateRenderTarget(int width, int height, TextureFilter filter,
+                                        bool with_depth) override;
+  TextureHandle RenderTargetTexture(RenderTargetHandle target) const override;
+  void DestroyRenderTarget(RenderTargetHandle target) override;
+  void BindRenderTarget(RenderTargetHandle target) override;
+
+  void SetViewport(int x, int y, int width, int height) override;
+  void Clear(Color color, bool clear_depth) override;
+  void SetBlendMode(BlendMode mode) override;
+  void SetDepthTest(bool enabled) override;
+  void DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layout,
+                   IndexBufferHandle indices, int first_index, int index_count) override;
+  void ReadPixels(int x, int y, int width, int height, std::span<std::uint8_t> rgba) override;
+
+  void Finish() override;
+
+  void BeginFrame() override { draw_calls_ = 0; }
+  int draw_calls() const override { return draw_calls_; }
+
+ private:
+  struct Buffer {
+    std::uint32_t name = 0;
+    std::size_t capacity_bytes = 0;
+    std::size_t size_bytes = 0;  // of the last write
+    std::uint32_t usage = 0;
+  };
+  struct Program {
+    std::uint32_t name = 0;
+    std::vector<int> uniform_locations;
+  };
+  struct Texture {
+    std::uint32_t name = 0;
+    int width = 0, height = 0;
+    bool owned_by_target = false;
+  };
+  struct Target {
+    std::uint32_t framebuffer = 0, depth = 0;
+    TextureHandle texture;
+    int width = 0, height = 0;
+  };
+
+  // Logs a misuse of the device (bad handle, index out of range) the first time only, so a
+  // broken draw in a frame loop does not flood the log.
+  void Misuse(const char* what);
+  Buffer* FindBuffer(SlotTable<Buffer>& table, std::uint32_t id, const char* kind);
+  void WriteBuffer(Buffer& buffer, std::uint32_t target, const void* data, std::size_t bytes);
+  void BindArrayBuffer(std::uint32_t name);
+  void BindElementBuffer(std::uint32_t name);
+  // A texture upload binds on the active unit; the bindings draws rely on come back after.
+  void BindForUpload(std::uint32_t name);
+  void RestoreActiveUnit();
+  int UniformLocation(int uniform);
+
+  const Log* log_;
+  bool npot_repeat_ = false;
+  bool warned_misuse_ = false;
+  bool warned_npot_ = false;
+
+  SlotTable<Buffer> vertex_buffers_;
+  SlotTable<Buffer> index_buffers_;
+  SlotTable<Program> programs_;
+  SlotTable<Texture> textures_;
+  SlotTable<Target> targets_;
+
+  const Program* current_program_ = nullptr;
+  std::uint32_t current_program_id_ = 0;
+  std::uint32_t array_buffer_ = 0, element_buffer_ = 0;
+  std::uint32_t enabled_attributes_ = 0;  // one bit a location
+  std::array<std::uint32_t, kTextureUnits> unit_textures_{};
+  int active_unit_ = 0;
+  BlendMode blend_ = BlendMode::kOpaque;
+  bool depth_test_ = false;
+  std::uint32_t framebuffer_ = 0;
+  int draw_calls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+SdlInput::SdlInput(Input& input) : input_(&input) {}
+
+SdlInput::~SdlInput() {
+  for (SDL_GameController* pad : pads_)
+    SDL_GameControllerClose(pad);
+  if (gamepads_enabled_)
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInput::EnableGamepads() {
+  if (gamepads_enabled_)
+    return true;
+  gamepads_enabled_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  return gamepads_enabled_;
+}
+
+void SdlInput::BeginFrame() {
+  keys_ = {};
+  resumed_ = false;
+  // Slots of fingers that lifted last frame are free again only now: reused within the frame,
+  // the engine would merge the lift into the new finger's touch and never see it end.
+  for (int i = 0; i < Input::kMaxTouches; ++i) {
+    if (finger_state_[i] == FingerState::kLifted)
+      finger_state_[i] = FingerState::kFree;
+  }
+}
+
+void SdlInput::SetPointerSpace(const PointerSpace& space) {
+  space_.window_width = std::max(1, space.window_width);
+  space_.window_height = std::max(1, space.window_height);
+  space_.pixel_width = std::max(1, space.pixel_width);
+  space_.pixel_height = std::max(1, space.pixel_height);
+}
+
+Vec2 SdlInput::MousePosition(int x, int y) const {
+  float sx = static_cast<float>(space_.pixel_width) / static_cast<float>(space_.window_width);
+  float sy = static_cast<float>(space_.pixel_height) / static_cast<float>(space_.window_height);
+  // Event rows count down from the top; the engine's count up from the bottom.
+  return {static_cast<float>(x) * sx,
+          static_cast<float>(space_.pixel_height - 1) - static_cast<float>(y) * sy};
+}
+
+Vec2 SdlInput::SteerPosition(Steer steer) const {
+  float share = steer == Steer::kLeft ? kLeftSteerX : kRightSteerX;
+  return {share * static_cast<float>(space_.pixel_width),
+          0.5f * static_cast<float>(space_.pixel_height)};
+}
+
+SdlInput::Steer SdlInput::CurrentSteer() const {
+  if (key_steer_ != Steer::kNone)
+    return key_steer_;
+  if (pad_left_held_ != pad_right_held_)
+    return pad_left_held_ ? Steer::kLeft : Steer::kRight;
+  if (stick_x_ <= -kStickDeadZone)
+    return Steer::kLeft;
+  if (stick_x_ >= kStickDeadZone)
+    return Steer::kRight;
+  return Steer::kNone;
+}
+
+void SdlInput::UpdateSteering() {
+  // The real mouse owns the pointer while its button is down.
+  if (mouse_held_)
+    return;
+  Steer steer = CurrentSteer();
+  if (steer == Steer::kNone) {
+    if (synthetic_held_) {
+      input_->PointerUp(synthetic_position_);
+      synthetic_held_ = false;
+    }
+    return;
+  }
+  Vec2 position = SteerPosition(steer);
+  if (!synthetic_held_) {
+    input_->PointerDown(position);
+    synthetic_held_ = true;
+  } else if (!(position == synthetic_position_)) {
+    input_->PointerMove(position);
+  }
+  synthetic_position_ = position;
+}
+
+void SdlInput::ReleaseEverything() {
+  // Key and button releases that happen while another window has focus never arrive here.
+  left_key_held_ = right_key_held_ = false;
+  key_steer_ = Steer::kNone;
+  pad_left_held_ = pad_right_held_ = false;
+  stick_x_ = 0;
+  if (mouse_held_) {
+    mouse_held_ = false;
+    input_->PointerUp(input_pointer_position_);
+  }
+  UpdateSteering();
+  for (int i = 0; i < Input::kMaxTouches; ++i) {
+    if (finger_state_[i] == FingerState::kDown) {
+      input_->TouchEvent(i, TouchPhase::kCanceled, finger_position_[i]);
+      finger_state_[i] = FingerState::kLifted;
+    }
+  }
+}
+
+void SdlInput::SetPauseFlags(bool minimised, bool unfocused) {
+  bool was_paused = paused();
+  minimised_ = minimised;
+  unfocused_ = unfocused;
+  if (!was_paused && paused())
+    ReleaseEverything();
+  if (was_paused && !paused())
+    resumed_ = true;
+}
+
+int SdlInput::TouchSlot(std::int64_t sdl_finger, bool allocate) {
+  for (int i = 0; i < Input::kMaxTouches; ++i) {
+    if (finger_state_[i] == FingerState::kDown && fingers_[i] == sdl_finger)
+      return i;
+  }
+  if (!allocate)
+    return -1;
+  for (int i = 0; i < Input::kMaxTouches; ++i) {
+    if (finger_state_[i] == FingerState::kFree) {
+      finger_state_[i] = FingerState::kDown;
+      fingers_[i] = sdl_finger;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void SdlInput::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_requested_ = true;
+      break;
+
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPauseFlags(minimised_, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPauseFlags(minimised_, false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetPauseFlags(true, unfocused_);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          SetPauseFlags(false, false);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetPauseFlags(false, unfocused_);
+          break;
+        default:
+          break;
+      }
+      break;
+
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT || paused())
+        break;
+      input_pointer_position_ = MousePosition(event.button.x, event.button.y);
+      if (mouse_held_)
+        break;
+      mouse_held_ = true;
+      // A steering pointer already held hands over to the mouse without a release in between.
+      if (synthetic_held_) {
+        synthetic_held_ = false;
+        input_->PointerMove(input_pointer_position_);
+      } else {
+        input_->PointerDown(input_pointer_position_);
+      }
+      break;
+
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !mouse_held_)
+        break;
+      mouse_held_ = false;
+      input_pointer_position_ = MousePosition(event.button.x, event.button.y);
+      if (CurrentSteer() != Steer::kNone) {
+        // Keys still held take the pointer back, again without a release.
+        synthetic_position_ = SteerPosition(CurrentSteer());
+        synthetic_held_ = true;
+        input_->PointerMove(synthetic_position_);
+      } else {
+        input_->PointerUp(input_pointer_position_);
+      }
+      break;
+
+    case SDL_MOUSEMOTION:
+      if (synthetic_held_)
+        break;
+      input_pointer_position_ = MousePosition(event.motion.x, event.motion.y);
+      input_->PointerMove(input_pointer_position_);
+      break;
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      bool down = event.type == SDL_FINGERDOWN;
+      int slot = TouchSlot(event.tfinger.fingerId, down || event.type == SDL_FINGERMOTION);
+      if (slot < 0)
+        break;
+      Vec2 position{event.tfinger.x * static_cast<float>(space_.pixel_width),
+                    (1.0f - event.tfinger.y) * static_cast<float>(space_.pixel_height)};
+      finger_position_[slot] = position;
+      TouchPhase phase = down ? TouchPhase::kBegan : TouchPhase::kMoved;
+      if (event.type == SDL_FINGERUP) {
+        phase = TouchPhase::kEnded;
+        finger_state_[slot] = FingerState::kLifted;
+      }
+      input_->TouchEvent(slot, phase, position);
+      break;
+    }
+
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = event.type == SDL_KEYDOWN;
+      SDL_Scancode code = event.key.keysym.scancode;
+      if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) {
+        left_key_held_ = down;
+        if (down)
+          key_steer_ = Steer::kLeft;
+      } else if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) {
+        right_key_held_ = down;
+        if (down)
+          key_steer_ = Steer::kRight;
+      } else if (down && !event.key.repeat) {
+        bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (code == SDL_SCANCODE_ESCAPE)
+          keys_.back = true;
+        else if (code == SDL_SCANCODE_SPACE ||
+                 (!alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))
+          keys_.submit = true;
+      }
+      if (!down) {
+        if (key_steer_ == Steer::kLeft && !left_key_held_)
+          key_steer_ = right_key_held_ ? Steer::kRight : Steer::kNone;
+        if (key_steer_ == Steer::kRight && !right_key_held_)
+          key_steer_ = left_key_held_ ? Steer::kLeft : Steer::kNone;
+      }
+      if (!paused())
+        UpdateSteering();
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED:
+      if (gamepads_enabled_) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+          pads_.push_back(pad);
+      }
+      break;
+
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          pad_left_held_ = pad_right_held_ = false;
+          stick_x_ = 0;
+          UpdateSteering();
+          break;
+        }
+      }
+      break;
+
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick_x_ = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
+        if (!paused())
+          UpdateSteering();
+      }
+      break;
+
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          pad_left_held_ = down;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          pad_right_held_ = down;
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          keys_.submit = keys_.submit || down;
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START:
+          keys_.back = keys_.back || down;
+          break;
+        default:
+          break;
+      }
+      if (!paused())
+        UpdateSteering();
+      break;
+    }
+
+    default:
+      break;
+  }
+}
+
+void SdlInput::EndEvents() {
+  if (!paused())
+    UpdateSteering();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
+// steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
+// the pointer at the left or right of the screen. Also the frame's key flags and the window's
+// pause state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/input.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+// Presses seen since the last BeginFrame().
+struct KeyFlags {
+  bool back = false;    // Esc, a gamepad's B or Start: back or pause
+  bool submit = false;  // Enter or Space (not Alt+Enter), a gamepad's A
+};
+
+// The window in event units and the drawable in pixels; they differ on high-density displays.
+struct PointerSpace {
+  int window_width = 1, window_height = 1;
+  int pixel_width = 1, pixel_height = 1;
+};
+
+class SdlInput {
+ public:
+  // Past this share of its travel a stick steers; inside it, worn sticks drift.
+  static constexpr float kStickDeadZone = 0.35f;
+  // Where steering holds the pointer, as shares of the screen's width; at mid height.
+  static constexpr float kLeftSteerX = 0.1f;
+  static constexpr float kRightSteerX = 0.9f;
+
+  explicit SdlInput(Input& input);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Starts SDL's game controller support so plugged-in pads are opened as their events arrive.
+  // False when it is not to be had; keys and mouse work regardless.
+  bool EnableGamepads();
+
+  // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
+  void BeginFrame();
+  void SetPointerSpace(const PointerSpace& space);
+  void HandleEvent(const SDL_Event& event);
+  void EndEvents();
+
+  const KeyFlags& keys() const { return keys_; }
+  // Focus lost or minimised, until focus returns or the window is restored.
+  bool paused() const { return minimised_ || unfocused_; }
+  // The pause ended during this frame's events: restart the frame clock.
+  bool resumed() const { return resumed_; }
+  bool quit_requested() const { return quit_requested_; }
+
+ private:
+  enum class Steer { kNone, kLeft, kRight };
+  enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
+  void SetPauseFlags(bool minimised, bool unfocused);
+  Vec2 MousePosition(int x, int y) const;
+  Vec2 SteerPosition(Steer steer) const;
+  Steer CurrentSteer() const;
+  // Brings the synthetic pointer in line with the keys, pad and mouse.
+  void UpdateSteering();
+  void ReleaseEverything();
+  int TouchSlot(std::int64_t sdl_finger, bool allocate);
+
+  Input* input_;
+  PointerSpace space_;
+  KeyFlags keys_;
+  bool minimised_ = false, unfocused_ = false, resumed_ = false;
+  bool quit_requested_ = false;
+
+  bool mouse_held_ = false;
+  Vec2 input_pointer_position_;
+  bool synthetic_held_ = false;
+  Vec2 synthetic_position_;
+  // Of the steering keys held, the most recently pressed one wins.
+  Steer key_steer_ = Steer::kNone;
+  bool left_key_held_ = false, right_key_held_ = false;
+  bool pad_left_held_ = false, pad_right_held_ = false;
+  float stick_x_ = 0;  // -1 to 1
+
+  // SDL finger ids are arbitrary 64-bit values; the game sees small ids reused as fingers lift.
+  std::array<std::int64_t, Input::kMaxTouches> fingers_{};
+  std::array<FingerState, Input::kMaxTouches> finger_state_{};
+  std::array<Vec2, Input::kMaxTouches> finger_position_{};
+
+  bool gamepads_enabled_ = false;
+  std::vector<_SDL_GameController*> pads_;
+};
+
+}  // namespace engine

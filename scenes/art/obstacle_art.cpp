@@ -1,0 +1,103 @@
+// The obstacles: a block standing on the tube wall, and the bar across the tube that rotates.
+#include <cmath>
+
+#include "scenes/art/art_pieces.h"
+#include "scenes/art/mesh_shapes.h"
+#include "scenes/art/motifs.h"
+#include "scenes/art/noise.h"
+
+namespace starbore::art {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr UvRect kHazardHalf{{0.0f, 0.0f}, {1.0f, 0.5f}};
+constexpr UvRect kPanelHalf{{0.0f, 0.5f}, {1.0f, 1.0f}};
+
+// Top half: framed hazard stripes for the face the ball meets. Bottom half: riveted dark
+// plating with a red warning strip.
+Canvas ObstacleTexture(int size) {
+  Canvas canvas(size, size);
+  canvas.Fill([](float u, float v) {
+    if (v < 0.5f) {
+      const float fv = v * 2.0f;
+      const float frame = std::min(std::min(u, 1.0f - u), std::min(fv, 1.0f - fv));
+      if (frame < 0.07f)
+        return Scaled(Hex(0x2A2D33), 0.8f + 2.0f * frame);
+      return HazardStripes(u, fv, 3.0f);
+    }
+    const float pv = (v - 0.5f) * 2.0f;
+    Color c = Scaled(Hex(0x3A3F48), 0.8f + 0.25f * TileNoise(u * 16.0f, pv * 16.0f, 16, 16, 21));
+    if (std::fabs(pv - 0.5f) < 0.06f)
+      c = Hex(0xFF3B2E);
+    const float ru = std::fmod(u * 4.0f, 1.0f), rv = std::fmod(pv * 4.0f, 1.0f);
+    if (std::hypot(ru - 0.5f, rv - 0.5f) < 0.08f)
+      c = Hex(0x9AA3AE);
+    return c;
+  });
+  return canvas;
+}
+
+Canvas HazardTexture(int width) {
+  Canvas canvas(width, width / 4);
+  canvas.Fill([](float u, float v) {
+    const float edge = std::min(v, 1.0f - v);
+    if (edge < 0.12f)
+      return Hex(0x23262C);
+    return HazardStripes(u * 4.0f, v, 1.0f);
+  });
+  return canvas;
+}
+
+}  // namespace
+
+void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail) {
+  // The block stands on the bottom of the tube; its foot sinks below the curved wall so no gap
+  // shows under its corners.
+  {
+    MeshBuilder mesh;
+    const float foot = -kTubeRadius - 0.1f;
+    const float top = -kTubeRadius + 1.0f;
+    AddBox(mesh, Pose{{}, {0.0f, (foot + top) / 2.0f, 0.0f}}, {0.6f, (top - foot) / 2.0f, 0.4f},
+           Color{}, kHazardHalf, kPanelHalf);
+    // A raised cap plate, lighter, so the silhouette is not a bare cube; too small to see in
+    // low detail.
+    if (!detail.low) {
+      AddBox(mesh, Pose{{}, {0.0f, top + 0.05f, 0.0f}}, {0.5f, 0.05f, 0.32f}, Hex(0xC8C8C8),
+             kPanelHalf, kPanelHalf);
+    }
+    AddMesh(art, mesh, "Obstacle");
+  }
+  // The bar spans the tube through its axis, with a hub and bumpers at both ends.
+  {
+    MeshBuilder mesh;
+    const float reach = kTubeRadius - 0.15f;
+    const UvRect stripes{{0.0f, 0.0f}, {3.0f, 1.0f}};
+    AddBox(mesh, Pose{}, {reach - 0.1f, 0.17f, 0.17f}, Color{}, stripes, stripes);
+    for (float side : {-1.0f, 1.0f}) {
+      AddBox(mesh, Pose{{}, {side * (reach - 0.05f), 0.0f, 0.0f}}, {0.08f, 0.26f, 0.26f},
+             Hex(0x505560), {{0.0f, 0.0f}, {0.2f, 0.1f}}, {{0.0f, 0.0f}, {0.2f, 0.1f}});
+    }
+    const int around = detail.Pick(24, 12);
+    const UvRect dark{{0.0f, 0.0f}, {0.2f, 0.1f}};
+    AddCylinder(mesh, Pose{}, {0.38f, 0.0f, 6.2831853f, -0.3f, 0.3f, around, 1, false, dark},
+                Hex(0x606672));
+    AddRing(mesh, Pose{}, {0.0f, 0.38f, 0.0f, 6.2831853f, -0.3f, false, around, dark},
+            Hex(0x8A909C));
+    AddRing(mesh, Pose{}, {0.0f, 0.38f, 0.0f, 6.2831853f, 0.3f, true, around, dark}, Hex(0x8A909C));
+    AddMesh(art, mesh, "RotatingBar");
+  }
+
+  AddTexture(art, ObstacleTexture(detail.Pick(128, 64)), "Obstacle");
+  AddTexture(art, HazardTexture(detail.Pick(128, 64)), "Hazard");
+  MaterialDesc block{"Obstacle", "lit", "Obstacle"};
+  block.emission = Scaled(Hex(0xFF3B2E), 0.05f);
+  block.metallic = 0.3f;
+  art.materials.push_back(block);
+  MaterialDesc bar{"RotatingBar", "lit", "Hazard"};
+  bar.metallic = 0.2f;
+  art.materials.push_back(bar);
+}
+
+}  // namespace starbore::art

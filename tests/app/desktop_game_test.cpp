@@ -1,0 +1,147 @@
+// Starts the real desktop game as a player would get it, in a window on the display, with sound
+// going to SDL's file-writing driver, and looks at the pictures and listens to the sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace starbore {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct DesktopGame : ::testing::Test {
+  static constexpr int kWidth = 360, kHeight = 640;
+
+  void SetUp() override {
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("desktop_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs the game with `flags`; the sound it plays lands in `sound.raw`.
+  int Run(const std::string& flags, const std::string& environment = "") {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The GL driver's exit-time leaks are not ours; the renderer's own are checked in-process.
+    const std::string command =
+        environment + " ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+        ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
+        "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "sound.raw").string() +
+        "' timeout 120 '" + STARBORE_BINARY + "' --size " + std::to_string(kWidth) + "x" +
+        std::to_string(kHeight) + " " + flags + " >'" + (folder / "out.txt").string() + "' 2>'" +
+        (folder / "err.txt").string() + "'";
+    return std::system(command.c_str());
+  }
+  Picture Screenshot(const std::string& scene, double seconds, const std::string& extra = "") {
+    const std::filesystem::path png = folder / (scene + std::to_string(seconds) + ".png");
+    EXPECT_EQ(Run("--screenshot '" + png.string() + "' --scene " + scene + " --seconds " +
+                  std::to_string(seconds) + " " + extra),
+              0)
+        << Read(folder / "err.txt");
+    Picture picture;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (pixels) {
+      picture.rgba.assign(pixels, pixels + picture.width * picture.height * 4);
+      stbi_image_free(pixels);
+    }
+    return picture;
+  }
+  static std::size_t Colours(const Picture& picture) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+      colours.insert(picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    return colours.size();
+  }
+  // Root mean square of the sound written, and how many seconds of it there are.
+  double SoundRms(double& seconds) {
+    const std::string sound = Read(folder / "sound.raw");
+    const std::size_t count = sound.size() / sizeof(float);
+    seconds = static_cast<double>(count) / 2 / 48000;
+    std::vector<float> samples(count);
+    std::memcpy(samples.data(), sound.data(), count * sizeof(float));
+    double sum = 0;
+    for (float s : samples)
+      sum += double{s} * s;
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
+  }
+
+  std::filesystem::path folder;
+};
+
+#define NEEDS_DISPLAY()        \
+  if (!std::getenv("DISPLAY")) \
+  GTEST_SKIP() << "needs a display: run under tools/xvfb-run-tests"
+
+TEST_F(DesktopGame, MenuAndRunArePicturesThatMove) {
+  NEEDS_DISPLAY();
+  const Picture menu = Screenshot("Menu", 1);
+  ASSERT_EQ(menu.width, kWidth) << Read(folder / "err.txt");
+  ASSERT_EQ(menu.height, kHeight);
+  EXPECT_GE(Colours(menu), 200u) << "space, the title's edges and the play control";
+
+  const Picture early = Screenshot("Game", 1.5, "--pref Tutorial0=1");
+  const Picture later = Screenshot("Game", 3, "--pref Tutorial0=1");
+  ASSERT_EQ(early.rgba.size(), later.rgba.size());
+  ASSERT_FALSE(early.rgba.empty()) << Read(folder / "err.txt");
+  EXPECT_GE(Colours(early), 500u) << "a lit tube, its pieces, the ball and the interface";
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i + 3 < early.rgba.size(); i += 4) {
+    changed += std::abs(early.rgba[i] - later.rgba[i]) +
+                   std::abs(early.rgba[i + 1] - later.rgba[i + 1]) +
+                   std::abs(early.rgba[i + 2] - later.rgba[i + 2]) >
+               24;
+  }
+  EXPECT_GT(changed, early.rgba.size() / 4 / 20) << "the run moves on between the two";
+  // A screenshot plays a fresh profile kept in memory: the player's own is never written.
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "preferences.txt"));
+}
+
+TEST_F(DesktopGame, MusicIsHeardUnlessTheSoundIsSwitchedOff) {
+  NEEDS_DISPLAY();
+  double seconds = 0;
+  Screenshot("Menu", 4);
+  const double playing = SoundRms(seconds);
+  EXPECT_GT(seconds, 2) << "the sound runs with the game's clock";
+  EXPECT_GT(playing, 0.01) << Read(folder / "err.txt");
+
+  Screenshot("Menu", 4, "--pref Audio=1");
+  const double muted = SoundRms(seconds);
+  EXPECT_GT(seconds, 2);
+  EXPECT_LT(muted, 0.001);
+}
+
+TEST_F(DesktopGame, WithoutADisplayItPlaysHeadless) {
+  ASSERT_EQ(Run("--seconds 3", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"), 0)
+      << Read(folder / "err.txt");
+  const std::string out = Read(folder / "out.txt");
+  EXPECT_NE(out.find("scene: Loading"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: Menu"), std::string::npos) << out;
+  EXPECT_NE(Read(folder / "err.txt").find("playing headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace starbore

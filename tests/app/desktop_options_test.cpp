@@ -1,0 +1,51 @@
+#include "app/desktop_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace starbore {
+namespace {
+
+std::optional<DesktopOptions> Parse(std::vector<const char*> args, std::string& error) {
+  args.insert(args.begin(), "starbore");
+  return ParseDesktopOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
+  std::string error;
+  auto options = Parse({"--screenshot", "out.png", "--scene", "Game", "--seconds", "5", "--seed",
+                        "7", "--pref", "Audio=1", "--pref", "Name=a=b", "--size", "360x640"},
+                       error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->screenshot, "out.png");
+  EXPECT_EQ(options->scene, "Game");
+  EXPECT_DOUBLE_EQ(options->seconds, 5);
+  EXPECT_EQ(options->seed, 7u);
+  EXPECT_EQ(options->width, 360);
+  EXPECT_EQ(options->height, 640);
+  ASSERT_EQ(options->prefs.size(), 2u);
+  EXPECT_EQ(options->prefs[1], (std::pair<std::string, std::string>{"Name", "a=b"}));
+  EXPECT_TRUE(options->unattended());
+
+  options = Parse({"--bench"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->width, 1080) << "benchmarks run at the reference size";
+  EXPECT_EQ(options->height, 1920);
+  options = Parse({}, error);
+  ASSERT_TRUE(options);
+  EXPECT_FALSE(options->unattended());
+  EXPECT_LT(options->seconds, 0);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--size", "0x10"},
+      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"}};
+  for (const auto& args : bad) {
+    error.clear();
+    EXPECT_FALSE(Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace starbore

@@ -1,0 +1,362 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/engine_classes.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shaders.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "tests/engine/render/recording_device.h"
+#include "tests/engine/test_world.h"
+#include "tests/support/allocation_counter.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // half the reference: canvas scale 0.5
+
+std::shared_ptr<Mesh> Triangle(const char* name) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->mesh_name = name;
+  mesh->vertices = {{{0, 0, 0}, {0, 0, -1}, {0, 0}, {}},
+                    {{1, 0, 0}, {0, 0, -1}, {1, 0}, {}},
+                    {{0, 1, 0}, {0, 0, -1}, {0, 1}, {}}};
+  mesh->indices = {0, 1, 2};
+  return mesh;
+}
+
+struct RendererTest : ::testing::Test {
+  static void SetUpTestSuite() {
+    std::string error;
+    font = FontFace::FromFile(std::string(STARBORE_FONTS_DIR) + "/DejaVuSans.ttf", error).release();
+    ASSERT_NE(font, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete font;
+    font = nullptr;
+  }
+  void SetUp() override {
+    RegisterEngineClasses();
+    world->screen().SetSize(kWidth, kHeight);
+    RendererOptions options;
+    options.fonts = {font, nullptr};
+    renderer = std::make_unique<Renderer>(device, options);
+  }
+
+  Object& Canvas(int sort_order) {
+    Object& o = world->CreateObject("Canvas");
+    o.AddComponent<RectTransform>();
+    o.AddComponent<engine::Canvas>().sort_order = sort_order;
+    o.AddComponent<CanvasScaler>();
+    return o;
+  }
+  // An element whose bottom-left corner is at canvas point (x, y).
+  Object& Element(Object& parent, Vec2 at, Vec2 size) {
+    Object& o = world->CreateObject("Element", &parent);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.layout.anchor_min = rect.layout.anchor_max = {0, 0};
+    rect.layout.pivot = {0, 0};
+    rect.layout.anchored_position = at;
+    rect.layout.size_delta = size;
+    return o;
+  }
+  Image& Panel(Object& parent, Vec2 at, Vec2 size, Color color) {
+    Image& image = Element(parent, at, size).AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+  Object& Camera() {
+    Object& o = world->CreateObject("Camera");
+    o.AddComponent<engine::Camera>();
+    return o;
+  }
+  MeshRenderer& Drawn(const std::shared_ptr<Mesh>& mesh, Vec3 at, const char* shader = "lit") {
+    Object& o = world->CreateObject("Piece");
+    o.node().SetLocalPosition(at);
+    auto& renderer = o.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.material = std::make_shared<Material>("m", shader);
+    return renderer;
+  }
+  void Frame() {
+    world->Step(1.0 / 60);
+    renderer->Draw(world.world(), kWidth, kHeight);
+  }
+  // The interface's draws: those with the interface program.
+  std::vector<const RecordingDevice::Draw*> UiDraws() const {
+    std::vector<const RecordingDevice::Draw*> found;
+    for (const auto& draw : device.draws) {
+      if (draw.layout.stride_floats == 8)
+        found.push_back(&draw);
+    }
+    return found;
+  }
+  // Vertices of the interface draws with exactly this colour, as pixel positions.
+  std::vector<Vec2> VerticesOf(Color color) const {
+    std::vector<Vec2> found;
+    for (const auto* draw : UiDraws()) {
+      for (std::size_t i = 0; i + 8 <= draw->vertices.size(); i += 8) {
+        const float* v = &draw->vertices[i];
+        if (v[4] == color.r && v[5] == color.g && v[6] == color.b && v[7] == color.a)
+          found.push_back({v[0], v[1]});
+      }
+    }
+    return found;
+  }
+
+  static FontFace* font;
+  TestWorld world;
+  RecordingDevice device;
+  std::unique_ptr<Renderer> renderer;
+};
+FontFace* RendererTest::font = nullptr;
+
+TEST_F(RendererTest, ABusyInterfaceAndSceneTakeAFewDrawsAndTheInterfaceOne) {
+  Object& canvas = Canvas(0);
+  for (int i = 0; i < 60; ++i) {
+    Image& panel = Panel(canvas, {10.0f * i, 20}, {40, 40}, {0.2f, 0.3f, 0.4f, 0.9f});
+    if (i % 3 == 0)
+      panel.fill_method = Image::FillMethod::kRadial;
+    panel.fill_amount = 0.7f;
+    auto& label = Element(canvas, {10.0f * i, 600}, {300, 80}).AddComponent<Label>();
+    label.text = "<size=60>lvl:</size>\n" + std::to_string(i) + "/60";
+  }
+  Canvas(5);  // an empty canvas costs nothing
+  Camera();
+  const auto mesh = Triangle("t");
+  for (int i = 0; i < 20; ++i)
+    Drawn(mesh, {0, 0, 5.0f + i});
+  Drawn(mesh, {0, 0, 8}, "transparent");
+  Frame();
+  const FrameStats& stats = renderer->stats();
+  EXPECT_TRUE(stats.scene);
+  EXPECT_EQ(stats.meshes, 21);
+  EXPECT_EQ(stats.interface_draws, 1);
+  // The meshes, the sky and stars, and one interface batch.
+  EXPECT_EQ(stats.draw_calls, 21 + 2 + 1);
+  EXPECT_EQ(device.draw_calls(), stats.draw_calls);
+  // Shared meshes are uploaded once, and not again the next frame.
+  const std::size_t textures = device.textures.size();
+  Frame();
+  EXPECT_EQ(device.textures.size(), textures);
+  std::set<std::uint32_t> buffers;
+  for (const auto& draw : device.draws) {
+    if (draw.layout.stride_floats == 12 && draw.index_count == 3)
+      buffers.insert(draw.vertex_buffer);
+  }
+  EXPECT_EQ(buffers.size(), 1u);
+}
+
+TEST_F(RendererTest, OpaqueMeshesGoNearToFarAndBlendedOnesFarToNearOverTheSky) {
+  Camera();
+  const auto mesh = Triangle("t");
+  Drawn(mesh, {0, 0, 9});
+  Drawn(mesh, {0, 0, 3});
+  Drawn(mesh, {0, 0, 2}, "additive");
+  Drawn(mesh, {0, 0, 7}, "transparent");
+  Frame();
+  std::vector<std::pair<BlendMode, float>> order;
+  for (const auto& draw : device.draws) {
+    if (draw.layout.stride_floats == 12 && draw.index_count == 3)
+      order.emplace_back(draw.blend, 0.0f);
+  }
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0].first, BlendMode::kOpaque);
+  EXPECT_EQ(order[1].first, BlendMode::kOpaque);
+  EXPECT_EQ(order[2].first, BlendMode::kAlpha);     // the far one first
+  EXPECT_EQ(order[3].first, BlendMode::kAdditive);  // then the near one
+  // Every scene draw is depth tested; the interface is not.
+  for (const auto& draw : device.draws)
+    EXPECT_EQ(draw.depth_test, draw.layout.stride_floats == 12);
+}
+
+TEST_F(RendererTest, SkyMaterialsFollowTheCameraAndReplaceTheBuiltInBackdrop) {
+  // Far down the tube: a sky left at the origin would be out of reach without following.
+  Camera().node().SetLocalPosition({0, 0, 2000});
+  Drawn(Triangle("sky"), {0, 0, 0}, "sky");
+  Drawn(Triangle("stars"), {0, 0, 0}, "sky-additive");
+  Frame();
+  std::uint32_t sky_program = 0;
+  for (std::size_t i = 0; i < device.sources.size(); ++i) {
+    if (device.sources[i].vertex.find("u_depth") != std::string::npos)
+      sky_program = device.program_ids[i];
+  }
+  std::vector<BlendMode> backdrop;
+  for (const auto& draw : device.draws) {
+    if (draw.program == sky_program) {
+      EXPECT_EQ(draw.index_count, 3) << "the scene's sky, not the renderer's own";
+      backdrop.push_back(draw.blend);
+    }
+  }
+  EXPECT_EQ(backdrop, (std::vector<BlendMode>{BlendMode::kOpaque, BlendMode::kAdditive}));
+  EXPECT_EQ(renderer->stats().meshes, 2);
+}
+
+TEST_F(RendererTest, FillAmountsCutTheImageFromItsStartingEdge) {
+  Object& canvas = Canvas(0);
+  const Color gauge{0.1f, 0.6f, 0.9f, 1};
+  Image& image = Panel(canvas, {100, 200}, {400, 60}, gauge);  // pixels: x 50..250, y 100..130
+  image.fill_method = Image::FillMethod::kHorizontal;
+  const float amounts[] = {0.25f, 0.5f, 1};
+  for (float amount : amounts) {
+    image.fill_amount = amount;
+    Frame();
+    const auto vertices = VerticesOf(gauge);
+    ASSERT_FALSE(vertices.empty());
+    float min_x = 1e9f, max_x = -1e9f;
+    for (Vec2 v : vertices) {
+      min_x = std::min(min_x, v.x);
+      max_x = std::max(max_x, v.x);
+    }
+    EXPECT_FLOAT_EQ(min_x, 50);
+    EXPECT_FLOAT_EQ(max_x, 50 + 200 * amount) << amount;
+  }
+  image.fill_amount = 0;
+  Frame();
+  EXPECT_TRUE(VerticesOf(gauge).empty());
+  image.color.a = 0;
+  image.fill_amount = 1;
+  Frame();
+  EXPECT_TRUE(VerticesOf(gauge).empty()) << "a transparent image costs nothing";
+}
+
+TEST_F(RendererTest, CanvasesDrawBySortOrderThenTreeOrder) {
+  const Color top{1, 0, 0, 1}, bottom{0, 1, 0, 1}, later_sibling{0, 0, 1, 1};
+  Object& high = Canvas(10);
+  Object& low = Canvas(0);
+  Panel(high, {0, 0}, {100, 100}, top);
+  Panel(low, {0, 0}, {100, 100}, bottom);
+  Panel(low, {0, 0}, {100, 100}, later_sibling);
+  Frame();
+  const auto draws = UiDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  std::vector<Color> order;
+  for (std::size_t i = 0; i + 8 <= draws[0]->vertices.size(); i += 8) {
+    const Color c{draws[0]->vertices[i + 4], draws[0]->vertices[i + 5], draws[0]->vertices[i + 6],
+                  draws[0]->vertices[i + 7]};
+    if (order.empty() || !(order.back() == c))
+      order.push_back(c);
+  }
+  EXPECT_EQ(order, (std::vector<Color>{bottom, later_sibling, top}));
+  // Inactive subtrees are not drawn.
+  low.SetActive(false);
+  Frame();
+  EXPECT_TRUE(VerticesOf(bottom).empty());
+  EXPECT_FALSE(VerticesOf(top).empty());
+}
+
+TEST_F(RendererTest, LabelsSetGlyphsInsideTheirRectAtTheCanvasScale) {
+  Object& canvas = Canvas(0);
+  const Color ink{0.9f, 0.8f, 0.1f, 1};
+  auto& label = Element(canvas, {100, 300}, {800, 400}).AddComponent<Label>();  // x 50..450
+  label.color = ink;
+  label.font_size = 80;  // 40 pixels at this scale
+  label.text = "WIDE WORDS WRAP INSIDE THE BOX";
+  Frame();
+  const auto glyphs = VerticesOf(ink);
+  ASSERT_EQ(glyphs.size() % 4, 0u);
+  EXPECT_EQ(glyphs.size() / 4, std::string("WIDEWORDSWRAPINSIDETHEBOX").size());
+  float min_y = 1e9f, max_y = -1e9f;
+  for (Vec2 v : glyphs) {
+    EXPECT_GE(v.x, 50 - 4);
+    EXPECT_LE(v.x, 450 + 4);
+    min_y = std::min(min_y, v.y);
+    max_y = std::max(max_y, v.y);
+  }
+  EXPECT_GT(max_y - min_y, 80) << "wrapped over more than one 40-pixel line";
+  // Centred vertically in the rect (y 150..350).
+  EXPECT_NEAR((min_y + max_y) / 2, 250, 20);
+  // Every glyph has a shadow: as many quads again, in a dark colour.
+  const auto draws = UiDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->vertices.size() / 8, glyphs.size() * 2);
+  // The glyphs reached the atlas texture the draw samples.
+  const auto& atlas = device.textures.at(draws[0]->texture);
+  EXPECT_GT(atlas.updates, 0);
+  EXPECT_TRUE(std::any_of(atlas.rgba.begin() + 3, atlas.rgba.end(),
+                          [](std::uint8_t a) { return a > 200; }));
+}
+
+TEST_F(RendererTest, SliderHandleSitsAtTheValue) {
+  Object& canvas = Canvas(0);
+  Object& track = Element(canvas, {0, 0}, {1000, 40});  // pixels x 0..500
+  track.AddComponent<Image>().color = {1, 1, 1, 0.25f};
+  auto& slider = track.AddComponent<Slider>();
+  slider.min_value = -1;
+  slider.max_value = 1;
+  for (float value : {-1.0f, 0.0f, 0.5f}) {
+    slider.SetValueWithoutNotify(value);
+    Frame();
+    const auto handle = VerticesOf({0.95f, 0.97f, 1, 1});
+    ASSERT_FALSE(handle.empty());
+    EXPECT_FLOAT_EQ(handle.front().x, 250 * (value + 1)) << value;  // the fan's centre
+  }
+}
+
+TEST_F(RendererTest, LowQualityDrawsTheSceneAtHalfSizeAndTheInterfaceAtFullSize) {
+  Camera();
+  Drawn(Triangle("t"), {0, 0, 4});
+  Panel(Canvas(0), {0, 0}, {100, 100}, {1, 0, 0, 1});
+  renderer->SetHalfResolutionScene(true);
+  Frame();
+  ASSERT_FALSE(device.draws.empty());
+  const std::uint32_t target = device.draws.front().target;
+  EXPECT_NE(target, 0u);
+  const auto& picture = device.textures.at(device.targets.at(target));
+  EXPECT_EQ(picture.desc.width, kWidth / 2);
+  EXPECT_EQ(picture.desc.height, kHeight / 2);
+  for (const auto& draw : device.draws)
+    EXPECT_EQ(draw.target != 0, draw.layout.stride_floats == 12);
+  // The picture is stretched over the window first, then the interface goes on top.
+  const auto ui = UiDraws();
+  ASSERT_EQ(ui.size(), 2u);
+  EXPECT_EQ(ui[0]->texture, device.targets.at(target));
+  EXPECT_EQ(ui[0]->blend, BlendMode::kOpaque);
+  EXPECT_EQ(device.viewport, (std::pair<int, int>{kWidth, kHeight}));
+}
+
+TEST_F(RendererTest, SteadyFramesAllocateNothing) {
+  Object& canvas = Canvas(0);
+  for (int i = 0; i < 10; ++i) {
+    Panel(canvas, {10.0f * i, 20}, {40, 40}, {0.2f, 0.3f, 0.4f, 0.9f}).fill_method =
+        Image::FillMethod::kRadial;
+    Element(canvas, {10.0f * i, 600}, {300, 80}).AddComponent<Label>().text =
+        "<color=yellow>12</color> s";
+  }
+  Camera();
+  const auto mesh = Triangle("t");
+  for (int i = 0; i < 10; ++i)
+    Drawn(mesh, {0, 0, 5.0f + i}, i % 2 ? "lit" : "transparent");
+  for (int i = 0; i < 5; ++i)
+    Frame();
+  device.record = false;
+  const int allocations =
+      test_support::CountAllocations([&] { renderer->Draw(world.world(), kWidth, kHeight); });
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(device.draw_calls(), 10 + 2 + 1);
+}
+
+TEST_F(RendererTest, ProgramsAreGlslEs100) {
+  Camera();
+  Frame();
+  ASSERT_EQ(device.sources.size(), 3u);
+  for (const ProgramSource& source : device.sources) {
+    EXPECT_EQ(source.vertex.find("#version"), std::string::npos);
+    EXPECT_NE(source.fragment.find("precision mediump float;"), std::string::npos);
+    for (const char* newer : {"in ", "out ", "texture(", "layout"})
+      EXPECT_EQ(source.fragment.find(std::string("\n") + newer), std::string::npos) << newer;
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

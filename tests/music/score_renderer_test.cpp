@@ -1,0 +1,153 @@
+#include "language_sound/music/score_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "language_sound/music/score_parts.h"
+
+namespace starbore::music {
+namespace {
+
+constexpr std::size_t kRate = 48000;
+
+Instrument Ringing() {
+  Instrument i;
+  i.wave = Wave::kTriangle;
+  i.envelope = {0.01, 0.2, 0.6f, 0.8};  // a long release, to cross the loop point
+  return i;
+}
+
+// 120 bpm, so a beat is 24000 frames; two bars of melody over a groove.
+Score TwoBars(std::string melody_arrangement = "ab", std::string drum_arrangement = "aa") {
+  Score score;
+  score.name = "test";
+  score.tempo_bpm = 120.0;
+  score.parts.push_back(MelodyPart({"melody", 1.0f, 1, melody_arrangement}, Ringing(),
+                                   {"a4:4 c5 e5 a5", "g4:2 r:4 b4:4"}));
+  score.parts.push_back(DrumPart({"drums", 1.0f, 1, drum_arrangement},
+                                 {"k:x...x... h:..x...x.", "k:x...x... h:..x...x."}));
+  return score;
+}
+
+Score Doubled(Score score) {
+  for (Part& part : score.parts)
+    part.arrangement += part.arrangement;
+  return score;
+}
+
+TEST(ScoreRenderer, LengthComesFromTheArrangementAndTempo) {
+  const Score score = TwoBars();
+  EXPECT_EQ(ScoreBars(score), 2);
+  EXPECT_DOUBLE_EQ(ScoreSeconds(score), 4.0);
+  EXPECT_EQ(RenderScore(score)->frames(), 4 * kRate);
+  EXPECT_EQ(RenderScore(Score{})->frames(), 0u);
+
+  Score uneven = TwoBars("abab");
+  EXPECT_THROW(ScoreBars(uneven), std::invalid_argument);
+  Score missing = TwoBars("ac");
+  EXPECT_THROW(RenderScore(missing), std::invalid_argument);
+  EXPECT_THROW(MelodyPart({"short", 1.0f, 1, "a"}, Ringing(), {"a4:2"}), std::invalid_argument);
+}
+
+TEST(ScoreRenderer, TheLoopJoinsAsIfPlayedRoundAgain) {
+  // Played twice in a row, the second pass hears the first pass's tails exactly where one pass
+  // hears its own tails wrapped to its start.
+  const Score score = TwoBars();
+  const auto once = RenderScore(score);
+  const auto twice = RenderScore(Doubled(score));
+  ASSERT_EQ(twice->frames(), 2 * once->frames());
+  const auto a = once->samples();
+  const auto b = twice->samples();
+  float worst = 0.0f;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    worst = std::max(worst, std::fabs(b[i] - a[i % a.size()]));
+  EXPECT_LT(worst, 1e-5f);
+  // The tail of the last note does reach into the start.
+  Score quiet_start = score;
+  quiet_start.parts.pop_back();
+  quiet_start.parts[0].arrangement = "-b";
+  const auto tail = RenderScore(quiet_start);
+  EXPECT_GT(std::fabs(tail->samples()[kRate / 10]), 1e-3f);
+}
+
+// Four bars of a busy one-bar groove; `arrangement` picks among four identical copies of it.
+Score Groove(std::string arrangement) {
+  Score score;
+  score.tempo_bpm = 120.0;
+  constexpr std::string_view kGroove = "k:x.x.x.x. h:xxxxxxxx";
+  score.parts.push_back(
+      DrumPart({"drums", 1.0f, 1, std::move(arrangement)}, {kGroove, kGroove, kGroove, kGroove}));
+  return score;
+}
+
+std::size_t FirstSound(std::span<const float> samples) {
+  return static_cast<std::size_t>(
+      std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; }) -
+      samples.begin());
+}
+
+Instrument Short() {
+  Instrument i;
+  i.wave = Wave::kTriangle;
+  i.envelope = {0.01, 0.1, 0.5f, 0.05};
+  return i;
+}
+
+TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
+  // 'aaaa' repeats one groove often enough to be premixed; 'abcd' plays four identical grooves
+  // note by note. Both must sound the same.
+  const auto premixed = RenderScore(Groove("aaaa"));
+  const auto note_by_note = RenderScore(Groove("abcd"));
+  const auto a = premixed->samples();
+  const auto b = note_by_note->samples();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i)
+    ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+  // A bar is two seconds. Past the first bar's ringing, the second bar is silent, and the
+  // third plays from its first frames.
+  const auto with_rest = RenderScore(Groove("a-aa"));
+  const auto rest = with_rest->samples();
+  for (std::size_t i = 2 * kRate + kRate / 2; i < 4 * kRate; ++i)
+    ASSERT_EQ(rest[i], 0.0f) << i;
+  EXPECT_LT(FirstSound(rest.subspan(4 * kRate)), 10u);
+
+  // One note on the third beat of the second bar: silence until then.
+  Score late;
+  late.tempo_bpm = 120.0;
+  late.parts.push_back(MelodyPart({"late", 1.0f, 1, "-a"}, Short(), {"r:2 g4:8 r:8 r:4"}));
+  EXPECT_EQ(FirstSound(RenderScore(late)->samples()), 6 * 24000u + 1);  // the attack starts at 0
+}
+
+TEST(ScoreRenderer, SwingDelaysOffBeatEighths) {
+  Score score;
+  score.tempo_bpm = 120.0;
+  score.swing = 1.0 / 3.0;
+  score.parts.push_back(MelodyPart({"offbeat", 1.0f, 1, "a"}, Short(), {"r:8 a4:8 r:2."}));
+  EXPECT_EQ(FirstSound(RenderScore(score)->samples()), 16000u + 1);  // two thirds of a beat
+}
+
+TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
+  Score score = TwoBars();
+  score.loudness_rms = 0.1f;
+  auto rms_and_peak = [](std::span<const float> s) {
+    double energy = 0.0;
+    float peak = 0.0f;
+    for (float x : s) {
+      energy += static_cast<double>(x) * x;
+      peak = std::max(peak, std::fabs(x));
+    }
+    return std::pair(std::sqrt(energy / static_cast<double>(s.size())), peak);
+  };
+  const auto [rms, peak] = rms_and_peak(RenderScore(score)->samples());
+  EXPECT_NEAR(rms, 0.1, 1e-4);
+  score.loudness_rms = 0.9f;  // far too loud: the peak limit wins
+  const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->samples());
+  EXPECT_NEAR(loud_peak, score.peak_limit, 1e-5);
+  EXPECT_LT(loud_rms, 0.9);
+}
+
+}  // namespace
+}  // namespace starbore::music

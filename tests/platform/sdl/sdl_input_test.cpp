@@ -1,0 +1,287 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+// Drives SdlInput with made-up SDL events, one frame at a time, and reads the engine's view.
+struct SdlInputFixture : ::testing::Test {
+  static constexpr int kWidth = 200, kHeight = 400;
+
+  SdlInputFixture() { sdl.SetPointerSpace({kWidth, kHeight, kWidth, kHeight}); }
+
+  void Send(const SDL_Event& event) { sdl.HandleEvent(event); }
+  // Ends this frame's events, samples, and begins the next frame.
+  void Frame() {
+    sdl.EndEvents();
+    input.Sample();
+    sdl.BeginFrame();
+  }
+
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  static SDL_Event Key(Uint32 type, SDL_Scancode code, Uint16 mod = 0, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, std::int64_t id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+  static SDL_Event Stick(float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    return e;
+  }
+
+  static constexpr Vec2 kLeft{0.1f * kWidth, 0.5f * kHeight};
+  static constexpr Vec2 kRight{0.9f * kWidth, 0.5f * kHeight};
+
+  Input input;
+  SdlInput sdl{input};
+};
+
+TEST_F(SdlInputFixture, MouseIsThePointerWithRowsCountedFromTheBottom) {
+  Send(Mouse(SDL_MOUSEMOTION, 5, 0));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), (Vec2{5, kHeight - 1}));
+  EXPECT_FALSE(input.pointer_held());
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_down());
+  EXPECT_EQ(input.pointer_position(), (Vec2{10, kHeight - 1 - 20}));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT));
+  Frame();
+  EXPECT_TRUE(input.pointer_held()) << "other buttons are not the pointer";
+  Send(Mouse(SDL_MOUSEBUTTONUP, 12, kHeight - 1));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_up());
+  EXPECT_EQ(input.pointer_position(), (Vec2{12, 0}));
+}
+
+TEST_F(SdlInputFixture, EventUnitsAreScaledToPixelsOnDenseDisplays) {
+  sdl.SetPointerSpace({kWidth, kHeight, 2 * kWidth, 2 * kHeight});
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), (Vec2{20, 2 * kHeight - 1 - 40}));
+}
+
+TEST_F(SdlInputFixture, SteeringKeysHoldThePointerAtTheSideOfTheLastOnePressed) {
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_down());
+  EXPECT_EQ(input.pointer_position(), kLeft);
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+  Frame();
+  EXPECT_TRUE(input.pointer_held());
+  EXPECT_FALSE(input.pointer_went_down()) << "changing sides is a move, not a new press";
+  EXPECT_EQ(input.pointer_position(), kRight);
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_D));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), kLeft) << "the key still held takes over";
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 0, /*repeat=*/true));
+  Frame();
+  EXPECT_TRUE(input.pointer_held());
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_up());
+  EXPECT_FALSE(input.pointer_held());
+}
+
+TEST_F(SdlInputFixture, KeyTappedWithinOneFrameIsStillAPressAndRelease) {
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_A));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_down());
+  EXPECT_EQ(input.pointer_position(), kLeft);
+  Frame();
+  EXPECT_TRUE(input.pointer_went_up());
+}
+
+TEST_F(SdlInputFixture, HeldMouseOwnsThePointerAndKeysTakeItBackWithoutARelease) {
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+  Frame();
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 100));
+  Frame();
+  EXPECT_TRUE(input.pointer_held());
+  EXPECT_FALSE(input.pointer_went_down());
+  EXPECT_FALSE(input.pointer_went_up());
+  EXPECT_EQ(input.pointer_position(), (Vec2{50, kHeight - 1 - 100}));
+  // While the mouse is down the keys do not move the pointer.
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Send(Mouse(SDL_MOUSEMOTION, 60, 100));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), (Vec2{60, kHeight - 1 - 100}));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 60, 100));
+  Frame();
+  EXPECT_TRUE(input.pointer_held());
+  EXPECT_FALSE(input.pointer_went_up());
+  EXPECT_EQ(input.pointer_position(), kLeft);
+  // Nor does the mouse move a pointer the keys hold.
+  Send(Mouse(SDL_MOUSEMOTION, 5, 5));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), kLeft);
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+  Frame();
+  EXPECT_TRUE(input.pointer_went_up());
+}
+
+TEST_F(SdlInputFixture, StickSteersPastItsDeadZone) {
+  struct Step {
+    float share;
+    bool held;
+    Vec2 position;
+  };
+  const Step steps[] = {
+      {-0.2f, false, {}}, {-0.5f, true, kLeft},  {-1.0f, true, kLeft},
+      {0.3f, false, {}},  {0.36f, true, kRight}, {0.0f, false, {}},
+  };
+  for (const Step& step : steps) {
+    Send(Stick(step.share));
+    Frame();
+    EXPECT_EQ(input.pointer_held(), step.held) << step.share;
+    if (step.held) {
+      EXPECT_EQ(input.pointer_position(), step.position) << step.share;
+    }
+  }
+  Send(Stick(-0.9f));
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+  Frame();
+  EXPECT_EQ(input.pointer_position(), kRight) << "a key beats the stick";
+}
+
+TEST_F(SdlInputFixture, KeyFlagsLastOneFrame) {
+  struct Case {
+    SDL_Event event;
+    bool back, submit;
+  };
+  const Case cases[] = {
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), true, false},
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), false, true},
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER), false, true},
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), false, true},
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), false, false},  // full screen instead
+      {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 0, /*repeat=*/true), false, false},
+      {Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE), false, false},
+  };
+  for (const Case& c : cases) {
+    Send(c.event);
+    EXPECT_EQ(sdl.keys().back, c.back) << c.event.key.keysym.scancode;
+    EXPECT_EQ(sdl.keys().submit, c.submit) << c.event.key.keysym.scancode;
+    Frame();
+    EXPECT_FALSE(sdl.keys().back || sdl.keys().submit);
+  }
+}
+
+TEST_F(SdlInputFixture, FingersGetSmallIdsThatAreNotReusedInTheFrameTheyLift) {
+  const std::int64_t first = 0x7fff'0000'1234, second = 99;
+  Send(Finger(SDL_FINGERDOWN, first, 0.25f, 0.0f));
+  Send(Finger(SDL_FINGERDOWN, second, 0.5f, 0.75f));
+  Frame();
+  ASSERT_EQ(input.touch_count(), 2);
+  EXPECT_EQ(input.touch(0).finger_id, 0);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::kBegan);
+  EXPECT_EQ(input.touch(0).position, (Vec2{50, kHeight}));
+  EXPECT_EQ(input.touch(1).finger_id, 1);
+  EXPECT_EQ(input.touch(1).position, (Vec2{100, 100}));
+
+  Send(Finger(SDL_FINGERUP, first, 0.25f, 0.0f));
+  Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERMOTION, second, 0.5f, 0.5f));
+  Frame();
+  ASSERT_EQ(input.touch_count(), 3);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::kEnded);
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::kMoved);
+  EXPECT_EQ(input.touch(2).finger_id, 2);
+
+  Send(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+  Frame();
+  ASSERT_EQ(input.touch_count(), 3);
+  EXPECT_EQ(input.touch(2).finger_id, 0) << "a slot is free again a frame after its lift";
+  EXPECT_EQ(input.touch(2).phase, TouchPhase::kBegan);
+}
+
+TEST_F(SdlInputFixture, FocusLossPausesAndReleasesWhatIsHeld) {
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  Frame();
+  ASSERT_TRUE(input.pointer_held());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(sdl.paused());
+  Frame();
+  EXPECT_TRUE(input.pointer_went_up()) << "the key's release never arrives in another window";
+  ASSERT_EQ(input.touch_count(), 1);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::kCanceled);
+  Frame();
+  EXPECT_FALSE(sdl.resumed());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(sdl.paused());
+  EXPECT_TRUE(sdl.resumed());
+  Frame();
+  EXPECT_FALSE(sdl.resumed()) << "resumed holds for one frame";
+  EXPECT_FALSE(input.pointer_held());
+}
+
+TEST_F(SdlInputFixture, MinimisingPausesUntilRestored) {
+  struct Step {
+    Uint8 event;
+    bool paused, resumed;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT_MINIMIZED, true, false},    {SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},  // still minimised
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false},   {SDL_WINDOWEVENT_RESTORED, false, true},
+      {SDL_WINDOWEVENT_RESTORED, false, false},
+  };
+  for (const Step& step : steps) {
+    Send(Window(step.event));
+    EXPECT_EQ(sdl.paused(), step.paused) << int{step.event};
+    EXPECT_EQ(sdl.resumed(), step.resumed) << int{step.event};
+    Frame();
+  }
+}
+
+TEST_F(SdlInputFixture, CloseRequestIsReported) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_FALSE(sdl.quit_requested());
+  Send(quit);
+  Frame();
+  EXPECT_TRUE(sdl.quit_requested());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+
+namespace engine {
+namespace {
+
+struct SdlWindowFixture : ::testing::Test {
+  void SetUp() override {
+    if (!std::getenv("DISPLAY"))
+      GTEST_SKIP() << "needs a display: run under tools/xvfb-run-tests";
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("window_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    options.placement_file = folder / "window.txt";
+    log.AddListener([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    window.reset();
+    std::filesystem::remove_all(folder);
+  }
+  void Open() {
+    window = SdlWindow::Open(options, log);
+    ASSERT_TRUE(window) << (lines.empty() ? "" : lines.back());
+  }
+  // Lets the X server and SDL settle a change, handing the events to the window.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event))
+        window->HandleEvent(event);
+      SDL_Delay(10);
+    }
+  }
+  static SDL_Event Key(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+  }
+
+  std::filesystem::path folder;
+  WindowOptions options;
+  Log log;
+  std::vector<std::string> lines;
+  std::unique_ptr<SdlWindow> window;
+  Screen screen;
+};
+
+TEST_F(SdlWindowFixture, OpensWhereItWasLeftAndRemembersTheNewPlace) {
+  SaveWindowGeometry(options.placement_file, {30, 40, 400, 500, false}, log);
+  Open();
+  Settle();
+  EXPECT_EQ(window->window_width(), 400);
+  EXPECT_EQ(window->window_height(), 500);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window->sdl_window(), &x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  SDL_SetWindowSize(window->sdl_window(), 360, 480);
+  Settle();
+  window.reset();
+  EXPECT_EQ(LoadWindowGeometry(options.placement_file, log),
+            (WindowGeometry{30, 40, 360, 480, false}));
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(SdlWindowFixture, DamagedPlacementMeansDefaultsAndOneLine) {
+  std::ofstream(options.placement_file) << "width=\x01\x02\n";
+  options.default_width = 300;
+  options.default_height = 400;
+  Open();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("damaged"), std::string::npos);
+  EXPECT_EQ(window->window_width(), 300);
+  EXPECT_EQ(window->window_height(), 400);
+  window.reset();
+  EXPECT_TRUE(LoadWindowGeometry(options.placement_file, log)) << "rewritten whole";
+}
+
+TEST_F(SdlWindowFixture, ReportsItselfToTheScreenAndCarriesOutRequests) {
+  options.forced_width = 320;
+  options.forced_height = 480;
+  Open();
+  window->SyncScreen(screen);
+  EXPECT_EQ(screen.width(), window->pixel_width());
+  EXPECT_EQ(screen.height(), window->pixel_height());
+  EXPECT_EQ(screen.width(), 320);
+  EXPECT_FALSE(screen.full_screen());
+  ASSERT_FALSE(screen.resolutions().empty());
+  for (std::size_t i = 1; i < screen.resolutions().size(); ++i) {
+    const Resolution &a = screen.resolutions()[i - 1], &b = screen.resolutions()[i];
+    EXPECT_TRUE(a.width < b.width || (a.width == b.width && a.height < b.height));
+  }
+
+  screen.SetResolution(400, 300, false);
+  window->SyncScreen(screen);
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_EQ(screen.width(), 400);
+  EXPECT_EQ(screen.height(), 300);
+  EXPECT_TRUE(screen.TakeRequests().empty()) << "each request is carried out once";
+
+  screen.SetSleepTimeout(Screen::kNeverSleep);
+  window->SyncScreen(screen);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  screen.SetSleepTimeout(Screen::kSystemSetting);
+  window->SyncScreen(screen);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+TEST_F(SdlWindowFixture, FullScreenKeysToggleAndTheWindowedPlaceSurvives) {
+  SaveWindowGeometry(options.placement_file, {20, 20, 360, 480, false}, log);
+  Open();
+  Settle();
+  window->HandleEvent(Key(SDLK_F11));
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_TRUE(window->full_screen());
+  EXPECT_TRUE(screen.full_screen());
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  EXPECT_EQ(window->window_width(), display.w);
+
+  // Quitting while full screen keeps the windowed size for later, and the full-screen state.
+  window->SavePlacement();
+  EXPECT_EQ(LoadWindowGeometry(options.placement_file, log),
+            (WindowGeometry{20, 20, 360, 480, true}));
+
+  window->HandleEvent(Key(SDLK_RETURN, KMOD_RALT));
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_FALSE(screen.full_screen());
+  EXPECT_EQ(window->window_width(), 360);
+  EXPECT_EQ(window->window_height(), 480);
+  window->HandleEvent(Key(SDLK_RETURN));
+  Settle();
+  EXPECT_FALSE(window->full_screen()) << "Enter alone is not the full-screen key";
+}
+
+}  // namespace
+}  // namespace engine
