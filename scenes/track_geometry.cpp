@@ -54,7 +54,7 @@ std::string SkyMaterial(int variant) {
 void RegisterTrackArt(engine::World& world) {
   if (world.assets().Find<engine::Material>(ObstacleStyleMaterial(0)))
     return;
-  const art::ArtLibrary art = art::MakeArt(world.prefs().GetInt("Graphics") == 0);
+  const art::ArtLibrary& art = art::SharedArt(world.prefs().GetInt("Graphics") == 0);
   art::AddArtAssets(world.assets(), art);
   // The controller recolours the pieces with each tube style: tints that stand out against
   // that style's wall.

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "platform/headless/fake_clients.h"
 #include "profile/load_scene.h"
 #include "run/controller.h"
 
@@ -56,9 +55,7 @@ void CountTimeChanges(float residual, int& hits, int& capsules) {
 RunSimulator::RunSimulator(SimOptions options)
     : options_(std::move(options)), harness_(StarboreGame()) {}
 
-RunSimulator::~RunSimulator() {
-  services_.reset();
-}
+RunSimulator::~RunSimulator() = default;
 
 std::uint64_t RunSimulator::RunSeed(std::uint64_t seed, int index) {
   return SplitMix(SplitMix(seed) + static_cast<std::uint64_t>(index)) >> 1;
@@ -69,14 +66,13 @@ headless::Result<Controller*> RunSimulator::ReachRunScene(std::uint64_t seed) {
   launch.seed = seed;
   launch.data_dir = options_.data_dir;
   launch.record_events = false;
-  services_.reset();
+  launch.mix_audio = false;
+  launch.services["ads"]["rewarded_loaded"] = true;
   pointer_held_ = false;
   headless::Status started =
       harness_.launched() ? harness_.Relaunch(launch) : harness_.Launch(launch);
   if (!started)
     return headless::Fail(started.error());
-  services_ = std::make_unique<engine::FakeClients>(harness_.world());
-  services_->ads().SetState({{"rewarded_loaded", true}});
   if (headless::Status set = harness_.SetPref("Tutorial0", headless::PrefType::kInt, 1); !set)
     return headless::Fail(set.error());
 

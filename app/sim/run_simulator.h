@@ -4,9 +4,10 @@
 // panel shows or the time limit passes.
 //
 // The run is set up as for a returning player: the tutorial is marked done ("Tutorial0" = 1), so
-// its windows never hold the clock, and the ad network has a rewarded advert loaded, so the
-// continue window is offered at the end; the simulator declines it (CloseContinueGame) and notes
-// the offer. The comic after checkpoint 60 is closed as soon as it opens.
+// its windows never hold the clock, and the ad network's fake has a rewarded advert loaded, so
+// the continue window is offered at the end; the simulator declines it (CloseContinueGame) and
+// notes the offer. The comic after checkpoint 60 is closed as soon as it opens. Launches keep no
+// event record and mix no audio: nobody reads or hears them.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,6 @@
 #include "app/sim/sim_options.h"
 #include "app/sim/track_view.h"
 #include "platform/headless/harness.h"
-
-namespace engine {
-class FakeClients;
-}
 
 namespace starbore {
 class Controller;
@@ -76,8 +73,6 @@ class RunSimulator {
 
   SimOptions options_;
   headless::Harness harness_;
-  // Created on each launch's world and ended before it.
-  std::unique_ptr<engine::FakeClients> services_;
   TrackView view_;
   Run run_;
   bool pointer_held_ = false;

@@ -133,6 +133,17 @@ bool AudioMixer::DestroyVoice(AudioVoice* voice) {
   return true;
 }
 
+void AudioMixer::Advance(std::size_t frames) {
+  UpdateChainGains();
+  for (AudioVoice* voice : live_voices_) {
+    if (!voice->IsPlaying())
+      continue;
+    const float target =
+        voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index];
+    voice->Skip(frames, target);
+  }
+}
+
 void AudioMixer::Render(float* interleaved_stereo, std::size_t frames) {
   std::fill(interleaved_stereo, interleaved_stereo + 2 * frames, 0.0f);
   UpdateChainGains();

@@ -72,6 +72,10 @@ class AudioMixer {
   // soft-limits the sum into [-1, 1]. Allocates nothing and takes no locks.
   void Render(float* interleaved_stereo, std::size_t frames);
 
+  // Moves every playing voice on by `frames`, as Render would, without mixing anything: clips
+  // advance and one-shot sounds end for a game nobody listens to. The output meter hears nothing.
+  void Advance(std::size_t frames);
+
   // RMS (0 to 1) of the rendered output over the last `seconds`, in 10 ms steps, up to 60 s.
   double RmsOfLast(double seconds) const { return meter_.RmsOfLast(seconds); }
   std::uint64_t frames_rendered() const { return meter_.frames(); }

@@ -196,6 +196,29 @@ void AudioVoice::MixLastFrame(float* out, float gain) {
   out[1] += values[channels - 1];
 }
 
+void AudioVoice::Skip(std::size_t frames, float target_gain) {
+  if (start_pending_) {
+    start_pending_ = false;
+    gain_ = target_gain;
+    ramp_target_ = target_gain;
+    ramp_left_ = 0;
+  } else if (target_gain != ramp_target_) {
+    ramp_target_ = target_gain;
+    ramp_step_ = (target_gain - gain_) / static_cast<float>(kGainRampFrames);
+    ramp_left_ = kGainRampFrames;
+  }
+  // A ramp runs its course first, as a mixed one would (a fading voice still moves on).
+  if (ramp_left_ > 0 && playing_) {
+    const std::size_t count = std::min<std::size_t>(frames, ramp_left_);
+    AdvanceSilently(count);
+    ramp_left_ -= static_cast<std::uint32_t>(count);
+    gain_ = ramp_left_ == 0 ? ramp_target_ : gain_ + ramp_step_ * static_cast<float>(count);
+    frames -= count;
+  }
+  if (frames > 0 && ramp_left_ == 0 && !(gain_ == 0.0f && Halted()))
+    AdvanceSilently(frames);
+}
+
 void AudioVoice::AdvanceSilently(std::size_t frames) {
   while (frames > 0 && playing_) {
     const std::size_t count = std::min(frames, kMaxSkipFrames);

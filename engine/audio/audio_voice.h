@@ -79,6 +79,8 @@ class AudioVoice {
   void MixRun(float* __restrict out, std::size_t frames, float& gain, float gain_step);
   void MixLastFrame(float* out, float gain);
   void AdvanceSilently(std::size_t frames);
+  // As Mix, moving the position and the gain ramp on without making samples.
+  void Skip(std::size_t frames, float target_gain);
   // Handles a position at or past the clip's end: wraps a looping voice, ends any other.
   void WrapOrEnd();
   bool Halted() const { return !enabled_ || step_ == 0; }

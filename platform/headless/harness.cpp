@@ -420,6 +420,10 @@ void Harness::PullAudio() {
   auto frames = static_cast<std::size_t>(audio_frames_due_);
   audio_frames_due_ -= static_cast<double>(frames);
   engine::AudioMixer& mixer = world_->mixer();
+  if (!options_.mix_audio) {
+    mixer.Advance(frames);
+    return;
+  }
   while (frames > 0) {
     const std::size_t chunk = std::min(frames, kAudioChunkFrames);
     mixer.Render(audio_buffer_.data(), chunk);
@@ -983,6 +987,8 @@ Result<double> Harness::AudioRms(double seconds) const {
   const engine::AudioMixer& mixer = RunningWorld().mixer();
   if (!(seconds > 0 && seconds <= 60))
     return Fail("seconds must be above 0 and up to 60");
+  if (!options_.mix_audio)
+    return Fail("this launch does not mix its audio (mix_audio is off)");
   return mixer.RmsOfLast(seconds);
 }
 

@@ -54,6 +54,9 @@ struct LaunchOptions {
   // Keep the event record (log lines, scene switches, service calls, preference writes). Long
   // simulations turn it off: the record grows with every event and costs a copy of each.
   bool record_events = true;
+  // Mix the audio after every frame as a device would. Off, clips still advance and end as they
+  // would play, but no samples are made and AudioRms is refused: for simulations nobody hears.
+  bool mix_audio = true;
 };
 
 }  // namespace headless

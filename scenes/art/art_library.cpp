@@ -53,6 +53,15 @@ ArtLibrary MakeArt(bool low_detail) {
   return art;
 }
 
+const ArtLibrary& SharedArt(bool low_detail) {
+  if (low_detail) {
+    static const ArtLibrary kLow = MakeArt(true);
+    return kLow;
+  }
+  static const ArtLibrary kHigh = MakeArt(false);
+  return kHigh;
+}
+
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {
   auto material = std::make_shared<engine::Material>(desc.name, desc.shader);
   material->texture = desc.texture;

@@ -59,6 +59,9 @@ struct ArtLibrary {
 
 // Low detail has fewer segments in every curved mesh, fewer stars and smaller textures.
 ArtLibrary MakeArt(bool low_detail);
+// MakeArt's result, made once per process for each detail level and shared by every world:
+// generating it takes longer than the rest of a run scene's assembly.
+const ArtLibrary& SharedArt(bool low_detail);
 
 // An engine material from a description: parameters "color", "emission" (colours),
 // "metallic" and "smoothness" (floats).

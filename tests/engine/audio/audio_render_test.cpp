@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -330,6 +331,58 @@ TEST(AudioRenderDeterminism, BlockSizeDoesNotChangeTheOutput) {
   const std::vector<float> whole = render(100);
   for (std::size_t block : {1, 7, 33, 64})
     EXPECT_EQ(render(block), whole) << "block " << block;
+}
+
+TEST(AudioAdvance, VoicesMoveOnAndEndExactlyAsWhenRendered) {
+  // Two mixers meet the same events, one rendered and one only advanced: every voice must be at
+  // the same place and as alive in both after every block, fades and halts included.
+  struct Side {
+    AudioMixer mixer{GameMixer()};
+    std::vector<AudioVoice*> voices;
+  };
+  Side rendered, advanced;
+  for (Side* side : {&rendered, &advanced}) {
+    auto add = [side](std::shared_ptr<const AudioClip> clip, bool loop, float pitch) {
+      AudioVoice* voice = side->mixer.CreateVoice();
+      voice->SetClip(std::move(clip));
+      voice->SetLoop(loop);
+      voice->SetPitch(pitch);
+      voice->Play();
+      side->voices.push_back(voice);
+    };
+    add(Constant(0.5f, 2500), false, 1.0f);  // a one-shot that ends
+    add(Ramp(700), true, 1.37f);             // a loop at an odd rate
+    add(Ramp(48000), false, 1.0f);           // disabled mid-play below
+    add(Ramp(48000), false, 0.8f);           // turned down to silence below
+  }
+  auto both = [&](const std::function<void(Side&)>& change) {
+    change(rendered);
+    change(advanced);
+  };
+  for (int block = 0; block < 40; ++block) {
+    const std::size_t frames = 97 + 31 * static_cast<std::size_t>(block % 5);
+    if (block == 7)
+      both([](Side& s) { s.voices[2]->SetEnabled(false); });
+    if (block == 11)
+      both([](Side& s) { s.voices[2]->SetEnabled(true); });
+    if (block == 13)
+      both([](Side& s) { s.voices[3]->SetVolume(0); });
+    if (block == 17)
+      both([](Side& s) { s.mixer.SetFloat("MasterVolume", -80); });
+    if (block == 23)
+      both([](Side& s) { s.voices[0]->Play(); });
+    Render(rendered.mixer, frames);
+    advanced.mixer.Advance(frames);
+    for (std::size_t v = 0; v < rendered.voices.size(); ++v) {
+      ASSERT_EQ(advanced.voices[v]->IsPlaying(), rendered.voices[v]->IsPlaying())
+          << "voice " << v << " after block " << block;
+      ASSERT_EQ(advanced.voices[v]->position_seconds(), rendered.voices[v]->position_seconds())
+          << "voice " << v << " after block " << block;
+    }
+  }
+  EXPECT_FALSE(rendered.voices[0]->IsPlaying()) << "the one-shot ended";
+  EXPECT_TRUE(rendered.voices[1]->IsPlaying());
+  EXPECT_EQ(advanced.mixer.frames_rendered(), 0u) << "nothing was mixed";
 }
 
 TEST(AudioRenderLimiter, LoudSumsAreSoftLimitedIntoFullScale) {

@@ -634,6 +634,22 @@ TEST_F(HarnessTest, TestClipsPlayThroughTheMixerThatTheHarnessPullsEveryFrame) {
   }
 }
 
+TEST_F(HarnessTest, WithoutMixingClipsStillPlayOutButNothingIsHeard) {
+  LaunchOptions options;
+  options.clips["Beep"] = 1.0;
+  options.mix_audio = false;
+  ASSERT_TRUE(harness.Launch(options));
+  const Member tuner{"Tuner", "Tuner"};
+  ASSERT_TRUE(harness.Set(tuner, "clip", "Beep"));
+  ASSERT_TRUE(harness.Call(tuner, "PlayClip"));
+  harness.Step(30);
+  EXPECT_EQ(harness.world().mixer().frames_rendered(), 0u);
+  EXPECT_NEAR(harness.Channels("Tuner")->at(0).time, 0.5, 1e-3) << "the clip moves on as played";
+  EXPECT_NE(harness.AudioRms(0.25).error().find("does not mix"), std::string::npos);
+  harness.Step(32);
+  EXPECT_FALSE(harness.Channels("Tuner")->at(0).playing) << "the clip played out";
+}
+
 TEST_F(HarnessTest, SteadyFramesWithSoundAndAPanelAllocateNothing) {
   LaunchOptions options;
   options.clips["Hum"] = 30;
