@@ -20,9 +20,10 @@ struct BotInput {
   // Per second, how fast the steering value grows toward the pointer's; it drops toward a
   // smaller pointer deflection of the same side at once.
   float steering_rate;
-  float speed;  // forward speed, units per second
-  // Degrees per second the ball rolls around the tube at full steering, at this speed.
-  float full_roll_rate;
+  float speed;       // forward speed now, units per second
+  float base_speed;  // the speed the ball regains soon after a hit
+  // Degrees the ball rolls around the tube per unit it travels, at full steering.
+  float roll_per_unit;
   bool bouncing;        // knocked back by a hit: the roll runs against the steering
   float frame_seconds;  // game time of one frame
 };

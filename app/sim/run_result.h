@@ -16,6 +16,9 @@ struct RunResult {
   double seconds = 0;  // elapsed run time survived, as the run clock counts it
   int hits = 0;        // touches of obstacles, bars and closed doors that cost 2 s
   int walls_passed = 0;
+  float top_speed = 0;  // the highest base speed reached, units per second (the limit is 8)
+  // Elapsed run time when the base speed reached the limit of 8; negative if it never did.
+  double seconds_to_top_speed = -1;
   bool continue_offered = false;
   // The result panel was shown; false when the time limit stopped the run first.
   bool ended = false;

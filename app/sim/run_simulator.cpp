@@ -22,6 +22,11 @@ constexpr long kReadEveryFrames = 3;
 constexpr float kViewRange = 40;
 // Pixels of a 1920-high screen from the centre that make full deflection.
 constexpr float kFullDeflectionPixels = 350;
+// The controller turns the carrier by swingSpeed x 100 degrees a second at full steering, and
+// swingSpeed is half the forward speed: 50 degrees of roll for every unit travelled.
+constexpr float kRollPerUnit = 50;
+// The controller's ceiling for its base speed, units per second.
+constexpr float kSpeedLimit = 8;
 // Game time allowed for the title card and the menu to hand over to the run, seconds.
 constexpr double kSceneWaitSeconds = 15;
 
@@ -127,6 +132,7 @@ headless::Status RunSimulator::StartRun(int index) {
     return headless::Fail("run " + std::to_string(index) + ": " + reached.error());
   Controller& c = **reached;
   run_.controller = &c;
+  run_.controller_ref = &c;
   // The bot draws from a stream of its own, so its choices never shift the game's.
   run_.bot = MakeBot(options_.bot, SplitMix(run_.result.seed ^ 0xB07ULL));
   run_.start_time = harness_.world().time().time();
@@ -161,7 +167,8 @@ bool RunSimulator::StepRun() {
                        c.steering(),
                        c.steering_rate(),
                        c.speedRun,
-                       c.swingSpeed * 100.0f,
+                       c.lastSpeedRun,
+                       kRollPerUnit,
                        c.ball_stopped() && !c.gameOver,
                        static_cast<float>(harness_.options().frame_seconds)};
   HoldPointer(run_.bot->Steer(input));
@@ -170,11 +177,19 @@ bool RunSimulator::StepRun() {
   harness_.Step(1);
   ++run_.frame;
   ++run_frames_;
+  // The run is over for good if the game quit or left the run scene.
+  if (!harness_.running() || !run_.controller_ref) {
+    run_.controller = nullptr;
+    return false;
+  }
   if (!was_over) {
     CountTimeChanges(c.timer - run_.last_timer + c.timerLvl0 - run_.last_countdown -
                          12.0f * static_cast<float>(c.checkPoint - run_.last_checkpoints),
                      result.hits, result.capsules);
   }
+  result.top_speed = std::max(result.top_speed, c.lastSpeedRun);
+  if (result.seconds_to_top_speed < 0 && c.lastSpeedRun >= kSpeedLimit)
+    result.seconds_to_top_speed = c.timer;
   run_.last_timer = c.timer;
   run_.last_countdown = c.timerLvl0;
   run_.last_checkpoints = c.checkPoint;
@@ -193,9 +208,11 @@ bool RunSimulator::StepRun() {
 }
 
 RunResult RunSimulator::FinishRun() {
+  RunResult result = run_.result;
+  if (!run_.controller)
+    return result;
   HoldPointer(std::nullopt);
   const Controller& c = *run_.controller;
-  RunResult result = run_.result;
   if (result.ended)
     result.message = c.message->text;
   result.checkpoints = c.checkPoint;

@@ -58,7 +58,8 @@ class RunSimulator {
  private:
   // What the simulator keeps track of during one run.
   struct Run {
-    Controller* controller = nullptr;
+    Controller* controller = nullptr;  // null once the run scene has gone
+    engine::Ref<Controller> controller_ref;
     std::unique_ptr<Bot> bot;
     RunResult result;
     long frame = 0;

@@ -22,6 +22,8 @@ class SimSummary {
   long checkpoints_ = 0, diamonds_ = 0, capsules_ = 0, hits_ = 0, walls_ = 0;
   int max_checkpoints_ = 0;
   int continues_offered_ = 0, ended_ = 0;
+  double top_speed_ = 0, seconds_to_top_speed_ = 0;
+  int at_top_speed_ = 0;  // runs that reached the speed limit
 };
 
 }  // namespace starbore::sim

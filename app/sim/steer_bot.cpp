@@ -45,16 +45,16 @@ float Wrap(float degrees) {
   return degrees;
 }
 
-// One moment a plan is tested at: where the piece will be, and how far the ball can have turned
-// each way by then. The plan fails it when its roll there is kept out.
+// One moment a plan is tested at: where the piece will be then, how far the ball can have turned
+// each way by then, and what it costs to be near the piece or away from it.
 struct Check {
-  float piece_roll;   // the piece's roll at that moment, relative to the ball's now
-  float reach[2];     // degrees the ball can have turned by then: down, up
-  float clear_below;  // a roll this close to the piece is blocked (below: or kept out)
-  bool open_inside;   // a wall: only rolls within `clear_below` pass
-  bool two_ends;      // a bar: the opposite roll is blocked too
-  float weight;       // cost when blocked (negative: a reward when within reach)
-  int piece;          // hazards count once however many moments fail
+  float piece_roll;  // the piece's roll at that moment, relative to the ball's roll now
+  float reach[2];    // degrees the ball can have turned by then: down, up
+  float near;        // degrees from `piece_roll` that count as at the piece
+  bool want_near;    // a wall's open door and pickups: the ball should be at it, not away
+  bool two_ends;     // a bar: the roll opposite `piece_roll` is at the piece too
+  float weight;      // the cost of failing (negative for a pickup: the reward for taking it)
+  int piece;         // a hazard costs once, however many of its moments fail; -1 for pickups
 };
 
 constexpr std::size_t kMaxChecks = 96;
@@ -62,7 +62,11 @@ constexpr std::size_t kMaxChecks = 96;
 }  // namespace
 
 void SteerBot::Plan(const BotInput& input) {
-  const float speed = std::max(input.speed, 0.5f);
+  // After a hit the ball soon regains most of its speed: time ahead is reckoned at that, and a
+  // ball still knocked back first rolls back and returns.
+  const float speed = std::max({input.speed, 0.7f * input.base_speed, 0.5f});
+  const float delay = input.bouncing ? input.speed * 0.5f : 0.0f;
+  const float full_roll_rate = input.roll_per_unit * speed;
   // While knocked back the steering turns the ball the other way; plan as if from rest.
   const float steering = input.bouncing ? 0.0f : input.steering;
   const float ball = input.ball_roll;
@@ -72,52 +76,56 @@ void SteerBot::Plan(const BotInput& input) {
   std::array<Check, kMaxChecks> checks;
   std::size_t count = 0;
   int piece = 0;
-  const float crossing = 0.75f / speed;
   for (const Hazard& hazard : input.view.hazards()) {
-    const float t = std::max(hazard.ahead, 0.0f) / speed;
-    if (t > kHorizonSeconds)
+    // The ball is in reach of a piece while within `reach_ahead` of its centre along the tube:
+    // from `first` to `last` seconds from now.
+    const float first = delay + std::max(hazard.ahead - hazard.reach_ahead, 0.0f) / speed;
+    const float last = delay + (hazard.ahead + hazard.reach_ahead) / speed;
+    if (last < 0 || first > kHorizonSeconds)
       continue;
-    // The ball is in reach of a piece from 0.75 units before its centre to 0.75 after.
-    for (const float dt : {-crossing, 0.0f, crossing}) {
+    const float t = std::max(hazard.ahead, 0.0f) / speed + delay;
+    // A turning piece moves through the moments of contact: it is tested more often.
+    const int moments = hazard.roll_rate != 0 ? 5 : 3;
+    for (int m = 0; m < moments; ++m) {
       if (count == checks.size())
         break;
-      const float when = std::max(t + dt, 0.0f);
+      const float when = first + (last - first) * static_cast<float>(m) / (moments - 1);
       Check& c = checks[count++];
       c.piece_roll = Wrap(hazard.roll + hazard.roll_rate * when - ball);
-      c.reach[0] = Reach(when, -steering, input.steering_rate, input.full_roll_rate);
-      c.reach[1] = Reach(when, steering, input.steering_rate, input.full_roll_rate);
-      c.open_inside = hazard.kind == Hazard::Kind::kWall;
+      c.reach[0] = Reach(when, -steering, input.steering_rate, full_roll_rate);
+      c.reach[1] = Reach(when, steering, input.steering_rate, full_roll_rate);
+      c.want_near = hazard.kind == Hazard::Kind::kWall;
       c.two_ends = hazard.kind == Hazard::Kind::kBar;
-      c.clear_below = c.open_inside ? hazard.half_width - kMargin : hazard.half_width + kMargin;
+      c.near = c.want_near ? hazard.half_width - kMargin : hazard.half_width + kMargin;
       c.weight = kHitCost * Urgency(t);
       c.piece = piece;
     }
     ++piece;
   }
   for (const Pickup& pickup : input.view.pickups()) {
-    const float t = std::max(pickup.ahead, 0.0f) / speed;
+    const float t = delay + std::max(pickup.ahead, 0.0f) / speed;
     if (t > kHorizonSeconds || count == checks.size())
       continue;
     Check& c = checks[count++];
     c.piece_roll = Wrap(pickup.roll - ball);
-    c.reach[0] = Reach(t, -steering, input.steering_rate, input.full_roll_rate);
-    c.reach[1] = Reach(t, steering, input.steering_rate, input.full_roll_rate);
-    c.open_inside = true;
+    c.reach[0] = Reach(t, -steering, input.steering_rate, full_roll_rate);
+    c.reach[1] = Reach(t, steering, input.steering_rate, full_roll_rate);
+    c.want_near = true;
     c.two_ends = false;
-    c.clear_below = pickup.half_width - kMargin;
+    c.near = pickup.half_width - kMargin;
     const float value = pickup.kind == Pickup::Kind::kCapsule ? kCapsuleValue : kDiamondValue;
     c.weight = -0.25f * value * Urgency(t);
     c.piece = -1;
   }
 
-  const float last = Wrap(target_roll_ - ball);
+  const float previous = Wrap(target_roll_ - ball);
   float best_cost = 0;
   int best_turn = 0;
   for (int turn = -180; turn < 180; turn += kStepDegrees) {
     const int up = turn < 0 ? 0 : 1;
     const float side = up ? 1.0f : -1.0f;
     const float distance = std::fabs(static_cast<float>(turn));
-    float cost = 0.002f * distance + 0.003f * std::fabs(Wrap(static_cast<float>(turn) - last));
+    float cost = 0.002f * distance + 0.003f * std::fabs(Wrap(static_cast<float>(turn) - previous));
     int failed_piece = -1;
     for (std::size_t i = 0; i < count; ++i) {
       const Check& c = checks[i];
@@ -125,12 +133,12 @@ void SteerBot::Plan(const BotInput& input) {
         continue;
       const float roll = side * std::min(distance, c.reach[up]);
       const float off = std::fabs(Wrap(roll - c.piece_roll));
-      const bool near = off < c.clear_below || (c.two_ends && 180.0f - off < c.clear_below);
-      if (near != c.open_inside) {
-        cost += c.piece >= 0 ? c.weight : 0.0f;
-        failed_piece = c.piece;
-      } else if (c.piece < 0) {
+      const bool near = off < c.near || (c.two_ends && 180.0f - off < c.near);
+      if (c.piece < 0) {
+        cost += near ? c.weight : 0.0f;
+      } else if (near != c.want_near) {
         cost += c.weight;
+        failed_piece = c.piece;
       }
     }
     if (turn == -180 || cost < best_cost) {
@@ -146,7 +154,7 @@ std::optional<float> SteerBot::Steer(const BotInput& input) {
   if (input.view_fresh || !planned_)
     Plan(input);
   const float error = WrapDegrees(target_roll_ - input.ball_roll);
-  const float rate = std::max(input.full_roll_rate, 1.0f);
+  const float rate = std::max(input.roll_per_unit * input.speed, 1.0f);
   float wanted = std::clamp(error / (rate * kArrivalSeconds), -1.0f, 1.0f);
   if (input.bouncing)
     wanted = -wanted;

@@ -3,8 +3,9 @@
 // holds the pointer left or right of centre to roll there, easing off as it arrives.
 //
 // A plan is a roll to reach by turning one way at the fastest the steering allows and then
-// holding; each candidate is scored by where that path puts the ball as it meets each piece
-// ahead (a rotating piece where it will have turned to by then), near pieces counting most.
+// holding; each candidate is scored by where that path puts the ball at the moments it is in
+// reach of each piece ahead (a turning piece where it will have turned to by then), near pieces
+// counting most. The plan is made afresh each time the track is read.
 #pragma once
 
 #include "app/sim/bot.h"

@@ -104,9 +104,10 @@ void TrackView::Read(const Controller& controller, float range) {
       const engine::Vec3 centre =
           door.node().TransformPoint(door.GetComponent<engine::Collider>()->center);
       const engine::Node* spinner = door.node().parent();
+      const engine::Collider& box = *door.GetComponent<engine::Collider>();
       hazards_.push_back({Hazard::Kind::kWall, ahead, RollOf(centre.x, centre.y),
                           spinner ? RollRate(spinner->object()) : 0,
-                          45.0f - HalfAngle(ball_radius, orbit)});
+                          45.0f - HalfAngle(ball_radius, orbit), box.size.z * 0.5f + ball_radius});
       continue;
     }
     if (piece.children().empty())
@@ -123,10 +124,12 @@ void TrackView::Read(const Controller& controller, float range) {
       if (part.GetComponent<PartRotation>()) {
         const engine::Vec3 along = part.node().rotation().Rotate({1, 0, 0});
         hazards_.push_back({Hazard::Kind::kBar, ahead, RollOf(along.x, along.y), RollRate(part),
-                            HalfAngle(box->size.y * 0.5f + ball_radius, orbit)});
+                            HalfAngle(box->size.y * 0.5f + ball_radius, orbit),
+                            box->size.z * 0.5f + ball_radius});
       } else {
         hazards_.push_back({Hazard::Kind::kObstacle, ahead, RollOf(centre.x, centre.y), 0,
-                            HalfAngle(box->size.x * 0.5f + ball_radius, orbit)});
+                            HalfAngle(box->size.x * 0.5f + ball_radius, orbit),
+                            box->size.z * 0.5f + ball_radius});
       }
     } else if (part.GetComponent<TriggerMoney>() || part.GetComponent<TriggerCapsule>()) {
       const auto kind =

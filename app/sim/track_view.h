@@ -26,6 +26,8 @@ struct Hazard {
   float roll = 0;        // degrees, [0, 360)
   float roll_rate = 0;   // degrees per second
   float half_width = 0;  // degrees
+  // Units along the tube either side of the piece's centre within which the ball touches it.
+  float reach_ahead = 0;
 };
 
 struct Pickup {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/sim/run_simulator.h"
+#include "run/controller.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -55,9 +56,13 @@ void BM_RunFrame(benchmark::State& state) {
   int run = 0;
   StartWarm(sim, run, 600);
   std::size_t restart_allocations = 0;
+  long allocating_frames = 0;
   const std::size_t before = engine::test_support::AllocationCount();
   for (auto _ : state) {
-    if (!sim.StepRun()) {
+    const std::size_t frame_start = engine::test_support::AllocationCount();
+    const bool going_on = sim.StepRun();
+    allocating_frames += engine::test_support::AllocationCount() != frame_start ? 1 : 0;
+    if (!going_on) {
       state.PauseTiming();
       const std::size_t at = engine::test_support::AllocationCount();
       sim.FinishRun();
@@ -70,6 +75,9 @@ void BM_RunFrame(benchmark::State& state) {
       static_cast<double>(engine::test_support::AllocationCount() - before - restart_allocations);
   state.SetItemsProcessed(state.iterations());
   state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+  // Frames that allocate at all: those that lay a piece of track, and the end of a run.
+  state.counters["allocating_frames_pct"] =
+      100.0 * static_cast<double>(allocating_frames) / static_cast<double>(state.iterations());
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] = benchmark::Counter(
@@ -99,6 +107,41 @@ BENCHMARK(BM_WholeRun)
     ->ArgName("bot")
     ->Arg(static_cast<int>(BotKind::kIdle))
     ->Arg(static_cast<int>(BotKind::kRandom))
+    ->Arg(static_cast<int>(BotKind::kSteer))
+    ->Unit(benchmark::kMillisecond);
+
+// Ten minutes of one run, from the start to full speed and the busiest track, with the
+// countdown kept from running out (a player who never loses) so the run lasts.
+void BM_TenMinuteRun(benchmark::State& state) {
+  RunSimulator sim(Options(static_cast<BotKind>(state.range(0))));
+  int run = 0;
+  double speed = 0;
+  std::size_t allocations = 0;
+  constexpr long kFrames = 10 * 60 * 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!sim.StartRun(run++)) {
+      state.SkipWithError("the run scene did not open");
+      return;
+    }
+    starbore::Controller& controller = *sim.controller();
+    controller.timerLvl0 = 1e5f;
+    state.ResumeTiming();
+    const std::size_t before = engine::test_support::AllocationCount();
+    for (long i = 0; i < kFrames && sim.StepRun(); ++i) {
+    }
+    allocations += engine::test_support::AllocationCount() - before;
+    speed = controller.lastSpeedRun;
+  }
+  const double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["speed_at_end"] = speed;
+  state.counters["x_real_time"] =
+      benchmark::Counter(frames * kFrameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TenMinuteRun)
+    ->ArgName("bot")
+    ->Arg(static_cast<int>(BotKind::kIdle))
     ->Arg(static_cast<int>(BotKind::kSteer))
     ->Unit(benchmark::kMillisecond);
 

@@ -323,6 +323,28 @@ TEST_F(HarnessTest, EventsKeepTheirOrderAcrossScenesAndRelaunch) {
                                             "refused", "scene Game @2", "scene Menu @0"}));
 }
 
+TEST_F(HarnessTest, WithTheRecordOffNothingIsKeptButTheGameRunsTheSame) {
+  LaunchOptions options;
+  options.record_events = false;
+  ASSERT_TRUE(harness.Launch(options));
+  std::vector<std::string> heard;
+  harness.SetLogListener([&heard](std::string_view line) { heard.emplace_back(line); });
+  harness.Step();
+  ASSERT_TRUE(harness.SetPref("coins", PrefType::kInt, 5));
+  ASSERT_TRUE(harness.Call(player, "Visit", {"https://example.org/starbore"}));
+  ASSERT_TRUE(harness.Call(player, "GoTo", {"Game"}));
+  harness.Step(2);
+  EXPECT_EQ(harness.Report().scene, "Game");
+  EXPECT_EQ(harness.GetPref("coins", PrefType::kInt), Value(5));
+  EXPECT_FALSE(heard.empty()) << "log lines still reach the listener";
+  // The relaunch keeps the launch's choice.
+  ASSERT_TRUE(harness.Relaunch());
+  harness.Step();
+  EXPECT_EQ(harness.event_count(), 0u);
+  EXPECT_TRUE(harness.Events().empty());
+  harness.SetLogListener({});  // `heard` goes before the harness quits
+}
+
 TEST_F(HarnessTest, ProbesMeetTriggerVolumes) {
   LaunchOptions options;
   options.fixed_seconds = 1.0f / 60.0f;
