@@ -197,6 +197,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   engine::SdlAudioSink sink(log, [&world](float* interleaved, std::size_t frames) {
     world.mixer().Render(interleaved, frames);
   });
+  renderer.Prewarm(window->pixel_width(), window->pixel_height());
   install.join();
   if (!unattended)
     services.Install(world, data);

@@ -22,13 +22,33 @@ Renderer::~Renderer() {
   device_->DestroyProgram(ui_program_);
 }
 
+void Renderer::Prewarm(int width, int height) {
+  device_->BindRenderTarget({});
+  device_->SetViewport(0, 0, std::max(width, 1), std::max(height, 1));
+  device_->SetDepthTest(false);
+  device_->SetBlendMode(BlendMode::kAlpha);
+  batch_.Begin(ui_program_, width, height);
+  const Color clear{1, 1, 1, 0};
+  batch_.AddQuad(ui_.atlas_texture(), {{0, 0}, {0, 0}, clear}, {{1, 0}, {0, 0}, clear},
+                 {{1, 1}, {0, 0}, clear}, {{0, 1}, {0, 0}, clear});
+  batch_.Flush();
+  device_->SetBlendMode(BlendMode::kOpaque);
+  device_->Finish();
+}
+
 void Renderer::Draw(World& world, int width, int height) {
   device_->BeginFrame();
   stats_ = {};
   if (width <= 0 || height <= 0)
     return;
+  const bool covered = ui_.Prepare(world);
   TextureHandle scene_picture;
-  if (half_scene_) {
+  if (covered) {
+    // An opaque cover hides the scene: a fade at its darkest, say.
+    device_->BindRenderTarget({});
+    device_->SetViewport(0, 0, width, height);
+    device_->Clear(scene_.look().space, true);
+  } else if (half_scene_) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     if (!half_target_ || w != half_width_ || h != half_height_) {
       device_->DestroyRenderTarget(half_target_);
@@ -59,7 +79,7 @@ void Renderer::Draw(World& world, int width, int height) {
     batch_.Flush();
     device_->SetBlendMode(BlendMode::kAlpha);
   }
-  ui_.Emit(world, batch_);
+  ui_.Emit(batch_);
   batch_.Flush();
   device_->SetBlendMode(BlendMode::kOpaque);
   stats_.meshes = scene_.drawn();

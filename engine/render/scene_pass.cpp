@@ -113,7 +113,7 @@ void ScenePass::MakeBackdrop() {
   }
   // A faint nebula: a sphere whose vertex colours glow in a few broad patches.
   Mesh nebula;
-  const int rings = 18, around = 32;
+  const int rings = 24, around = 48;
   // Off the run's axis (+z), so the tube's far opening shows plain dark space and stars.
   const Vec3 patches[] = {Normalized({0.9f, 0.5f, 0.25f}), Normalized({-0.8f, -0.3f, 0.35f}),
                           Normalized({0.3f, -0.8f, -0.5f})};

@@ -96,9 +96,8 @@ void UiPass::CollectCanvases(const Object& object) {
     CollectCanvases(*child);
 }
 
-void UiPass::Emit(World& world, UiBatch& batch) {
+bool UiPass::Prepare(World& world) {
   world_ = &world;
-  batch_ = &batch;
   ++frame_;
   // A glyph that found no room last frame: start the atlas afresh with the sizes now in use.
   if (atlas_.full())
@@ -115,6 +114,27 @@ void UiPass::Emit(World& world, UiBatch& batch) {
     for (std::size_t j = i; j > 0 && canvases_[j - 1]->sort_order > canvases_[j]->sort_order; --j)
       std::swap(canvases_[j - 1], canvases_[j]);
   }
+  // Where an opaque image covers the whole screen (a fade at its darkest, a full backdrop),
+  // nothing drawn before it can show.
+  cover_ = -1;
+  measuring_ = true;
+  WalkCanvases();
+  measuring_ = false;
+  return cover_ >= 0;
+}
+
+void UiPass::Emit(UiBatch& batch) {
+  batch_ = &batch;
+  WalkCanvases();
+  if (frame_ % kForgetTextAfterFrames == 0) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      it = frame_ - it->second.seen_frame > kForgetTextAfterFrames ? texts_.erase(it) : ++it;
+    }
+  }
+}
+
+void UiPass::WalkCanvases() {
+  element_ = 0;
   for (const Canvas* canvas : canvases_) {
     const CanvasScale scale = canvas->Scale();
     if (scale.degenerate)
@@ -123,11 +143,15 @@ void UiPass::Emit(World& world, UiBatch& batch) {
     pixels_ = scale.scale;
     EmitTree(canvas->object(), Affine{}, 1, scale.scale);
   }
-  if (frame_ % kForgetTextAfterFrames == 0) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      it = frame_ - it->second.seen_frame > kForgetTextAfterFrames ? texts_.erase(it) : ++it;
-    }
-  }
+}
+
+bool UiPass::Covers(const Image& image, const Rect& rect, const Affine& transform) const {
+  const float w = static_cast<float>(world_->screen().width());
+  const float h = static_cast<float>(world_->screen().height());
+  return image.color.a >= 1 && transform.identity() && rect.x <= 0 && rect.y <= 0 &&
+         rect.x + rect.width >= w && rect.y + rect.height >= h &&
+         (!image.sprite || image.sprite->texture.empty()) &&
+         MakeFillShape(image.fill_method, image.fill_amount).points[2] == Vec2{1, 1};
 }
 
 void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_scale,
@@ -173,11 +197,24 @@ void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_s
         if (!component->enabled())
           continue;
         const ClassInfo& cls = component->Class();
-        if (&cls == &Image::StaticClass())
+        const bool image = &cls == &Image::StaticClass();
+        const bool label = &cls == &Label::StaticClass();
+        const bool slider = &cls == &Slider::StaticClass();
+        if (!image && !label && !slider)
+          continue;
+        const int element = element_++;
+        if (measuring_) {
+          if (image && Covers(static_cast<const Image&>(*component), rect, transform))
+            cover_ = element;
+          continue;
+        }
+        if (element < cover_)
+          continue;
+        if (image)
           EmitImage(static_cast<const Image&>(*component), rect, transform);
-        else if (&cls == &Label::StaticClass())
+        else if (label)
           EmitLabel(static_cast<const Label&>(*component), rect, transform, scale, pixels);
-        else if (&cls == &Slider::StaticClass())
+        else
           EmitSliderHandle(static_cast<const Slider&>(*component), rect, transform);
       }
     }

@@ -42,8 +42,12 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  // Adds the canvases' triangles to `batch` (begun by the caller, who flushes it).
-  void Emit(World& world, UiBatch& batch);
+  // Finds this frame's canvases; true when an opaque image covers the whole screen, so that
+  // nothing under it (the 3D scene included) need be drawn.
+  bool Prepare(World& world);
+  // Adds the prepared canvases' triangles to `batch` (begun by the caller, who flushes it),
+  // leaving out whatever lies under a covering image.
+  void Emit(UiBatch& batch);
   // Uploads glyphs rasterised since the last call; the batch calls it before each draw.
   void UploadAtlas();
   TextureHandle atlas_texture() const { return atlas_texture_; }
@@ -66,6 +70,8 @@ class UiPass {
   };
 
   void CollectCanvases(const Object& object);
+  void WalkCanvases();
+  bool Covers(const Image& image, const Rect& rect, const Affine& transform) const;
   void EmitTree(const Object& object, const Affine& parent, float parent_scale, float pixels);
   void EmitImage(const Image& image, const Rect& rect, const Affine& transform);
   void EmitRounded(const Rect& rect, Color color, const Affine& transform);
@@ -86,6 +92,9 @@ class UiPass {
   std::vector<const Canvas*> canvases_;
   const Canvas* current_canvas_ = nullptr;
   float pixels_ = 1;  // screen pixels per unit of the canvas being drawn
+  bool measuring_ = false;
+  int element_ = 0;  // drawable components met so far this walk, in drawing order
+  int cover_ = -1;   // the last one that covers the screen, or -1
   std::unordered_map<const Label*, CachedText> texts_;
   TextLayout layout_;
   TextBlock block_;

@@ -287,6 +287,30 @@ TEST_F(RendererTest, LabelsSetGlyphsInsideTheirRectAtTheCanvasScale) {
                           [](std::uint8_t a) { return a > 200; }));
 }
 
+TEST_F(RendererTest, AnOpaqueFullScreenCoverHidesEverythingBeneathIt) {
+  Camera();
+  Drawn(Triangle("t"), {0, 0, 4});
+  const Color under{0, 1, 0, 1}, cover{0, 0, 0, 1}, over{1, 1, 0, 1};
+  Panel(Canvas(0), {0, 0}, {100, 100}, under);
+  Object& fade = Canvas(1000);
+  Image& black = Element(fade, {0, 0}, {0, 0}).AddComponent<Image>();
+  auto& stretch = black.object().GetComponent<RectTransform>()->layout;
+  stretch.anchor_max = {1, 1};
+  black.color = cover;
+  Panel(fade, {0, 0}, {50, 50}, over);
+  Frame();
+  EXPECT_FALSE(renderer->stats().scene);
+  EXPECT_EQ(renderer->stats().meshes, 0);
+  EXPECT_TRUE(VerticesOf(under).empty());
+  EXPECT_EQ(VerticesOf(cover).size(), 4u);
+  EXPECT_FALSE(VerticesOf(over).empty()) << "what lies on the cover still shows";
+  // Fading out, it lets everything through again.
+  black.color.a = 0.99f;
+  Frame();
+  EXPECT_TRUE(renderer->stats().scene);
+  EXPECT_FALSE(VerticesOf(under).empty());
+}
+
 TEST_F(RendererTest, SliderHandleSitsAtTheValue) {
   Object& canvas = Canvas(0);
   Object& track = Element(canvas, {0, 0}, {1000, 40});  // pixels x 0..500
