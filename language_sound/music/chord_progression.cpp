@@ -40,18 +40,10 @@ std::vector<Chord> ParseChords(std::string_view text, int beats_per_bar) {
   std::vector<Chord> chords;
   double beat = 0.0;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-      ++pos;
-    const std::size_t end = text.find_first_of(" \t\n", pos);
-    const std::string_view token = text.substr(pos, end - pos);
-    pos = end == std::string_view::npos ? text.size() : end;
-    if (token.empty())
-      continue;
+  std::string_view token;
+  while (NextNotationToken(text, pos, token)) {
     if (token == "|") {
-      const double bars = beat / beats_per_bar;
-      if (std::fabs(bars - std::round(bars)) > 1e-9)
-        throw std::invalid_argument("bar line at beat " + std::to_string(beat));
+      CheckBarLine(beat, beats_per_bar);
       continue;
     }
     const std::size_t colon = token.find(':');

@@ -9,6 +9,23 @@
 #include "language_sound/music/drum_kit.h"
 
 namespace starbore::music {
+
+bool NextNotationToken(std::string_view text, std::size_t& pos, std::string_view& token) {
+  while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+    ++pos;
+  if (pos >= text.size())
+    return false;
+  const std::size_t end = text.find_first_of(" \t\n", pos);
+  token = text.substr(pos, end - pos);
+  pos = end == std::string_view::npos ? text.size() : end;
+  return true;
+}
+
+void CheckBarLine(double beat, double beats_per_bar) {
+  const double bars = beat / beats_per_bar;
+  if (std::fabs(bars - std::round(bars)) > 1e-9)
+    throw std::invalid_argument("bar line at beat " + std::to_string(beat));
+}
 namespace {
 
 [[noreturn]] void Fail(std::string_view token, const char* why) {
@@ -102,18 +119,10 @@ NoteLine ParseLine(std::string_view text, int beats_per_bar, PitchReader read_pi
   double beat = 0.0;
   std::size_t tied_from = std::string_view::npos;  // first event of the chord a tie extends
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-      ++pos;
-    const std::size_t end = text.find_first_of(" \t\n", pos);
-    const std::string_view token = text.substr(pos, end - pos);
-    pos = end == std::string_view::npos ? text.size() : end;
-    if (token.empty())
-      continue;
+  std::string_view token;
+  while (NextNotationToken(text, pos, token)) {
     if (token == "|") {
-      const double bars = beat / beats_per_bar;
-      if (std::fabs(bars - std::round(bars)) > 1e-9)
-        throw std::invalid_argument("bar line at beat " + std::to_string(beat));
+      CheckBarLine(beat, beats_per_bar);
       continue;
     }
     std::vector<int> pitches;

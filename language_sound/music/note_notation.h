@@ -26,6 +26,11 @@ struct NoteLine {
   double beats = 0.0;  // the line's length, rests included
 };
 
+// The next whitespace-separated token of `text` from `pos` on; false at the end of the text.
+bool NextNotationToken(std::string_view text, std::size_t& pos, std::string_view& token);
+// Throws std::invalid_argument unless `beat` falls on a bar line.
+void CheckBarLine(double beat, double beats_per_bar);
+
 // Each throws std::invalid_argument naming the bad token.
 NoteLine ParseMelody(std::string_view text, int beats_per_bar = 4);
 NoteLine ParseFigure(std::string_view text, int beats_per_bar = 4);
