@@ -2,29 +2,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {
+AudioClip::AudioClip(std::string name, int channels, std::size_t frames)
+    : name_(std::move(name)), channels_(channels), frames_(frames) {
   if (channels_ != 1 && channels_ != 2) {
     throw std::invalid_argument("audio clip '" + name_ + "': channel count must be 1 or 2");
   }
-  if (samples_.size() % static_cast<std::size_t>(channels_) != 0) {
-    throw std::invalid_argument("audio clip '" + name_ + "': sample count is not whole frames");
-  }
-  if (frames() > kMaxFrames) {
+  if (frames_ > kMaxFrames) {
     throw std::invalid_argument("audio clip '" + name_ + "': too long");
-  }
-  if (!std::all_of(samples_.begin(), samples_.end(), [](float s) { return std::isfinite(s); })) {
-    throw std::invalid_argument("audio clip '" + name_ + "': sample is not finite");
   }
 }
 
+AudioClip::AudioClip(std::string name, int channels, std::span<const float> samples)
+    : AudioClip(std::move(name), channels,
+                samples.size() / static_cast<std::size_t>(channels == 2 ? 2 : 1)) {
+  if (samples.size() % static_cast<std::size_t>(channels_) != 0) {
+    throw std::invalid_argument("audio clip '" + name_ + "': sample count is not whole frames");
+  }
+  Fill(samples);
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int channels,
-                                                   std::vector<float> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), channels, std::move(samples));
+                                                   std::span<const float> samples) {
+  return std::make_shared<const AudioClip>(std::move(name), channels, samples);
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateUnfilled(std::string name, int channels,
+                                                     std::size_t frames) {
+  return std::make_shared<AudioClip>(std::move(name), channels, frames);
+}
+
+void AudioClip::Fill(std::span<const float> samples) {
+  if (filled())
+    throw std::logic_error("audio clip '" + name_ + "': already filled");
+  if (samples.size() != frames_ * static_cast<std::size_t>(channels_)) {
+    throw std::invalid_argument("audio clip '" + name_ + "': " + std::to_string(samples.size()) +
+                                " samples for " + std::to_string(frames_) + " frames");
+  }
+  if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); })) {
+    throw std::invalid_argument("audio clip '" + name_ + "': sample is not finite");
+  }
+  samples_.resize(samples.size());
+  std::transform(samples.begin(), samples.end(), samples_.begin(), [](float s) {
+    return static_cast<std::int16_t>(std::clamp(std::lrint(std::clamp(s, -1.0f, 1.0f) * kFullScale),
+                                                long{INT16_MIN}, long{INT16_MAX}));
+  });
+  // Voices on the mixer's thread read samples_ only after they see this.
+  filled_.store(true, std::memory_order_release);
+}
+
+std::span<const std::int16_t> AudioClip::samples() const {
+  if (!filled())
+    return {};
+  return samples_;
+}
+
+std::vector<float> AudioClip::DecodeSamples() const {
+  const std::span<const std::int16_t> stored = samples();
+  std::vector<float> decoded(stored.size());
+  std::transform(stored.begin(), stored.end(), decoded.begin(),
+                 [](std::int16_t s) { return static_cast<float>(s) / kFullScale; });
+  return decoded;
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
-// A named, immutable block of PCM float samples at the engine's fixed 48 kHz rate, mono or
-// stereo; shared read-only between the voices that play it.
+// A named block of 16-bit PCM samples at the engine's fixed 48 kHz rate, mono or stereo, shared
+// read-only between the voices that play it. A clip can be made before its samples (music that
+// is synthesized while the game already runs): its length is known at once, and it sounds from
+// the moment they are filled in.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,25 +20,44 @@ class AudioClip {
   // Voice positions are 32.32 fixed point in frames, so a clip may hold at most 2^31 frames
   // (about 12 hours).
   static constexpr std::size_t kMaxFrames = std::size_t{1} << 31;
+  // A float sample s is stored as round(s * kFullScale), clipped to the 16-bit range as the output
+  // would clip it anyway; binary fractions such as 0.25 are stored exactly.
+  static constexpr float kFullScale = 32768.0f;
 
   // `samples` is interleaved (L, R, L, R, ... for stereo). Throws std::invalid_argument when
   // `channels` is not 1 or 2, the sample count is not a whole number of frames, the clip is
   // longer than kMaxFrames, or a sample is not finite.
-  AudioClip(std::string name, int channels, std::vector<float> samples);
+  AudioClip(std::string name, int channels, std::span<const float> samples);
+  // A clip of `frames` frames whose samples come later through Fill; until then it is silent and
+  // a voice playing it waits at its start. Throws as above.
+  AudioClip(std::string name, int channels, std::size_t frames);
 
   static std::shared_ptr<const AudioClip> Create(std::string name, int channels,
-                                                 std::vector<float> samples);
+                                                 std::span<const float> samples);
+  static std::shared_ptr<AudioClip> CreateUnfilled(std::string name, int channels,
+                                                   std::size_t frames);
+
+  // Stores the samples of an unfilled clip; may run on any thread while voices play the clip.
+  // Throws std::invalid_argument when the count is not channels * frames or a sample is not
+  // finite, std::logic_error when the clip already has its samples.
+  void Fill(std::span<const float> samples);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
-  std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
-  double seconds() const { return static_cast<double>(frames()) / kSampleRateHz; }
-  std::span<const float> samples() const { return samples_; }
+  std::size_t frames() const { return frames_; }
+  double seconds() const { return static_cast<double>(frames_) / kSampleRateHz; }
+  bool filled() const { return filled_.load(std::memory_order_acquire); }
+  // The stored samples, interleaved; empty until filled.
+  std::span<const std::int16_t> samples() const;
+  // The samples as floats in [-1, 1], for analysis and export; empty until filled.
+  std::vector<float> DecodeSamples() const;
 
  private:
   std::string name_;
   int channels_;
-  std::vector<float> samples_;
+  std::size_t frames_;
+  std::vector<std::int16_t> samples_;
+  std::atomic<bool> filled_{false};
 };
 
 }  // namespace engine

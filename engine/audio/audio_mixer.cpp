@@ -136,7 +136,8 @@ bool AudioMixer::DestroyVoice(AudioVoice* voice) {
 void AudioMixer::Advance(std::size_t frames) {
   UpdateChainGains();
   for (AudioVoice* voice : live_voices_) {
-    if (!voice->IsPlaying())
+    // A voice on a clip still being made waits at its start, and so starts with the music.
+    if (!voice->IsPlaying() || voice->AwaitsSamples())
       continue;
     const float target =
         voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index];
@@ -148,7 +149,8 @@ void AudioMixer::Render(float* interleaved_stereo, std::size_t frames) {
   std::fill(interleaved_stereo, interleaved_stereo + 2 * frames, 0.0f);
   UpdateChainGains();
   for (AudioVoice* voice : live_voices_) {
-    if (!voice->IsPlaying())
+    // A voice on a clip still being made waits at its start, and so starts with the music.
+    if (!voice->IsPlaying() || voice->AwaitsSamples())
       continue;
     const float target =
         voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index];

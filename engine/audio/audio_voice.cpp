@@ -11,6 +11,7 @@ constexpr int kFractionBits = 32;
 constexpr std::uint64_t kOneFrame = std::uint64_t{1} << kFractionBits;
 constexpr std::uint64_t kFractionMask = kOneFrame - 1;
 constexpr float kFractionScale = 1.0f / static_cast<float>(kOneFrame);
+constexpr float kSampleScale = 1.0f / AudioClip::kFullScale;
 // Keeps `frames * step_` well inside 64 bits when skipping ahead without mixing.
 constexpr std::size_t kMaxSkipFrames = std::size_t{1} << 24;
 
@@ -152,22 +153,25 @@ std::size_t AudioVoice::MixFrames(float* out, std::size_t frames, float& gain, f
 
 template <int kChannels, bool kRamp>
 void AudioVoice::MixRun(float* __restrict out, std::size_t frames, float& gain, float gain_step) {
-  const float* __restrict data = clip_->samples().data();
+  const std::int16_t* __restrict data = clip_->samples().data();
   const std::uint64_t step = step_;
   std::uint64_t position = position_;
   float g = gain;
   for (std::size_t i = 0; i < frames; ++i) {
-    const float* tap = data + (position >> kFractionBits) * kChannels;
+    const std::int16_t* tap = data + (position >> kFractionBits) * kChannels;
     const float t =
         static_cast<float>(static_cast<std::uint32_t>(position & kFractionMask)) * kFractionScale;
-    const float left = tap[0] + (tap[kChannels] - tap[0]) * t;
+    const float scaled = g * kSampleScale;
+    const float left0 = tap[0];
+    const float left = left0 + (static_cast<float>(tap[kChannels]) - left0) * t;
     if constexpr (kChannels == 1) {
-      out[2 * i] += left * g;
-      out[2 * i + 1] += left * g;
+      out[2 * i] += left * scaled;
+      out[2 * i + 1] += left * scaled;
     } else {
-      const float right = tap[1] + (tap[3] - tap[1]) * t;
-      out[2 * i] += left * g;
-      out[2 * i + 1] += right * g;
+      const float right0 = tap[1];
+      const float right = right0 + (static_cast<float>(tap[3]) - right0) * t;
+      out[2 * i] += left * scaled;
+      out[2 * i + 1] += right * scaled;
     }
     position += step;
     // A steady gain gets its own loop: the add is a loop-carried dependency that would otherwise
@@ -181,7 +185,7 @@ void AudioVoice::MixRun(float* __restrict out, std::size_t frames, float& gain, 
 
 void AudioVoice::MixLastFrame(float* out, float gain) {
   // The last frame interpolates towards the loop start, or towards the silence after the clip.
-  const std::span<const float> data = clip_->samples();
+  const std::span<const std::int16_t> data = clip_->samples();
   const int channels = clip_->channels();
   const std::size_t last = data.size() - static_cast<std::size_t>(channels);
   const float t =
@@ -189,8 +193,8 @@ void AudioVoice::MixLastFrame(float* out, float gain) {
   float values[2] = {};
   for (int c = 0; c < channels; ++c) {
     const float from = data[last + static_cast<std::size_t>(c)];
-    const float to = loop_ ? data[static_cast<std::size_t>(c)] : 0.0f;
-    values[c] = (from + (to - from) * t) * gain;
+    const float to = loop_ ? static_cast<float>(data[static_cast<std::size_t>(c)]) : 0.0f;
+    values[c] = (from + (to - from) * t) * gain * kSampleScale;
   }
   out[0] += values[0];
   out[1] += values[channels - 1];

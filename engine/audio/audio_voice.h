@@ -84,6 +84,7 @@ class AudioVoice {
   // Handles a position at or past the clip's end: wraps a looping voice, ends any other.
   void WrapOrEnd();
   bool Halted() const { return !enabled_ || step_ == 0; }
+  bool AwaitsSamples() const { return !clip_->filled(); }
 
   std::shared_ptr<const AudioClip> clip_;
   AudioGroupId output_;

@@ -50,7 +50,8 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_GE(clip->seconds(), 60.0);
     EXPECT_LE(clip->seconds(), 120.0);
-    const auto samples = clip->samples();
+    const std::vector<float> decoded = clip->DecodeSamples();
+    const std::span<const float> samples = decoded;
     // The step across the loop point is no bigger than the music's own steps around it.
     const std::size_t window = kRate / 50;
     const float around =
@@ -68,7 +69,7 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
 TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
   for (const auto& clip : GameAudio()) {
     SCOPED_TRACE(clip->name());
-    const auto samples = clip->samples();
+    const auto samples = clip->DecodeSamples();
     ASSERT_FALSE(samples.empty());
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     EXPECT_LT(std::max(-*low, *high), 0.95f);
@@ -88,7 +89,7 @@ TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
   for (std::size_t i = 0; i < fresh.size(); ++i) {
     SCOPED_TRACE(fresh[i]->name());
     EXPECT_EQ(fresh[i]->name(), shared[i]->name());
-    EXPECT_TRUE(std::ranges::equal(fresh[i]->samples(), shared[i]->samples()));
+    EXPECT_TRUE(std::ranges::equal(fresh[i]->DecodeSamples(), shared[i]->DecodeSamples()));
   }
   EXPECT_EQ(&GameAudio(), &shared) << "made once";
 }

@@ -12,6 +12,8 @@ namespace starbore::music {
 namespace {
 
 constexpr std::size_t kRate = 48000;
+// One step of the 16-bit samples a clip stores.
+constexpr float kStep = 1.0f / engine::AudioClip::kFullScale;
 
 Instrument Ringing() {
   Instrument i;
@@ -59,18 +61,18 @@ TEST(ScoreRenderer, TheLoopJoinsAsIfPlayedRoundAgain) {
   const auto once = RenderScore(score);
   const auto twice = RenderScore(Doubled(score));
   ASSERT_EQ(twice->frames(), 2 * once->frames());
-  const auto a = once->samples();
-  const auto b = twice->samples();
+  const auto a = once->DecodeSamples();
+  const auto b = twice->DecodeSamples();
   float worst = 0.0f;
   for (std::size_t i = 0; i < b.size(); ++i)
     worst = std::max(worst, std::fabs(b[i] - a[i % a.size()]));
-  EXPECT_LT(worst, 1e-5f);
+  EXPECT_LE(worst, kStep);
   // The tail of the last note does reach into the start.
   Score quiet_start = score;
   quiet_start.parts.pop_back();
   quiet_start.parts[0].arrangement = "-b";
   const auto tail = RenderScore(quiet_start);
-  EXPECT_GT(std::fabs(tail->samples()[kRate / 10]), 1e-3f);
+  EXPECT_GT(std::fabs(tail->DecodeSamples()[kRate / 10]), 1e-3f);
 }
 
 // Four bars of a busy one-bar groove; `arrangement` picks among four identical copies of it.
@@ -101,24 +103,25 @@ TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
   // note by note. Both must sound the same.
   const auto premixed = RenderScore(Groove("aaaa"));
   const auto note_by_note = RenderScore(Groove("abcd"));
-  const auto a = premixed->samples();
-  const auto b = note_by_note->samples();
+  const auto a = premixed->DecodeSamples();
+  const auto b = note_by_note->DecodeSamples();
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i)
-    ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    ASSERT_NEAR(a[i], b[i], kStep) << i;
   // A bar is two seconds. Past the first bar's ringing, the second bar is silent, and the
   // third plays from its first frames.
   const auto with_rest = RenderScore(Groove("a-aa"));
-  const auto rest = with_rest->samples();
+  const auto rest = with_rest->DecodeSamples();
   for (std::size_t i = 2 * kRate + kRate / 2; i < 4 * kRate; ++i)
     ASSERT_EQ(rest[i], 0.0f) << i;
-  EXPECT_LT(FirstSound(rest.subspan(4 * kRate)), 10u);
+  EXPECT_LT(FirstSound(std::span(rest).subspan(4 * kRate)), 10u);
 
   // One note on the third beat of the second bar: silence until then.
   Score late;
   late.tempo_bpm = 120.0;
   late.parts.push_back(MelodyPart({"late", 1.0f, 1, "-a"}, Short(), {"r:2 g4:8 r:8 r:4"}));
-  EXPECT_EQ(FirstSound(RenderScore(late)->samples()), 6 * 24000u + 1);  // the attack starts at 0
+  EXPECT_EQ(FirstSound(RenderScore(late)->DecodeSamples()),
+            6 * 24000u + 1);  // the attack starts at 0
 }
 
 TEST(ScoreRenderer, SwingDelaysOffBeatEighths) {
@@ -126,7 +129,7 @@ TEST(ScoreRenderer, SwingDelaysOffBeatEighths) {
   score.tempo_bpm = 120.0;
   score.swing = 1.0 / 3.0;
   score.parts.push_back(MelodyPart({"offbeat", 1.0f, 1, "a"}, Short(), {"r:8 a4:8 r:2."}));
-  EXPECT_EQ(FirstSound(RenderScore(score)->samples()), 16000u + 1);  // two thirds of a beat
+  EXPECT_EQ(FirstSound(RenderScore(score)->DecodeSamples()), 16000u + 1);  // two thirds of a beat
 }
 
 TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
@@ -141,11 +144,11 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
     }
     return std::pair(std::sqrt(energy / static_cast<double>(s.size())), peak);
   };
-  const auto [rms, peak] = rms_and_peak(RenderScore(score)->samples());
+  const auto [rms, peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(rms, 0.1, 1e-4);
   score.loudness_rms = 0.9f;  // far too loud: the peak limit wins
-  const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->samples());
-  EXPECT_NEAR(loud_peak, score.peak_limit, 1e-5);
+  const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
+  EXPECT_NEAR(loud_peak, score.peak_limit, kStep);
   EXPECT_LT(loud_rms, 0.9);
 }
 

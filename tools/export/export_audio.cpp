@@ -1,4 +1,4 @@
-// Development tool: synthesizes the game's audio and writes each clip as a 32-bit float WAV
+// Development tool: synthesizes the game's audio and writes each clip as a 16-bit PCM WAV
 // into the folder given (default: the current one), with a line of figures per clip, to listen
 // to the music and effects outside the game.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "language_sound/music/game_audio.h"
 
@@ -27,17 +28,17 @@ void Put16(std::ofstream& out, std::uint16_t value) {
 bool WriteWav(const std::string& path, const engine::AudioClip& clip) {
   std::ofstream out(path, std::ios::binary);
   const auto channels = static_cast<std::uint16_t>(clip.channels());
-  const auto data_bytes = static_cast<std::uint32_t>(clip.samples().size() * sizeof(float));
+  const auto data_bytes = static_cast<std::uint32_t>(clip.samples().size() * sizeof(std::int16_t));
   out.write("RIFF", 4);
   Put32(out, 36 + data_bytes);
   out.write("WAVEfmt ", 8);
   Put32(out, 16);
-  Put16(out, 3);  // IEEE float
+  Put16(out, 1);  // PCM
   Put16(out, channels);
   Put32(out, engine::AudioClip::kSampleRateHz);
-  Put32(out, engine::AudioClip::kSampleRateHz * channels * 4);
-  Put16(out, static_cast<std::uint16_t>(channels * 4));
-  Put16(out, 32);
+  Put32(out, engine::AudioClip::kSampleRateHz * channels * 2);
+  Put16(out, static_cast<std::uint16_t>(channels * 2));
+  Put16(out, 16);
   out.write("data", 4);
   Put32(out, data_bytes);
   out.write(reinterpret_cast<const char*>(clip.samples().data()),
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   std::printf("generated %zu clips in %.1f ms\n", clips.size(), took.count());
   std::printf("%-12s %8s %8s %8s %10s\n", "clip", "seconds", "peak", "rms", "seam step");
   for (const auto& clip : clips) {
-    const auto samples = clip->samples();
+    const std::vector<float> samples = clip->DecodeSamples();
     double energy = 0.0;
     float peak = 0.0f;
     for (float s : samples) {

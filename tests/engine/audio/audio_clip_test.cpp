@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -21,11 +23,16 @@ TEST(AudioClip, LengthCountsFramesNotSamples) {
   EXPECT_DOUBLE_EQ(mono->seconds(), 0.25);
 }
 
-TEST(AudioClip, KeepsSamplesInterleaved) {
-  const auto clip = AudioClip::Create("lr", 2, {0.5f, -0.5f, 0.25f, -0.25f});
-  ASSERT_EQ(clip->samples().size(), 4u);
-  EXPECT_EQ(clip->samples()[1], -0.5f);
-  EXPECT_EQ(clip->samples()[2], 0.25f);
+TEST(AudioClip, StoresInterleavedSixteenBitSamplesClippedToFullScale) {
+  const std::vector<float> lr = {0.5f, -0.5f, 1.0f, -1.0f, 3.0f, -7.0f, 1e-6f, -1e-6f};
+  const auto clip = AudioClip::Create("lr", 2, lr);
+  const std::vector<std::int16_t> expected = {16384, -16384, 32767, -32768, 32767, -32768, 0, 0};
+  ASSERT_EQ(clip->samples().size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), clip->samples().begin()));
+  const std::vector<float> decoded = clip->DecodeSamples();
+  EXPECT_EQ(decoded[0], 0.5f) << "binary fractions are exact";
+  EXPECT_EQ(decoded[1], -0.5f);
+  EXPECT_NEAR(decoded[2], 1.0f, 1.0f / AudioClip::kFullScale);
 }
 
 TEST(AudioClip, RejectsMalformedData) {
@@ -44,6 +51,29 @@ TEST(AudioClip, RejectsMalformedData) {
   for (const Case& c : cases) {
     EXPECT_THROW(AudioClip("bad", c.channels, c.samples), std::invalid_argument) << c.what;
   }
+}
+
+TEST(AudioClip, AnUnfilledClipHasItsLengthAndNoSamplesUntilFilledOnce) {
+  const auto clip = AudioClip::CreateUnfilled("later", 2, 3);
+  EXPECT_EQ(clip->frames(), 3u);
+  EXPECT_FALSE(clip->filled());
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_TRUE(clip->DecodeSamples().empty());
+
+  EXPECT_THROW(clip->Fill(std::vector<float>(5, 0.0f)), std::invalid_argument) << "short";
+  EXPECT_THROW(clip->Fill(std::vector<float>(6, NAN)), std::invalid_argument) << "not finite";
+  EXPECT_FALSE(clip->filled()) << "a refused fill leaves the clip waiting";
+
+  std::thread filler([&clip] { clip->Fill(std::vector<float>(6, 0.25f)); });
+  filler.join();
+  ASSERT_TRUE(clip->filled());
+  EXPECT_EQ(clip->samples().size(), 6u);
+  EXPECT_EQ(clip->samples()[5], 8192);
+  EXPECT_THROW(clip->Fill(std::vector<float>(6, 0.0f)), std::logic_error) << "filled once";
+
+  EXPECT_THROW(AudioClip::CreateUnfilled("bad", 3, 1), std::invalid_argument);
+  EXPECT_THROW(AudioClip::CreateUnfilled("long", 1, AudioClip::kMaxFrames + 1),
+               std::invalid_argument);
 }
 
 }  // namespace

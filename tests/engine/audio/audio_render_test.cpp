@@ -59,8 +59,9 @@ std::shared_ptr<const AudioClip> Constant(float value, std::size_t frames) {
   return AudioClip::Create("constant", 1, std::vector<float>(frames, value));
 }
 
-// Sample i is i * kRampSlope: linear interpolation reproduces it exactly at any position.
-constexpr float kRampSlope = 1e-5f;
+// Sample i is i * kRampSlope, one step of the clip's 16-bit storage a frame: stored exactly, so
+// linear interpolation reproduces it exactly at any position (up to 32,767 frames).
+constexpr float kRampSlope = 1.0f / AudioClip::kFullScale;
 std::shared_ptr<const AudioClip> Ramp(std::size_t frames) {
   std::vector<float> samples(frames);
   for (std::size_t i = 0; i < frames; ++i)
@@ -106,13 +107,14 @@ TEST_P(AudioMixSum, OutputIsVolumeTimesGroupChainSummed) {
   Play(Constant(0.2f, 1000), "Music")->SetVolume(c.music_volume);
   Play(Constant(0.3f, 1000), "Sounds")->SetVolume(c.sounds_volume);
   Play(Constant(0.1f, 1000), "Master");
-  // A voice starts at its full gain, so the sum is flat from the first frame.
+  // A voice starts at its full gain, so the sum is flat from the first frame. The clips store
+  // 16-bit samples, so 0.1, 0.2 and 0.3 are each a little off.
   const std::vector<float> out = Render(mixer_, 256);
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (c.expected == 0.0f) {
       ASSERT_EQ(out[i], 0.0f) << "sample " << i;
     } else {
-      ASSERT_NEAR(out[i], c.expected, 2e-6f) << "sample " << i;
+      ASSERT_NEAR(out[i], c.expected, 1e-4f) << "sample " << i;
     }
   }
 }
@@ -131,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.label); });
 
 TEST_F(AudioRender, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
-  Play(AudioClip::Create("lr", 2, {0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f}));
+  Play(AudioClip::Create(
+      "lr", 2, std::vector<float>{0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f, 0.25f, -0.5f}));
   Play(Constant(0.1f, 4));
   const std::vector<float> out = Render(mixer_, 2);
   for (std::size_t frame = 0; frame < 2; ++frame) {
-    EXPECT_FLOAT_EQ(out[2 * frame], 0.35f);
-    EXPECT_FLOAT_EQ(out[2 * frame + 1], -0.4f);
+    EXPECT_NEAR(out[2 * frame], 0.35f, 1e-4f);
+    EXPECT_NEAR(out[2 * frame + 1], -0.4f, 1e-4f);
   }
 }
 
@@ -287,6 +290,24 @@ TEST_F(AudioRender, DisabledVoiceIsSilentAndKeepsItsPlace) {
   Render(mixer_, 1000);
   EXPECT_EQ(voice->position_seconds(), held);
   EXPECT_EQ(held, (100 + AudioVoice::kGainRampFrames) / kRate);
+}
+
+TEST_F(AudioRender, AVoiceOnAnUnfilledClipWaitsAtItsStartUntilTheSamplesAreIn) {
+  const auto later = AudioClip::CreateUnfilled("later", 1, 1000);
+  AudioVoice* voice = Play(later);
+  EXPECT_TRUE(voice->IsPlaying());
+  for (float sample : Render(mixer_, 256))
+    ASSERT_EQ(sample, 0.0f);
+  mixer_.Advance(256);
+  EXPECT_EQ(voice->position_seconds(), 0.0) << "neither mixing nor skipping moves it";
+
+  std::vector<float> ramp(1000);
+  for (std::size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = static_cast<float>(i) * kRampSlope;
+  later->Fill(ramp);
+  const std::vector<float> out = Render(mixer_, 100);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[2 * 99], 99 * kRampSlope) << "plays from its first frame";
 }
 
 TEST_F(AudioRender, GainChangesRampInsteadOfJumping) {
@@ -488,7 +509,7 @@ TEST_F(AudioRender, PlayNeedsAClipAndSetClipStops) {
   AudioVoice* voice = mixer_.CreateVoice();
   voice->Play();
   EXPECT_FALSE(voice->IsPlaying());
-  voice->SetClip(AudioClip::Create("empty", 1, {}));
+  voice->SetClip(AudioClip::Create("empty", 1, std::vector<float>{}));
   voice->Play();
   EXPECT_FALSE(voice->IsPlaying());
   voice->SetClip(Constant(0.5f, 100));

@@ -26,13 +26,14 @@ TEST(MusicPhrase, PlaceholderIsFourBarsThatRepeatExactly) {
   const auto thrice = MakeMusicLoop("music", phrase, 3);
   ASSERT_EQ(once->frames(), 8 * kRate);
   ASSERT_EQ(thrice->frames(), 3 * once->frames());
+  const std::vector<float> one = once->DecodeSamples();
+  const std::vector<float> three = thrice->DecodeSamples();
   for (std::size_t pass = 0; pass < 3; ++pass) {
-    EXPECT_TRUE(
-        std::equal(once->samples().begin(), once->samples().end(),
-                   thrice->samples().begin() + static_cast<std::ptrdiff_t>(pass * 8 * kRate)))
+    EXPECT_TRUE(std::equal(one.begin(), one.end(),
+                           three.begin() + static_cast<std::ptrdiff_t>(pass * 8 * kRate)))
         << "pass " << pass;
   }
-  const auto [low, high] = std::minmax_element(once->samples().begin(), once->samples().end());
+  const auto [low, high] = std::minmax_element(one.begin(), one.end());
   EXPECT_GT(*high, 0.1f);
   EXPECT_LT(*low, -0.1f);
   EXPECT_LE(std::max(-*low, *high), 1.0f);
@@ -40,7 +41,7 @@ TEST(MusicPhrase, PlaceholderIsFourBarsThatRepeatExactly) {
 
 TEST(MusicPhrase, LoopPointIsNoRougherThanTheMusic) {
   const auto loop = MakeMusicLoop("music", PlaceholderMusicPhrase());
-  const std::span<const float> samples = loop->samples();
+  const std::vector<float> samples = loop->DecodeSamples();
   EXPECT_LE(std::fabs(samples.back() - samples.front()), LargestStep(samples));
 }
 
@@ -50,7 +51,7 @@ TEST(MusicPhrase, ReleaseTailsRunOnIntoTheStartOfTheLoop) {
   phrase.melody = {{MusicNote::kRest, 3.0}, {69, 1.0}};  // A4 in the last half second
   phrase.melody_envelope = Adsr{0.01, 0.1, 0.5f, 0.4};
   const auto loop = MakeMusicLoop("tail", phrase);
-  const std::span<const float> samples = loop->samples();
+  const std::vector<float> samples = loop->DecodeSamples();
   ASSERT_EQ(samples.size(), 2 * kRate);
 
   // The tail fills the first 0.4 s of the rest and joins the end smoothly...
@@ -77,7 +78,7 @@ TEST(MusicPhrase, NotesSoundAtTheirPitchAndOnTheirBeat) {
         {MusicNote::kRest, 1.0}, {c.midi_note, 2.0}, {MusicNote::kRest, 1.0}};
     (std::string(c.line) == "bass" ? phrase.bass : phrase.melody) = notes;
     const auto loop = MakeMusicLoop("note", phrase);
-    const std::span<const float> samples = loop->samples();
+    const std::vector<float> samples = loop->DecodeSamples();
     ASSERT_EQ(samples.size(), 2 * kRate);
 
     for (std::size_t i = 0; i < kRate / 2; ++i)

@@ -44,11 +44,11 @@ TEST(Synth, ToneHasTheRequestedLengthPitchAndLevel) {
     EXPECT_EQ(tone->name(), "tone");
     EXPECT_EQ(tone->channels(), 1);
     EXPECT_DOUBLE_EQ(tone->seconds(), c.seconds);
-    EXPECT_NEAR(Peak(tone->samples()), c.amplitude, c.amplitude * 1e-3);
-    EXPECT_NEAR(Rms(tone->samples()), c.amplitude / std::sqrt(2.0), c.amplitude * 1e-3);
+    EXPECT_NEAR(Peak(tone->DecodeSamples()), c.amplitude, c.amplitude * 1e-3);
+    EXPECT_NEAR(Rms(tone->DecodeSamples()), c.amplitude / std::sqrt(2.0), c.amplitude * 1e-3);
     const double cycles = c.seconds * c.frequency_hz;
-    EXPECT_NEAR(static_cast<double>(ZeroCrossings(tone->samples())), 2.0 * cycles, 1.0);
-    EXPECT_EQ(tone->samples()[0], 0.0f) << "starts at phase 0";
+    EXPECT_NEAR(static_cast<double>(ZeroCrossings(tone->DecodeSamples())), 2.0 * cycles, 1.0);
+    EXPECT_EQ(tone->DecodeSamples()[0], 0.0f) << "starts at phase 0";
   }
 }
 
@@ -67,7 +67,7 @@ TEST(Synth, EffectsSoundLikeTheirPurposeAndStartAndEndQuietly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::span<const float> samples = c.clip->samples();
+    const std::vector<float> samples = c.clip->DecodeSamples();
     ASSERT_EQ(c.clip->channels(), 1);
     EXPECT_EQ(c.clip->name(), c.what);
     EXPECT_DOUBLE_EQ(c.clip->seconds(), c.seconds);
@@ -83,13 +83,13 @@ TEST(Synth, EffectsSoundLikeTheirPurposeAndStartAndEndQuietly) {
 
 TEST(Synth, GeneratorsAreRepeatableAndNoiseFollowsItsSeed) {
   const auto samples = [](const std::shared_ptr<const AudioClip>& clip) {
-    return std::vector<float>(clip->samples().begin(), clip->samples().end());
+    return clip->DecodeSamples();
   };
   EXPECT_EQ(samples(MakePickupChime("a")), samples(MakePickupChime("b")));
   EXPECT_EQ(samples(MakeThud("a")), samples(MakeThud("b")));
   EXPECT_EQ(samples(MakeNoiseBurst("a", 0.1, 0.5f, 7)), samples(MakeNoiseBurst("b", 0.1, 0.5f, 7)));
   EXPECT_NE(samples(MakeNoiseBurst("a", 0.1, 0.5f, 7)), samples(MakeNoiseBurst("b", 0.1, 0.5f, 8)));
-  EXPECT_GT(Peak(MakeNoiseBurst("zero seed", 0.1, 0.5f, 0)->samples()), 0.1f);
+  EXPECT_GT(Peak(MakeNoiseBurst("zero seed", 0.1, 0.5f, 0)->DecodeSamples()), 0.1f);
 }
 
 TEST(Synth, NonPositiveLengthsGiveEmptyClips) {
