@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
+#include "language_sound/music/game_audio.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
@@ -25,11 +28,13 @@
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_device.h"
+#include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/thread_priority.h"
 #include "scenes/game_scene.h"
 #include "scenes/starbore_game.h"
 
@@ -138,6 +143,7 @@ struct BenchFigures {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream& out) {
+  engine::ReturnLargeBlocksOnFree();
   const bool unattended = options.unattended();
   const auto to_stderr = [](std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -158,20 +164,25 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   settings.resources_root = resources ? resources : STARBORE_RESOURCES_DIR;
   engine::World world(settings, prefs);
   world.log().AddListener(to_stderr);
-  // The platform's own lines: the window, device and sound are made while the game installs on
+  // The platform's own lines: the window and device are made while the game installs on
   // another thread, and the world's log is the world's.
   engine::Log log;
   log.AddListener(to_stderr);
-  // The game's sounds are synthesised as it installs, which takes as long as opening a window:
-  // both at once bring the first frame forward. Nothing below touches the world until the join.
-  std::thread install([&world] { InstallGame(world); });
-  struct JoinAtExit {
-    std::thread& thread;
-    ~JoinAtExit() {
-      if (thread.joinable())
-        thread.join();
-    }
-  } join_install{install};
+  // The music is synthesised behind the game at a low priority, the menu track first: a track
+  // still being made waits silent at its start, and the loading screen fades the music in.
+  std::jthread music([](std::stop_token stop) {
+    engine::LowerThisThreadPriority();
+    music::FinishGameMusic(1, stop);
+  });
+  // Installing the game and reading the fonts take about as long as opening a window: both at
+  // once bring the first frame forward. Nothing below touches them until the join.
+  const std::filesystem::path fonts = FontFolder();
+  std::unique_ptr<engine::FontFace> regular, bold;
+  std::jthread install([&] {
+    InstallGame(world, GameMusic::kMadeByCaller);
+    regular = LoadFont(fonts / "DejaVuSans.ttf", world.log());
+    bold = LoadFont(fonts / "DejaVuSans-Bold.ttf", world.log());
+  });
 
   const std::filesystem::path data = engine::DesktopDataFolder();
   engine::WindowOptions window_options;
@@ -185,20 +196,11 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     return kNoWindow;
 
   engine::GlDevice device(log);
-  const std::filesystem::path fonts = FontFolder();
-  const auto regular = LoadFont(fonts / "DejaVuSans.ttf", log);
-  const auto bold = LoadFont(fonts / "DejaVuSans-Bold.ttf", log);
+  engine::SdlInput input(world.input());
+  install.join();
   engine::RendererOptions render_options;
   render_options.fonts = {regular.get(), bold.get()};
   engine::Renderer renderer(device, render_options);
-
-  engine::SdlInput input(world.input());
-  input.EnableGamepads();
-  engine::SdlAudioSink sink(log, [&world](float* interleaved, std::size_t frames) {
-    world.mixer().Render(interleaved, frames);
-  });
-  renderer.Prewarm(window->pixel_width(), window->pixel_height());
-  install.join();
   if (!unattended)
     services.Install(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
@@ -221,6 +223,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
   bool in_target = false;
   BenchFigures bench;
+  std::optional<engine::SdlAudioSink> sink;
   engine::FrameClock clock;
   long frames = 0;
   int result = 0;
@@ -272,11 +275,18 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       }
     }
     window->Present();
-    sink.Pump();
     if (frames == 1) {
       device.Finish();
       bench.first_frame_ms = (NowSeconds() - start_seconds) * 1e3;
+      // Sound and gamepads come up after the first picture: nothing in the first frame needs
+      // them, and a player sees the game sooner.
+      input.EnableGamepads();
+      sink.emplace(log, [&world](float* interleaved, std::size_t frames) {
+        world.mixer().Render(interleaved, frames);
+      });
     }
+    if (sink)
+      sink->Pump();
     if (options.bench && in_target) {
       if (played_in_target >= kBenchWarmupFrames * kFixedFrame && bench.started == 0) {
         device.Finish();

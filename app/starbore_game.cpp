@@ -5,7 +5,7 @@
 const headless::GameDefinition& StarboreGame() {
   static const headless::GameDefinition game = [] {
     headless::GameDefinition definition;
-    definition.install = &starbore::InstallGame;
+    definition.install = [](engine::World& world) { starbore::InstallGame(world); };
     definition.first_scene = starbore::kFirstScene;
     definition.resources_root = STARBORE_RESOURCES_DIR;
     return definition;

@@ -1,6 +1,8 @@
 #include "scenes/starbore_game.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -92,6 +94,12 @@ void RegisterGameClasses() {
 }
 
 void InstallGame(engine::World& world) {
+  InstallGame(world, GameMusic::kComplete);
+}
+
+void InstallGame(engine::World& world, GameMusic music) {
+  if (music == GameMusic::kComplete)
+    music::FinishGameMusic(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   RegisterGameClasses();
   world.ConfigureMixer(GameMixer());
   AddSounds(world);

@@ -47,9 +47,10 @@ void AudioClip::Fill(std::span<const float> samples) {
     throw std::invalid_argument("audio clip '" + name_ + "': sample is not finite");
   }
   samples_.resize(samples.size());
+  // Rounds half away from zero in plain arithmetic, which vectorizes; lrint is a call a sample.
   std::transform(samples.begin(), samples.end(), samples_.begin(), [](float s) {
-    return static_cast<std::int16_t>(std::clamp(std::lrint(std::clamp(s, -1.0f, 1.0f) * kFullScale),
-                                                long{INT16_MIN}, long{INT16_MAX}));
+    const float scaled = std::clamp(s * kFullScale, float{INT16_MIN}, float{INT16_MAX});
+    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
   });
   // Voices on the mixer's thread read samples_ only after they see this.
   filled_.store(true, std::memory_order_release);

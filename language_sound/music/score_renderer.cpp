@@ -192,11 +192,18 @@ double ScoreSeconds(const Score& score) {
   return ScoreBars(score) * score.beats_per_bar * 60.0 / score.tempo_bpm;
 }
 
+std::size_t ScoreFrames(const Score& score) {
+  return static_cast<std::size_t>(std::llround(ScoreSeconds(score) * kRate));
+}
+
 std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score) {
-  const double seconds = ScoreSeconds(score);
-  std::vector<float> mix(static_cast<std::size_t>(std::llround(seconds * kRate)));
+  return engine::AudioClip::Create(score.name, 1, RenderScoreSamples(score));
+}
+
+std::vector<float> RenderScoreSamples(const Score& score) {
+  std::vector<float> mix(ScoreFrames(score));
   if (mix.empty())
-    return engine::AudioClip::Create(score.name, 1, std::move(mix));
+    return mix;
 
   const double frames_per_beat = kRate * 60.0 / score.tempo_bpm;
   std::optional<DrumSounds> drums;
@@ -296,7 +303,7 @@ std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score) {
     for (float& s : mix)
       s *= gain;
   }
-  return engine::AudioClip::Create(score.name, 1, std::move(mix));
+  return mix;
 }
 
 }  // namespace starbore::music

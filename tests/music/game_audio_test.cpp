@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace starbore::music {
 namespace {
@@ -30,7 +31,22 @@ double Rms(std::span<const float> samples) {
   return std::sqrt(energy / static_cast<double>(samples.size()));
 }
 
-TEST(GameAudio, EveryClipTheScenesNameIsThere) {
+// The process's clips with every track made.
+class GameAudioTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { FinishGameMusic(4); }
+};
+
+TEST(GameAudio, TracksHaveTheirLengthAtOnceAndOverlappingCallersFillEachOnce) {
+  for (const auto& clip : GameAudio())
+    EXPECT_GT(clip->frames(), 0u) << clip->name();
+  std::jthread other([] { FinishGameMusic(2); });
+  FinishGameMusic(1);
+  for (const auto& clip : GameAudio())
+    EXPECT_TRUE(clip->filled()) << clip->name() << ": made by the time either call returns";
+}
+
+TEST_F(GameAudioTest, EveryClipTheScenesNameIsThere) {
   std::set<std::string> names;
   for (const auto& clip : GameAudio())
     names.insert(clip->name());
@@ -42,7 +58,7 @@ TEST(GameAudio, EveryClipTheScenesNameIsThere) {
   EXPECT_EQ(GameAudio().size(), expected.size()) << "a name is used twice";
 }
 
-TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
+TEST_F(GameAudioTest, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
   for (const auto& clip : GameAudio()) {
     if (!kMusic.contains(clip->name()))
       continue;
@@ -66,7 +82,7 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
   }
 }
 
-TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
+TEST_F(GameAudioTest, NothingClipsAndEffectsStartAndEndInSilence) {
   for (const auto& clip : GameAudio()) {
     SCOPED_TRACE(clip->name());
     const auto samples = clip->DecodeSamples();
@@ -82,7 +98,7 @@ TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
   }
 }
 
-TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
+TEST_F(GameAudioTest, EveryGenerationGivesTheSameSamples) {
   const auto fresh = MakeGameAudio();
   const auto& shared = GameAudio();
   ASSERT_EQ(fresh.size(), shared.size());
