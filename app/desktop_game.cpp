@@ -19,6 +19,7 @@
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
+#include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/local_analytics_client.h"
@@ -248,6 +249,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       if (!CallByName(world, "Controller", "Pause", pause, error))
         log.Write("Desktop: cannot pause the run: " + error);
     }
+    if (input.keys().submit)
+      world.ui_events().PressFocused();
     window->SyncScreen(world.screen());
     const double step = unattended ? kFixedFrame : clock.Tick(NowSeconds());
     world.Step(step);

@@ -451,10 +451,11 @@ void BuildGameScene(World& world) {
   controller.MoneyText = &money_text.object();
   ControlTo(world, result_object, "Replay", {0.5f, 0.26f}, {0, 0}, {560, 170}, "PLAY AGAIN",
             kAccent, carrier, "Replay");
-  ControlTo(world, result_object, "Menu", {0.3f, 0.08f}, {0, 0}, {330, 130}, "MENU", kPanel,
+  // A box's pivot is its anchor, so 0.2 and 0.8 leave the pair a 36-unit gap in the middle.
+  ControlTo(world, result_object, "Menu", {0.2f, 0.08f}, {0, 0}, {330, 130}, "MENU", kPanel,
             carrier, "ToMenu");
   engine::Button& share_button = ui::Button(
-      world, result_object, "Share", ui::Box({0.7f, 0.08f}, {0, 0}, {330, 130}), "SHARE", kWarm);
+      world, result_object, "Share", ui::Box({0.8f, 0.08f}, {0, 0}, {330, 130}), "SHARE", kWarm);
   share_button.on_click.bindings.push_back({&share_object, "Share", "ShareDate", {}});
   result_object.SetActive(false);
   controller.gameOverGo = &result_object;

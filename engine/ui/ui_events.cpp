@@ -4,6 +4,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
@@ -11,6 +12,47 @@
 
 namespace engine {
 namespace {
+
+// Whether a press at the element would reach it: active, drawn and taking presses.
+bool TakesPresses(const Object& object) {
+  const auto* graphic = object.GetComponent<Graphic>();
+  return graphic && graphic->enabled() && graphic->raycast_target && graphic->color.a > 0;
+}
+
+// Takes presses and handles them itself; a button that is switched off is no control.
+bool IsControl(const Object& object) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy() || !TakesPresses(object))
+    return false;
+  if (const auto* button = object.GetComponent<Button>(); button && !button->interactable)
+    return false;
+  for (const auto& component : object.components()) {
+    if (component->enabled() && dynamic_cast<const PointerHandler*>(component.get()))
+      return true;
+  }
+  return false;
+}
+
+// The last control in tree order, so the one drawn on top.
+void LastControlInTree(Object& object, Object*& last) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return;
+  if (IsControl(object))
+    last = &object;
+  for (const auto& child : object.children())
+    LastControlInTree(*child, last);
+}
+
+Object* FirstControlInTree(Object& object) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return nullptr;
+  if (IsControl(object))
+    return &object;
+  for (const auto& child : object.children()) {
+    if (Object* found = FirstControlInTree(*child))
+      return found;
+  }
+  return nullptr;
+}
 
 // What a walk down one canvas's tree carries: the point sought, and the pixels per canvas unit
 // and the rectangle of the nearest canvas above.
@@ -40,9 +82,8 @@ void HitInTree(Object& object, const Rect* parent_rect, HitWalk walk_in, Object*
       own_rect = walk.canvas_rect;
     else
       own_rect = rect->CanvasRectIn(parent_rect ? *parent_rect : walk.canvas_rect);
-    const auto* graphic = object.GetComponent<Graphic>();
     // A fully transparent element (a faded-out cover) lets presses through.
-    if (graphic && graphic->enabled() && graphic->raycast_target && graphic->color.a > 0) {
+    if (TakesPresses(object)) {
       const Rect screen{own_rect.x * walk.scale, own_rect.y * walk.scale,
                         own_rect.width * walk.scale, own_rect.height * walk.scale};
       if (screen.Contains(walk.point))
@@ -91,6 +132,47 @@ Object* UiEvents::HitTest(Vec2 screen_point) const {
     }
   }
   return best;
+}
+
+Object* UiEvents::FocusedControl() const {
+  for (Object* o = hovered_.get(); o; o = o->parent()) {
+    if (IsControl(*o))
+      return o;
+  }
+  const Canvas* front_canvas = nullptr;
+  Object* front = nullptr;
+  for (Canvas* canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled())
+      continue;
+    Object* in_canvas = nullptr;
+    LastControlInTree(canvas->object(), in_canvas);
+    if (in_canvas && (!front_canvas || canvas->sort_order >= front_canvas->sort_order)) {
+      front = in_canvas;
+      front_canvas = canvas;
+    }
+  }
+  if (!front)
+    return nullptr;
+  Object* window = front;
+  while (window->parent() && window->parent() != &front_canvas->object())
+    window = window->parent();
+  return FirstControlInTree(*window);
+}
+
+bool UiEvents::PressFocused() {
+  Object* control = FocusedControl();
+  if (!control)
+    return false;
+  const auto* rect = control->GetComponent<RectTransform>();
+  const Rect r = rect ? rect->ScreenRect() : Rect{};
+  const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  const Ref<Object> pressed = control;
+  for (Kind kind : {Kind::kDown, Kind::kUp, Kind::kClick}) {
+    // A handler may close the window that holds the control.
+    if (Object* still = pressed.get())
+      Deliver(*still, kind, centre);
+  }
+  return true;
 }
 
 void UiEvents::Deliver(Object& element, Kind kind, Vec2 position) {

@@ -1,6 +1,7 @@
 // Turns the sampled pointer into enter, leave, down, up and click events on interface elements:
 // the topmost element under the pointer that takes presses receives them (or its nearest parent
-// with a handler). A click is a down and an up on the same element.
+// with a handler). A click is a down and an up on the same element. Keyboards and pads press the
+// focused button instead.
 #pragma once
 
 #include <string_view>
@@ -30,6 +31,15 @@ class UiEvents {
 
   // The topmost element under `screen_point` that takes presses, or null.
   Object* HitTest(Vec2 screen_point) const;
+
+  // The control a key press works: the one under the pointer; else, in the frontmost window (the
+  // canvas's child holding the frontmost control that would take a press), its first control,
+  // which is where a window puts its main action. A control is an element that takes presses
+  // and handles them itself. Null if there is none.
+  Object* FocusedControl() const;
+  // Clicks FocusedControl() as a pointer would (down, up, click at its centre); false when there
+  // is none.
+  bool PressFocused();
 
  private:
   std::vector<Canvas*> canvases_;

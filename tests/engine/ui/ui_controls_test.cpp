@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/engine_classes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -159,6 +162,44 @@ TEST_F(Ui, MinimisedWindowLaysOutNothingAndHitsNothing) {
   world->screen().SetSize(540, 0);
   EXPECT_EQ(world->ui_events().HitTest({270, 0}), nullptr);
   world.Frames(2);
+}
+
+TEST_F(Ui, AKeyPressWorksTheHoveredControlElseTheFrontmostWindowsFirstControl) {
+  std::vector<std::string> clicks;
+  const auto button = [&](const char* name, float cx, float cy, Object* parent) -> Object& {
+    Object& o = Element(name, cx, cy, parent);
+    o.AddComponent<Button>().on_click.AddListener(
+        [&clicks, name](const Value&) { clicks.push_back(name); });
+    return o;
+  };
+  Object& hud = button("hud", 100, 200, nullptr);
+  Object& window = Element("window", 540, 960);
+  window.GetComponent<RectTransform>()->layout.size_delta = {1000, 600};
+  Object& main_action = button("main", 300, 300, &window);
+  button("other", 700, 300, &window);
+  UiEvents& events = world->ui_events();
+  EXPECT_EQ(events.FocusedControl(), &main_action) << "the window in front, its first control";
+  EXPECT_TRUE(events.PressFocused());
+  EXPECT_EQ(clicks, std::vector<std::string>{"main"});
+
+  // Controls that would not take a click are passed over.
+  main_action.GetComponent<Button>()->interactable = false;
+  EXPECT_EQ(events.FocusedControl()->name(), "other");
+  window.SetActive(false);
+  EXPECT_EQ(events.FocusedControl(), &hud);
+  hud.GetComponent<Image>()->color.a = 0;
+  EXPECT_FALSE(events.PressFocused());
+  hud.GetComponent<Image>()->color.a = 1;
+  window.SetActive(true);
+
+  // The mouse over a control focuses it; over a plain panel it does not.
+  world->input().SetHoverCapable(true);
+  world->input().PointerMove({50, 100});  // over "hud"
+  world.Frames(1);
+  EXPECT_EQ(events.FocusedControl(), &hud);
+  world->input().PointerMove({270, 330});  // the window's panel, no control
+  world.Frames(1);
+  EXPECT_EQ(events.FocusedControl()->name(), "other");
 }
 
 }  // namespace
