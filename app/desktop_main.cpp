@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "app/desktop_options.h"
 #include "app/headless_play.h"
@@ -13,6 +14,10 @@
 int main(int argc, char** argv) {
   const double start =
       std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << starbore::kDesktopUsage;
+    return 0;
+  }
   std::string error;
   const auto options = starbore::ParseDesktopOptions(argc, argv, error);
   if (!options) {
