@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/render_device.h"
-#include "platform/sdl/data_folder.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/png_screenshot.h"
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   window_options.forced_width = options.width;
   window_options.forced_height = options.height;
   window_options.paced = !options.bench;
-  std::filesystem::path data = engine::DataFolderFromEnvironment();
+  std::filesystem::path data = engine::DesktopDataFolder();
   if (!data.empty())
     window_options.placement_file = data / "window.txt";
   auto window = engine::SdlWindow::Open(window_options, log);

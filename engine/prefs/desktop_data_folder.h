@@ -1,4 +1,5 @@
-// Where the desktop build keeps the player's data, and the preference file inside it.
+// Where the desktop build keeps the player's data, and the preference file inside it; and where
+// it keeps what it can make again (caches).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,11 @@ std::filesystem::path DesktopDataFolder(const EnvironmentLookup& lookup);
 
 // The same, reading this process's environment.
 std::filesystem::path DesktopDataFolder();
+
+// $STARBORE_DATA_DIR/cache (so a test's data folder holds everything it makes), else
+// $XDG_CACHE_HOME/starbore, else $HOME/.cache/starbore, with the same rules as above.
+std::filesystem::path DesktopCacheFolder(const EnvironmentLookup& lookup);
+std::filesystem::path DesktopCacheFolder();
 
 // The preference file in the desktop data folder, which is created when missing.
 std::unique_ptr<PreferenceFile> OpenDesktopPreferenceFile();
