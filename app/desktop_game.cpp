@@ -31,6 +31,7 @@
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
+#include "platform/sdl/program_binary_cache.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_input.h"
@@ -197,6 +198,9 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     return kNoWindow;
 
   engine::GlDevice device(log);
+  // A returning player's launch loads its programs instead of compiling them.
+  const engine::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
+  device.SetProgramCache(&programs);
   engine::SdlInput input(world.input());
   install.join();
   engine::RendererOptions render_options;

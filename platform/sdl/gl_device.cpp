@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "platform/sdl/program_binary_cache.h"
 
 namespace engine {
 namespace {
@@ -173,18 +174,13 @@ void GlDevice::DestroyIndexBuffer(IndexBufferHandle handle) {
 
 // --- Programs ----------------------------------------------------------------------------------
 
-ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
-  ProgramResult result;
-  if (source.attributes.size() > static_cast<std::size_t>(VertexLayout::kMaxAttributes)) {
-    result.error = "more than " + std::to_string(VertexLayout::kMaxAttributes) + " attributes";
-  }
-  GLuint vertex = 0, fragment = 0;
-  if (result.error.empty())
-    vertex = CompileStage(GL_VERTEX_SHADER, source.vertex, result.error);
-  if (result.error.empty())
-    fragment = CompileStage(GL_FRAGMENT_SHADER, source.fragment, result.error);
+unsigned GlDevice::LinkProgram(const ProgramSource& source, std::string& error) {
+  GLuint vertex = CompileStage(GL_VERTEX_SHADER, source.vertex, error);
+  GLuint fragment = 0;
+  if (error.empty())
+    fragment = CompileStage(GL_FRAGMENT_SHADER, source.fragment, error);
   GLuint program = 0;
-  if (result.error.empty()) {
+  if (error.empty()) {
     program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -194,7 +190,7 @@ ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-      result.error = "link: " + ProgramLog(program);
+      error = "link: " + ProgramLog(program);
       glDeleteProgram(program);
       program = 0;
     }
@@ -203,6 +199,28 @@ ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
     glDeleteShader(vertex);
   if (fragment)
     glDeleteShader(fragment);
+  if (program && program_cache_)
+    program_cache_->Store(program, source);
+  return program;
+}
+
+ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
+  ProgramResult result;
+  if (source.attributes.size() > static_cast<std::size_t>(VertexLayout::kMaxAttributes)) {
+    result.error = "more than " + std::to_string(VertexLayout::kMaxAttributes) + " attributes";
+    log_->Write("Render: program not built: " + result.error);
+    return result;
+  }
+  GLuint program = 0;
+  if (program_cache_) {
+    program = glCreateProgram();
+    if (!program_cache_->Load(program, source)) {
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (!program)
+    program = LinkProgram(source, result.error);
   if (!result.error.empty()) {
     log_->Write("Render: program not built: " + result.error);
     return result;

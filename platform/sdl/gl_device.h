@@ -14,6 +14,7 @@
 namespace engine {
 
 class Log;
+class ProgramBinaryCache;
 
 class GlDevice final : public RenderDevice {
  public:
@@ -24,6 +25,8 @@ class GlDevice final : public RenderDevice {
   ~GlDevice() override;
   // The driver's name for the GPU, as benchmark output shows it.
   std::string renderer() const;
+  // Programs are loaded from and kept in `cache` from now on; null turns that off.
+  void SetProgramCache(const ProgramBinaryCache* cache) { program_cache_ = cache; }
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
@@ -93,6 +96,9 @@ class GlDevice final : public RenderDevice {
     int width = 0, height = 0;
   };
 
+  // Compiles and links; 0 with the reason in `error` when that fails. A linked program's binary
+  // goes to the cache.
+  unsigned LinkProgram(const ProgramSource& source, std::string& error);
   // Logs a misuse of the device (bad handle, index out of range) the first time only, so a
   // broken draw in a frame loop does not flood the log.
   void Misuse(const char* what);
@@ -106,6 +112,7 @@ class GlDevice final : public RenderDevice {
   int UniformLocation(int uniform);
 
   const Log* log_;
+  const ProgramBinaryCache* program_cache_ = nullptr;
   bool npot_repeat_ = false;
   bool warned_misuse_ = false;
   bool warned_npot_ = false;

@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "platform/sdl/program_binary_cache.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace engine {
@@ -169,6 +172,42 @@ TEST_F(GlDeviceFixture, UniformNameTheProgramDoesNotUseIsLogged) {
   EXPECT_TRUE(result.program);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("u_colr"), std::string::npos);
+}
+
+TEST_F(GlDeviceFixture, ProgramsComeBackFromTheirKeptBinaryAndADamagedOneIsRebuilt) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "starbore-programs";
+  std::filesystem::remove_all(folder);
+  const ProgramBinaryCache cache(folder, log);
+  if (!cache.enabled())
+    GTEST_SKIP() << "the driver keeps no program binaries";
+  device->SetProgramCache(&cache);
+  const ProgramSource source{kFlatVertex, kFlatFragment, {"a_position"}, {"u_color"}};
+  const auto kept_files = [&] {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files.push_back(entry.path());
+    return files;
+  };
+  flat = Build(source);
+  ASSERT_EQ(kept_files().size(), 1u) << "the linked program's binary is kept";
+  const std::filesystem::path kept = kept_files()[0];
+  const auto kept_size = std::filesystem::file_size(kept);
+
+  for (const char* damage : {"", "not a program binary", "SBPROG01\x01\x02\x03\x04garbage"}) {
+    SCOPED_TRACE(testing::Message() << "file holding \"" << damage << "\"");
+    if (*damage) {
+      std::ofstream(kept, std::ios::binary | std::ios::trunc) << damage;
+    }
+    lines.clear();
+    flat = Build(source);
+    device->Clear({0, 0, 0, 1}, true);
+    DrawFlat(FlatQuad(0), {0, 1, 0, 1});
+    ExpectNear(Pixel(8, 8), {0, 255, 0, 255});
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(std::filesystem::file_size(kept), kept_size) << "a good binary is in place again";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 struct BlendCase {

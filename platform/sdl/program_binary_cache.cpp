@@ -1,0 +1,145 @@
+#include "platform/sdl/program_binary_cache.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// File layout: the magic, the driver's binary format, then the binary as the driver gave it.
+constexpr char kMagic[8] = {'S', 'B', 'P', 'R', 'O', 'G', '0', '1'};
+// A program binary is a few kilobytes; anything far larger is not one of ours.
+constexpr std::size_t kMaxBinaryBytes = 16 << 20;
+
+std::string GlString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+// FNV-1a, 64 bits: a file name, not a defence; the driver checks what it loads.
+class Fnv1a {
+ public:
+  void Add(std::string_view text) {
+    for (unsigned char c : text) {
+      hash_ ^= c;
+      hash_ *= 0x100000001b3ULL;
+    }
+    // Keeps "ab" + "c" apart from "a" + "bc".
+    hash_ ^= 0xff;
+    hash_ *= 0x100000001b3ULL;
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, const Log& log)
+    : folder_(std::move(folder)), log_(&log) {
+  const std::string extensions = GlString(GL_EXTENSIONS);
+  if (extensions.find("GL_OES_get_program_binary") == std::string::npos)
+    return;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
+  if (formats <= 0)
+    return;
+  get_binary_ = SDL_GL_GetProcAddress("glGetProgramBinaryOES");
+  program_binary_ = SDL_GL_GetProcAddress("glProgramBinaryOES");
+  if (!get_binary_ || !program_binary_) {
+    get_binary_ = program_binary_ = nullptr;
+    return;
+  }
+  driver_ = GlString(GL_VENDOR) + "\n" + GlString(GL_RENDERER) + "\n" + GlString(GL_VERSION);
+}
+
+std::filesystem::path ProgramBinaryCache::FileFor(const ProgramSource& source) const {
+  Fnv1a hash;
+  hash.Add(driver_);
+  hash.Add(source.vertex);
+  hash.Add(source.fragment);
+  for (const std::string& attribute : source.attributes)
+    hash.Add(attribute);
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.program",
+                static_cast<unsigned long long>(hash.value()));
+  return folder_ / name;
+}
+
+bool ProgramBinaryCache::Load(unsigned program, const ProgramSource& source) const {
+  if (!enabled())
+    return false;
+  std::ifstream in(FileFor(source), std::ios::binary);
+  if (!in)
+    return false;
+  char magic[sizeof kMagic] = {};
+  std::uint32_t format = 0;
+  in.read(magic, sizeof magic);
+  in.read(reinterpret_cast<char*>(&format), sizeof format);
+  const std::vector<char> binary{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+  if (!in.eof() || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || binary.empty() ||
+      binary.size() > kMaxBinaryBytes) {
+    return false;
+  }
+  const auto program_binary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(program_binary_);
+  program_binary(program, format, binary.data(), static_cast<GLint>(binary.size()));
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  return linked == GL_TRUE;
+}
+
+void ProgramBinaryCache::Store(unsigned program, const ProgramSource& source) const {
+  if (!enabled())
+    return;
+  GLint length = 0;
+  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH_OES, &length);
+  if (length <= 0 || static_cast<std::size_t>(length) > kMaxBinaryBytes)
+    return;
+  std::vector<char> binary(static_cast<std::size_t>(length));
+  GLsizei written = 0;
+  GLenum format = 0;
+  const auto get_binary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(get_binary_);
+  get_binary(program, length, &written, &format, binary.data());
+  if (written <= 0)
+    return;
+
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  const std::filesystem::path file = FileFor(source);
+  // Written aside and renamed into place, so a launch never reads half a file.
+  std::filesystem::path partial = file;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    const auto format_word = static_cast<std::uint32_t>(format);
+    out.write(kMagic, sizeof kMagic);
+    out.write(reinterpret_cast<const char*>(&format_word), sizeof format_word);
+    out.write(binary.data(), written);
+    if (!out.flush()) {
+      log_->Write("Render: cannot keep a program binary in " + folder_.string() +
+                  "; the next launch compiles it again");
+      std::filesystem::remove(partial, error);
+      return;
+    }
+  }
+  std::filesystem::rename(partial, file, error);
+  if (error) {
+    log_->Write("Render: cannot keep a program binary in " + folder_.string() + ": " +
+                error.message());
+    std::filesystem::remove(partial, error);
+  }
+}
+
+}  // namespace engine
