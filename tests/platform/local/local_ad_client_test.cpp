@@ -18,7 +18,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_events.h"
-#include "platform/local/advert_countdown.h"
 #include "tests/engine/test_world.h"
 
 namespace engine {
@@ -270,6 +269,36 @@ TEST_F(LocalAdClientTest, AHandlerThatDestroysItsAdvertStopsTheEventsPostedAfter
   world_.Frames(3);
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(Card(), nullptr);
+}
+
+// The game's adverts belong to its kept objects, so they go while the world itself is torn down,
+// with their card up, before or after the card's own canvas.
+TEST(LocalAdClientTeardown, AdvertsReleasedWithTheWorldTakeTheirCardsQuietly) {
+  for (bool holder_first : {true, false}) {
+    SCOPED_TRACE(holder_first);
+    auto world = std::make_unique<testing::TestWorld>();
+    LocalAdClient ads((*world).world());
+    int events = 0;
+    RewardedEvents e;
+    e.closed = [&] { ++events; };
+    auto advert = std::shared_ptr<RewardedAd>(ads.CreateRewarded("unit", std::move(e)));
+    advert->Load();
+    world->Frames(1);
+    const auto hold = [&] {
+      Object& holder = (*world)->CreateObject("Holder");
+      (*world)->KeepAcrossScenes(holder);
+      holder.AddComponent<Button>().on_click.AddListener([advert](const Value&) {});
+    };
+    if (holder_first)
+      hold();
+    advert->Show();
+    if (!holder_first)
+      hold();
+    advert.reset();
+    world->Frames(1);
+    world.reset();
+    EXPECT_EQ(events, 0);
+  }
 }
 
 // The game may switch scenes in the very frame it shows an advert.
