@@ -1,0 +1,219 @@
+#include "platform/local/local_ad_client.h"
+
+#include <utility>
+
+#include "engine/core/world.h"
+#include "platform/local/advert_countdown.h"
+#include "platform/local/house_advert_views.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kNotLoaded = "the advert is not loaded";
+constexpr const char* kAlreadyShowing = "the advert is already on screen";
+
+// What an advert object shares with the events it posts and with its card's close control. Those
+// hold it weakly, so none of them reaches an advert object that is gone.
+template <class Events>
+struct AdvertState {
+  World* world = nullptr;
+  Events events;
+  bool loading = false;
+  bool loaded = false;
+  Ref<Object> view;  // the card or strip on screen
+};
+
+struct BannerState : AdvertState<BannerEvents> {
+  BannerSize size = BannerSize::kStandard;
+  BannerPosition position = BannerPosition::kBottom;
+  bool hidden = false;
+};
+
+// Runs `step` on the state in the next frame's posted-callback step, unless the advert is gone by
+// then. The state lives on while the step runs, even if a handler destroys the advert object.
+template <class State, class Step>
+void PostTo(const std::shared_ptr<State>& state, Step step) {
+  state->world->Post([weak = std::weak_ptr<State>(state), step = std::move(step)] {
+    if (const std::shared_ptr<State> live = weak.lock())
+      step(*live);
+  });
+}
+
+template <class... Params, class... Args>
+void Fire(const std::function<void(Params...)>& handler, Args&&... args) {
+  if (handler)
+    handler(std::forward<Args>(args)...);
+}
+
+void RemoveView(World& world, Ref<Object>& view) {
+  if (Object* shown = view.get())
+    world.Destroy(*shown);
+  view = nullptr;
+}
+
+template <class Events>
+void StartLoad(const std::shared_ptr<AdvertState<Events>>& state) {
+  if (state->loading)
+    return;
+  state->loading = true;
+  PostTo(state, [](AdvertState<Events>& s) {
+    s.loading = false;
+    s.loaded = true;
+    Fire(s.events.loaded);
+  });
+}
+
+// Why a full-screen advert cannot be shown now, or null when it can.
+template <class Events>
+const char* ShowBlocker(const AdvertState<Events>& state) {
+  if (state.view)
+    return kAlreadyShowing;
+  return state.loaded ? nullptr : kNotLoaded;
+}
+
+// Puts the card up for a loaded advert and posts opened; `closing` posts the events of a press on
+// the close control once the card is taken down.
+template <class Events, class Closing>
+void ShowCard(const std::shared_ptr<AdvertState<Events>>& state, const AdvertCardLook& look,
+              Closing closing) {
+  state->loaded = false;
+  state->view = ShowAdvertCard(*state->world, look,
+                               [weak = std::weak_ptr<AdvertState<Events>>(state), closing] {
+                                 const auto live = weak.lock();
+                                 if (!live || !live->view)
+                                   return;
+                                 RemoveView(*live->world, live->view);
+                                 closing(live);
+                               });
+  PostTo(state, [](AdvertState<Events>& s) { Fire(s.events.opened); });
+}
+
+class LocalInterstitial final : public InterstitialAd {
+ public:
+  using State = AdvertState<InterstitialEvents>;
+
+  LocalInterstitial(World& world, InterstitialEvents events)
+      : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
+  ~LocalInterstitial() override { RemoveView(*state_->world, state_->view); }
+
+  void Load() override { StartLoad(state_); }
+  bool IsLoaded() const override { return state_->loaded; }
+
+  void Show() override {
+    if (const char* blocker = ShowBlocker(*state_)) {
+      // Interstitials have no failed-to-show event to say so.
+      state_->world->log().Write(std::string("Ads: cannot show the interstitial: ") + blocker);
+      return;
+    }
+    const AdvertCardLook look{LocalAdClient::kInterstitialWaitSeconds, "You can close this in ",
+                              "Steer the ball down the endless tube between the stars."};
+    ShowCard(state_, look, [](const std::shared_ptr<State>& live) {
+      PostTo(live, [](State& s) { Fire(s.events.closed); });
+    });
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+class LocalRewarded final : public RewardedAd {
+ public:
+  using State = AdvertState<RewardedEvents>;
+
+  LocalRewarded(World& world, RewardedEvents events)
+      : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
+  ~LocalRewarded() override { RemoveView(*state_->world, state_->view); }
+
+  void Load() override { StartLoad(state_); }
+  bool IsLoaded() const override { return state_->loaded; }
+
+  void Show() override {
+    if (const char* blocker = ShowBlocker(*state_)) {
+      PostTo(state_, [message = std::string(blocker)](State& s) {
+        Fire(s.events.failed_to_show, message);
+      });
+      return;
+    }
+    const AdvertCardLook look{LocalAdClient::kRewardedWaitSeconds, "Reward in ",
+                              "Your reward comes when the timer ends."};
+    // The close control shows only once the wait is over, so a closed card was watched through.
+    ShowCard(state_, look, [](const std::shared_ptr<State>& live) {
+      PostTo(live, [](State& s) { Fire(s.events.earned_reward, std::string("reward"), 1.0); });
+      PostTo(live, [](State& s) { Fire(s.events.closed); });
+    });
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+class LocalBanner final : public BannerAd {
+ public:
+  LocalBanner(World& world, BannerSize size, BannerPosition position, BannerEvents events)
+      : state_(std::make_shared<BannerState>()) {
+    state_->world = &world;
+    state_->events = std::move(events);
+    state_->size = size;
+    state_->position = position;
+  }
+  ~LocalBanner() override { RemoveView(*state_->world, state_->view); }
+
+  void Load() override {
+    if (state_->loading)
+      return;
+    state_->loading = true;
+    PostTo(state_, [](BannerState& s) {
+      s.loading = false;
+      s.loaded = true;
+      PutUp(s);
+      Fire(s.events.loaded);
+    });
+  }
+  void Show() override {
+    state_->hidden = false;
+    PutUp(*state_);
+  }
+  void Hide() override {
+    state_->hidden = true;
+    RemoveView(*state_->world, state_->view);
+  }
+
+ private:
+  static void PutUp(BannerState& s) {
+    if (s.loaded && !s.hidden && !s.view)
+      s.view = &ShowAdvertBanner(*s.world, s.size, s.position);
+  }
+
+  std::shared_ptr<BannerState> state_;
+};
+
+}  // namespace
+
+LocalAdClient::LocalAdClient(World& world) : world_(&world) {
+  ClassRegistry::Add(AdvertCountdown::StaticClass());
+}
+
+void LocalAdClient::Initialize(std::function<void()> done) {
+  world_->Post([done = std::move(done)] {
+    if (done)
+      done();
+  });
+}
+
+std::unique_ptr<InterstitialAd> LocalAdClient::CreateInterstitial(const std::string&,
+                                                                  InterstitialEvents events) {
+  return std::make_unique<LocalInterstitial>(*world_, std::move(events));
+}
+
+std::unique_ptr<RewardedAd> LocalAdClient::CreateRewarded(const std::string&,
+                                                          RewardedEvents events) {
+  return std::make_unique<LocalRewarded>(*world_, std::move(events));
+}
+
+std::unique_ptr<BannerAd> LocalAdClient::CreateBanner(const std::string&, BannerSize size,
+                                                      BannerPosition position,
+                                                      BannerEvents events) {
+  return std::make_unique<LocalBanner>(*world_, size, position, std::move(events));
+}
+
+}  // namespace engine
