@@ -22,6 +22,7 @@
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
 #include "platform/local/local_share_client.h"
@@ -120,6 +121,7 @@ struct LocalServices {
   std::unique_ptr<engine::LocalAppEventsClient> app_events;
   std::unique_ptr<engine::LocalShareClient> share;
   std::unique_ptr<engine::LocalVibrator> vibrator;
+  std::unique_ptr<engine::LocalAdClient> ads;
 
   void Install(engine::World& world, const std::filesystem::path& data) {
     events = std::make_unique<engine::EventLogFile>(world, data);
@@ -131,6 +133,13 @@ struct LocalServices {
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
     world.clients().SetVibrator(vibrator.get());
+    InstallAds(world);
+  }
+
+  // Adverts write nothing to disk, so unattended runs get them too and show what a player sees.
+  void InstallAds(engine::World& world) {
+    ads = std::make_unique<engine::LocalAdClient>(world);
+    world.clients().SetAds(ads.get());
   }
 };
 
@@ -208,6 +217,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   engine::Renderer renderer(device, render_options);
   if (!unattended)
     services.Install(world, data);
+  else
+    services.InstallAds(world);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
   world.application().SetSystemLanguage(engine::PreferredLanguage());
   world.application().SetUrlOpener([&log](const std::string& url) {
