@@ -87,12 +87,12 @@ bool ProgramBinaryCache::Load(unsigned program, const ProgramSource& source) con
   std::uint32_t format = 0;
   in.read(magic, sizeof magic);
   in.read(reinterpret_cast<char*>(&format), sizeof format);
-  const std::vector<char> binary{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-  if (!in.eof() || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || binary.empty() ||
-      binary.size() > kMaxBinaryBytes) {
+  if (!in || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
     return false;
-  }
+  const std::vector<char> binary((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+  if (binary.empty() || binary.size() > kMaxBinaryBytes)
+    return false;
   const auto program_binary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(program_binary_);
   program_binary(program, format, binary.data(), static_cast<GLint>(binary.size()));
   GLint linked = GL_FALSE;

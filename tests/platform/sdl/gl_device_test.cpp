@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_device.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -194,10 +195,19 @@ TEST_F(GlDeviceFixture, ProgramsComeBackFromTheirKeptBinaryAndADamagedOneIsRebui
   const std::filesystem::path kept = kept_files()[0];
   const auto kept_size = std::filesystem::file_size(kept);
 
+  const auto loads = [&] {
+    const GLuint program = glCreateProgram();
+    const bool loaded = cache.Load(program, source);
+    glDeleteProgram(program);
+    return loaded;
+  };
+  EXPECT_TRUE(loads());
+
   for (const char* damage : {"", "not a program binary", "SBPROG01\x01\x02\x03\x04garbage"}) {
     SCOPED_TRACE(testing::Message() << "file holding \"" << damage << "\"");
     if (*damage) {
       std::ofstream(kept, std::ios::binary | std::ios::trunc) << damage;
+      EXPECT_FALSE(loads());
     }
     lines.clear();
     flat = Build(source);
@@ -206,6 +216,7 @@ TEST_F(GlDeviceFixture, ProgramsComeBackFromTheirKeptBinaryAndADamagedOneIsRebui
     ExpectNear(Pixel(8, 8), {0, 255, 0, 255});
     EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(std::filesystem::file_size(kept), kept_size) << "a good binary is in place again";
+    EXPECT_TRUE(loads());
   }
   std::filesystem::remove_all(folder);
 }
