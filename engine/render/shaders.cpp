@@ -22,11 +22,11 @@ uniform vec3 u_emission;
 uniform float u_specular;
 uniform float u_lighting;
 uniform vec2 u_fog;
+uniform vec3 u_fog_color;
 uniform vec2 u_uv_offset;
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_shine;
-varying float v_fog;
+varying vec3 v_add;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   vec3 normal = normalize((u_model * vec4(a_normal * u_normal_scale, 0.0)).xyz);
@@ -43,9 +43,12 @@ void main() {
   vec3 light = u_ambient + u_light_color * diffuse + u_rim_color * rim;
   light = mix(vec3(1.0), light, u_lighting);
   // Emission is light of the surface's own: it glows as bright as its texture and vertex colour.
-  v_color = vec4(a_color.rgb * (u_color.rgb * light + u_emission), a_color.a * u_color.a);
-  v_shine = shine * u_lighting;
-  v_fog = clamp((distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  vec3 tint = a_color.rgb * (u_color.rgb * light + u_emission);
+  float fog = clamp((distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  // The fog's mix and the highlight are folded in here, so a pixel costs one multiply and one
+  // add after its texel: mix(texel * tint + shine, fog colour, fog) rearranged.
+  v_color = vec4(tint * (1.0 - fog), a_color.a * u_color.a);
+  v_add = vec3(shine * u_lighting * (1.0 - fog)) + u_fog_color * fog;
   v_uv = a_uv + u_uv_offset;
   gl_Position = u_view_projection * world;
 }
@@ -53,14 +56,12 @@ void main() {
   source.fragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
-uniform vec3 u_fog_color;
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_shine;
-varying float v_fog;
+varying vec3 v_add;
 void main() {
   vec4 c = texture2D(u_texture, v_uv) * v_color;
-  gl_FragColor = vec4(mix(c.rgb + vec3(v_shine), u_fog_color, v_fog), c.a);
+  gl_FragColor = vec4(c.rgb + v_add, c.a);
 }
 )";
   source.attributes = {"a_position", "a_normal", "a_uv", "a_color"};
