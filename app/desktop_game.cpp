@@ -228,6 +228,9 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
 
   window->SyncScreen(world.screen());
   world.OpenScene(kFirstScene);
+  // The benchmark times a returning player's run: a first run stands still under the tutorial.
+  if (options.bench)
+    prefs.SetInt("Tutorial0", 1);
   for (const auto& [key, value] : options.prefs)
     SetPreference(prefs, key, value);
 

@@ -16,7 +16,8 @@
 // --size WxH       window size in pixels, over the remembered one
 // --pref KEY=VALUE a preference set after the bootstrap (integers, decimals or text), for tests
 // --bench          unpaced 1080x1920 (unless --size): prints start-up time to the first
-//                  presented frame, mean frame time of a run in "Game", draw calls and memory
+//                  presented frame, mean frame time of a run in "Game" (a returning player's,
+//                  past the tutorial; --pref Tutorial0=0 for a first run), draw calls and memory
 #pragma once
 
 #include <cstdint>

@@ -22,20 +22,6 @@ Renderer::~Renderer() {
   device_->DestroyProgram(ui_program_);
 }
 
-void Renderer::Prewarm(int width, int height) {
-  device_->BindRenderTarget({});
-  device_->SetViewport(0, 0, std::max(width, 1), std::max(height, 1));
-  device_->SetDepthTest(false);
-  device_->SetBlendMode(BlendMode::kAlpha);
-  batch_.Begin(ui_program_, width, height);
-  const Color clear{1, 1, 1, 0};
-  batch_.AddQuad(ui_.atlas_texture(), {{0, 0}, {0, 0}, clear}, {{1, 0}, {0, 0}, clear},
-                 {{1, 1}, {0, 0}, clear}, {{0, 1}, {0, 0}, clear});
-  batch_.Flush();
-  device_->SetBlendMode(BlendMode::kOpaque);
-  device_->Finish();
-}
-
 void Renderer::Draw(World& world, int width, int height) {
   device_->BeginFrame();
   stats_ = {};

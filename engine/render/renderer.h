@@ -40,11 +40,6 @@ class Renderer {
   void SetHalfResolutionScene(bool half) { half_scene_ = half; }
   bool half_resolution_scene() const { return half_scene_; }
 
-  // Draws one invisible interface quad into the window's framebuffer and waits for it, so a
-  // driver that compiles programs at their first draw does it now (while the caller has time to
-  // spare) rather than in the first frame.
-  void Prewarm(int width, int height);
-
   // Draws the frame into the window's framebuffer, `width` x `height` pixels; starts the
   // device's draw call count for the frame.
   void Draw(World& world, int width, int height);
