@@ -270,7 +270,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     if (input.keys().submit)
       world.ui_events().PressFocused();
     window->SyncScreen(world.screen());
-    const double step = unattended ? kFixedFrame : clock.Tick(NowSeconds());
+    // The first frame is the launch's time zero in both: a fade in starts from black.
+    const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
     ++frames;
     if (!asked_for_target) {
