@@ -1,17 +1,21 @@
 #include "platform/local/house_advert_views.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
 #include "platform/local/advert_countdown.h"
 
 namespace engine {
 namespace {
+
+using ui::Box;
+using ui::Panel;
+using ui::Stretch;
 
 constexpr Color kSpace{0.02f, 0.025f, 0.07f, 1};
 constexpr Color kCardFace{0.07f, 0.085f, 0.2f, 1};
@@ -29,23 +33,6 @@ constexpr Star kStars[] = {{0.08f, 0.86f, 10}, {0.9f, 0.8f, 14},   {0.16f, 0.74f
                            {0.82f, 0.93f, 8},  {0.06f, 0.22f, 12}, {0.93f, 0.28f, 8},
                            {0.2f, 0.27f, 8},   {0.76f, 0.2f, 10},  {0.5f, 0.77f, 8}};
 
-AnchoredRect Stretch(Vec2 inset = {0, 0}) {
-  AnchoredRect r;
-  r.anchor_min = {0, 0};
-  r.anchor_max = {1, 1};
-  r.size_delta = {-2 * inset.x, -2 * inset.y};
-  return r;
-}
-
-// A box of `size` whose pivot sits on the parent's point `anchor`, moved by `offset`.
-AnchoredRect Box(Vec2 anchor, Vec2 offset, Vec2 size) {
-  AnchoredRect r;
-  r.anchor_min = r.anchor_max = r.pivot = anchor;
-  r.anchored_position = offset;
-  r.size_delta = size;
-  return r;
-}
-
 // A row spanning the parent's width less `inset` on each side, `height` tall, its pivot at the
 // parent's height fraction `y` (and its own, so 1 hangs it from the top), moved by `offset_y`.
 AnchoredRect Row(float y, float offset_y, float height, float inset) {
@@ -58,37 +45,20 @@ AnchoredRect Row(float y, float offset_y, float height, float inset) {
   return r;
 }
 
-Object& Element(World& world, Object* parent, std::string name, const AnchoredRect& layout) {
-  Object& o = world.CreateObject(std::move(name), parent);
-  o.AddComponent<RectTransform>().layout = layout;
-  return o;
-}
-
-Image& Panel(World& world, Object& parent, std::string name, const AnchoredRect& layout,
-             Color color) {
-  auto& image = Element(world, &parent, std::move(name), layout).AddComponent<Image>();
-  image.color = color;
-  return image;
-}
-
-Label& Text(World& world, Object& parent, std::string name, const AnchoredRect& layout,
-            std::string text, float font_size, Color color) {
-  auto& label = Element(world, &parent, std::move(name), layout).AddComponent<Label>();
-  label.text = std::move(text);
-  label.font_size = font_size;
-  label.color = color;
-  label.rich_text = false;
-  label.raycast_target = false;
-  return label;
-}
-
 // A root canvas fitted as the game's are, kept when the game switches scenes.
 Object& KeptCanvas(World& world, std::string name, int sort_order) {
-  Object& root = Element(world, nullptr, std::move(name), Stretch());
-  root.AddComponent<Canvas>().sort_order = sort_order;
-  root.AddComponent<CanvasScaler>().match = 0.5f;
+  Object& root = ui::Canvas(world, std::move(name), sort_order);
   world.KeepAcrossScenes(root);
   return root;
+}
+
+// Plain text: the house adverts carry no markup.
+Label& Text(World& world, Object& parent, std::string name, const AnchoredRect& layout,
+            std::string text, float font_size, Color color) {
+  Label& label =
+      ui::Text(world, parent, std::move(name), layout, std::move(text), font_size, color);
+  label.rich_text = false;
+  return label;
 }
 
 }  // namespace
