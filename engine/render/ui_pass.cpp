@@ -258,8 +258,7 @@ void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform)
   const Vec2 uv = atlas_.solid_uv();
   UiVertex fan[2 + 4 * kCornerSteps];
   int count = 0;
-  fan[count++] = {transform.Apply({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}), uv,
-                  color};
+  fan[count++] = {transform.Apply(rect.Centre()), uv, color};
   // Corners anticlockwise from the bottom right, each a quarter circle.
   const Vec2 centres[4] = {{rect.x + rect.width - radius, rect.y + radius},
                            {rect.x + rect.width - radius, rect.y + rect.height - radius},
@@ -316,7 +315,7 @@ void UiPass::EmitLabel(const Label& label, const Rect& rect, const Affine& trans
   settings.align = AlignOf(label.align);
   layout_.Layout(RunsOf(label), fonts, settings, block_);
 
-  const Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+  const Vec2 centre = rect.Centre();
   const float left = std::round(centre.x - settings.wrap_width * 0.5f);
   const float top = std::round(centre.y + block_.height * 0.5f);
   const float alpha = label.color.a;

@@ -14,6 +14,7 @@ struct Rect {
 
   constexpr Vec2 Min() const { return {x, y}; }
   constexpr Vec2 Max() const { return {x + width, y + height}; }
+  constexpr Vec2 Centre() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
   // Half-open: the left and bottom edges are inside, the right and top edges are not, so two
   // rectangles sharing an edge never both take a press. A rectangle with no area, or a negative

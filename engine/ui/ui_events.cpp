@@ -164,8 +164,7 @@ bool UiEvents::PressFocused() {
   if (!control)
     return false;
   const auto* rect = control->GetComponent<RectTransform>();
-  const Rect r = rect ? rect->ScreenRect() : Rect{};
-  const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  const Vec2 centre = rect ? rect->ScreenRect().Centre() : Vec2{};
   const Ref<Object> pressed = control;
   for (Kind kind : {Kind::kDown, Kind::kUp, Kind::kClick}) {
     // A handler may close the window that holds the control.

@@ -832,12 +832,10 @@ Result<std::vector<ColliderInfo>> Harness::Triggers(std::string_view path) const
 // --- Interface -----------------------------------------------------------------------------
 
 Result<TextInfo> Harness::Text(std::string_view path) const {
-  Result<engine::Object*> object = Require(path);
-  if (!object)
-    return Fail(object.error());
-  const auto* label = (*object)->GetComponent<engine::Label>();
-  if (!label)
-    return Fail("\"" + std::string(path) + "\" has no Label");
+  Result<engine::Label*> found = RequireComponent<engine::Label>(path, "Label");
+  if (!found)
+    return Fail(found.error());
+  const engine::Label* label = *found;
   TextInfo info;
   info.raw = label->text;
   info.color = label->color;
@@ -853,12 +851,10 @@ Result<TextInfo> Harness::Text(std::string_view path) const {
 }
 
 Result<ImageInfo> Harness::Image(std::string_view path) const {
-  Result<engine::Object*> object = Require(path);
-  if (!object)
-    return Fail(object.error());
-  const auto* image = (*object)->GetComponent<engine::Image>();
-  if (!image)
-    return Fail("\"" + std::string(path) + "\" has no Image");
+  Result<engine::Image*> found = RequireComponent<engine::Image>(path, "Image");
+  if (!found)
+    return Fail(found.error());
+  const engine::Image* image = *found;
   ImageInfo info;
   info.fill = image->fill_amount;
   if (image->sprite)
@@ -868,12 +864,10 @@ Result<ImageInfo> Harness::Image(std::string_view path) const {
 }
 
 Result<AnimInfo> Harness::Anim(std::string_view path) const {
-  Result<engine::Object*> object = Require(path);
-  if (!object)
-    return Fail(object.error());
-  const auto* animator = (*object)->GetComponent<engine::Animator>();
-  if (!animator)
-    return Fail("\"" + std::string(path) + "\" has no Animator");
+  Result<engine::Animator*> found = RequireComponent<engine::Animator>(path, "Animator");
+  if (!found)
+    return Fail(found.error());
+  const engine::Animator* animator = *found;
   AnimInfo info;
   if (const engine::AnimationState* state = animator->current_state())
     info.state = state->name;
@@ -893,21 +887,17 @@ Status Harness::DeliverUi(std::string_view path, engine::UiEvents::Kind kind) {
   if (!TakesPointerEvents(element))
     return Fail("\"" + std::string(path) + "\" takes no pointer events");
   engine::Vec2 at;
-  if (const auto* rect = element.GetComponent<engine::RectTransform>()) {
-    const engine::Rect r = rect->ScreenRect();
-    at = {r.x + r.width / 2, r.y + r.height / 2};
-  }
+  if (const auto* rect = element.GetComponent<engine::RectTransform>())
+    at = rect->ScreenRect().Centre();
   engine::UiEvents::Deliver(element, kind, at);
   return {};
 }
 
 Status Harness::SetSlider(std::string_view path, float value) {
-  Result<engine::Object*> object = Require(path);
-  if (!object)
-    return Fail(object.error());
-  auto* slider = (*object)->GetComponent<engine::Slider>();
-  if (!slider)
-    return Fail("\"" + std::string(path) + "\" has no Slider");
+  Result<engine::Slider*> found = RequireComponent<engine::Slider>(path, "Slider");
+  if (!found)
+    return Fail(found.error());
+  engine::Slider* slider = *found;
   if (!std::isfinite(value))
     return Fail("a slider value must be a finite number");
   slider->SetValue(value);

@@ -297,6 +297,16 @@ class Harness {
   void PullAudio();
   engine::World& RunningWorld() const;
   Result<engine::Object*> Require(std::string_view path) const;
+  // The component of class `T` (named `class_name` in the refusal) on the object at `path`.
+  template <class T>
+  Result<T*> RequireComponent(std::string_view path, const char* class_name) const {
+    Result<engine::Object*> object = Require(path);
+    if (!object)
+      return Fail(object.error());
+    if (T* component = (*object)->GetComponent<T>())
+      return component;
+    return Fail("\"" + std::string(path) + "\" has no " + class_name);
+  }
   Result<Bound> Bind(const Member& member) const;
   Result<const engine::FieldInfo*> FieldOf(const Bound& bound, std::string_view field) const;
   void RemoveTemporaryFolder();
