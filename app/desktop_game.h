@@ -1,6 +1,6 @@
 // The desktop game in a window: the real game with drawing, sound, keyboard and pad steering,
-// the run's pause on Esc and on focus loss, Enter or Space pressing the focused button, preferences
-// and event records in the data folder; also its screenshot and benchmark modes.
+// the run's pause on Esc and on focus loss, Enter or Space pressing the focused control,
+// preferences and event records in the data folder; also its screenshot and benchmark modes.
 #pragma once
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // Turns the sampled pointer into enter, leave, down, up and click events on interface elements:
 // the topmost element under the pointer that takes presses receives them (or its nearest parent
 // with a handler). A click is a down and an up on the same element. Keyboards and pads press the
-// focused button instead.
+// focused control instead.
 #pragma once
 
 #include <string_view>
