@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -173,24 +172,24 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   settings.seed = options.seed;
   const char* resources = std::getenv("STARBORE_RESOURCES");
   settings.resources_root = resources ? resources : STARBORE_RESOURCES_DIR;
+  // Only the music being heard is resident: a track is synthesised behind the game at a low
+  // priority when it starts (the menu track at once), waiting silent at its start meanwhile, and
+  // dropped a while after it stops. It outlives the world that plays it.
+  music::OnDemandMusic music(music::GameMusicTracks(), music::OnDemandMusic::kDefaultKeepSeconds,
+                             [] { engine::LowerThisThreadPriority(); });
+  music.MakeAhead("MenuMusic");
   engine::World world(settings, prefs);
   world.log().AddListener(to_stderr);
   // The platform's own lines: the window and device are made while the game installs on
   // another thread, and the world's log is the world's.
   engine::Log log;
   log.AddListener(to_stderr);
-  // The music is synthesised behind the game at a low priority, the menu track first: a track
-  // still being made waits silent at its start, and the loading screen fades the music in.
-  std::jthread music([](std::stop_token stop) {
-    engine::LowerThisThreadPriority();
-    music::FinishGameMusic(1, stop);
-  });
   // Installing the game and reading the fonts take about as long as opening a window: both at
   // once bring the first frame forward. Nothing below touches them until the join.
   const std::filesystem::path fonts = FontFolder();
   std::unique_ptr<engine::FontFace> regular, bold;
   std::jthread install([&] {
-    InstallGame(world, GameMusic::kMadeByCaller);
+    InstallGame(world, music::GameAudioWithMusic(music.clips()));
     regular = LoadFont(fonts / "DejaVuSans.ttf", world.log());
     bold = LoadFont(fonts / "DejaVuSans-Bold.ttf", world.log());
   });
@@ -245,6 +244,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   std::optional<engine::SdlAudioSink> sink;
   engine::FrameClock clock;
   long frames = 0;
+  double game_seconds = 0;
   int result = 0;
   while (true) {
     engine::PumpEvents(*window, input);
@@ -273,6 +273,9 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
+    game_seconds += step;
+    // After the step, so a track a voice started on in it is asked for in the same frame.
+    music.Update(world.mixer(), game_seconds);
     ++frames;
     if (!asked_for_target) {
       OpenSceneThroughLoader(world, target);

@@ -1,9 +1,14 @@
 // Cost of synthesizing the game's audio at start-up: everything at once, each track alone, and
-// the effects.
+// the effects; and the desktop's once-a-frame look at which tracks are heard.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio_mixer.h"
 #include "language_sound/music/game_audio.h"
 #include "language_sound/music/game_scores.h"
+#include "language_sound/music/on_demand_music.h"
 #include "language_sound/music/score_renderer.h"
 #include "language_sound/music/sound_effects.h"
 
@@ -42,6 +47,31 @@ void BM_MakeSoundEffects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MakeSoundEffects)->Unit(benchmark::kMillisecond);
+
+// The game's six tracks, one of them playing, among the sixteen voices of a busy frame.
+void BM_OnDemandMusicUpdate(benchmark::State& state) {
+  OnDemandMusic music(GameMusicTracks());
+  engine::AudioMixer mixer(engine::AudioMixerDesc{{{"Master", "", {}}}});
+  const auto effect = MakeClickSound("Click");
+  for (int i = 0; i < 15; ++i) {
+    engine::AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(effect);
+    voice->SetLoop(true);
+    voice->Play();
+  }
+  engine::AudioVoice* track = mixer.CreateVoice();
+  track->SetClip(music.clips().front());
+  track->Play();
+  double now = 0;
+  music.Update(mixer, now);
+  while (!music.clips().front()->filled())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (auto _ : state) {
+    now += 1.0 / 60.0;
+    music.Update(mixer, now);
+  }
+}
+BENCHMARK(BM_OnDemandMusicUpdate);
 
 }  // namespace
 }  // namespace starbore::music

@@ -1,8 +1,6 @@
 #include "scenes/starbore_game.h"
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -52,12 +50,6 @@ engine::AudioMixerDesc GameMixer() {
            {"Sounds", "Master", {"SoundsVolume", "VolumeSounds"}}}};
 }
 
-// The synthesized music and effects, made once per process and shared by every world.
-void AddSounds(engine::World& world) {
-  for (const auto& clip : music::GameAudio())
-    world.assets().Add(clip);
-}
-
 }  // namespace
 
 void RegisterGameClasses() {
@@ -94,15 +86,15 @@ void RegisterGameClasses() {
 }
 
 void InstallGame(engine::World& world) {
-  InstallGame(world, GameMusic::kComplete);
+  InstallGame(world, music::GameAudio());
 }
 
-void InstallGame(engine::World& world, GameMusic music) {
-  if (music == GameMusic::kComplete)
-    music::FinishGameMusic(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+void InstallGame(engine::World& world,
+                 std::span<const std::shared_ptr<const engine::AudioClip>> sounds) {
   RegisterGameClasses();
   world.ConfigureMixer(GameMixer());
-  AddSounds(world);
+  for (const auto& clip : sounds)
+    world.assets().Add(clip);
   world.RegisterScene(kLoadingScene, BuildLoadingScene);
   world.RegisterScene(kMenuScene, BuildMenuScene);
   world.RegisterScene(kGameScene, BuildGameScene);

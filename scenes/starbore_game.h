@@ -3,23 +3,26 @@
 // this way and then opens kFirstScene.
 #pragma once
 
+#include <memory>
+#include <span>
+
 namespace engine {
+class AudioClip;
 class World;
-}
+}  // namespace engine
 
 namespace starbore {
 
 inline constexpr const char* kFirstScene = "Loading";
 
-// When the synthesized music is ready. kComplete: InstallGame returns with every track made, so
-// a world sounds the same on every run. kMadeByCaller: the tracks are silent until the caller's
-// music::FinishGameMusic fills them, so a window can open without waiting for the music.
-enum class GameMusic { kComplete, kMadeByCaller };
-
 // Idempotent; also called by InstallGame.
 void RegisterGameClasses();
-void InstallGame(engine::World& world, GameMusic music);
-// With the music complete.
+// With the process's shared clips, every track made (music::GameAudio), so a world sounds the
+// same on every run.
 void InstallGame(engine::World& world);
+// With `sounds` in their place (every clip music::MakeGameAudio names), such as the desktop's,
+// whose music is made while it is heard.
+void InstallGame(engine::World& world,
+                 std::span<const std::shared_ptr<const engine::AudioClip>> sounds);
 
 }  // namespace starbore

@@ -56,6 +56,13 @@ void AudioClip::Fill(std::span<const float> samples) {
   filled_.store(true, std::memory_order_release);
 }
 
+void AudioClip::DropSamples() {
+  // Nobody reads the samples now, so the order of these two matters only to the next Fill, which
+  // the caller orders after this call.
+  filled_.store(false, std::memory_order_relaxed);
+  std::vector<std::int16_t>().swap(samples_);
+}
+
 std::span<const std::int16_t> AudioClip::samples() const {
   if (!filled())
     return {};

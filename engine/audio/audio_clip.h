@@ -1,7 +1,8 @@
 // A named block of 16-bit PCM samples at the engine's fixed 48 kHz rate, mono or stereo, shared
 // read-only between the voices that play it. A clip can be made before its samples (music that
 // is synthesized while the game already runs): its length is known at once, and it sounds from
-// the moment they are filled in.
+// the moment they are filled in, and it can give them up again (music nobody hears for a while)
+// and be filled anew later.
 #pragma once
 
 #include <atomic>
@@ -41,6 +42,10 @@ class AudioClip {
   // Throws std::invalid_argument when the count is not channels * frames or a sample is not
   // finite, std::logic_error when the clip already has its samples.
   void Fill(std::span<const float> samples);
+  // Frees the samples and makes the clip unfilled again, to be filled anew by Fill. Only while
+  // nothing reads them: no playing voice is on the clip, no Fill runs, and the next Fill is
+  // ordered after this call (by a lock or a thread start).
+  void DropSamples();
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }

@@ -133,6 +133,12 @@ bool AudioMixer::DestroyVoice(AudioVoice* voice) {
   return true;
 }
 
+bool AudioMixer::Plays(const AudioClip& clip) const {
+  return std::any_of(live_voices_.begin(), live_voices_.end(), [&clip](const AudioVoice* voice) {
+    return voice->IsPlaying() && voice->clip().get() == &clip;
+  });
+}
+
 void AudioMixer::Advance(std::size_t frames) {
   UpdateChainGains();
   for (AudioVoice* voice : live_voices_) {

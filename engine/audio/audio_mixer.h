@@ -67,6 +67,9 @@ class AudioMixer {
   AudioVoice* CreateVoice();
   // Returns false for a pointer that is not a live voice of this mixer.
   bool DestroyVoice(AudioVoice* voice);
+  // Whether a live voice is playing `clip` (halted, disabled or waiting for its samples counts
+  // as playing). Allocates nothing, so it can be asked every frame.
+  bool Plays(const AudioClip& clip) const;
 
   // Mixes every playing voice into `interleaved_stereo` (overwritten, 2 * frames floats) and
   // soft-limits the sum into [-1, 1]. Allocates nothing and takes no locks.

@@ -34,6 +34,13 @@ enum class TextureFilter { kNearest, kLinear };
 // Repeat needs power-of-two sizes on devices without full non-power-of-two support; there the
 // device clamps instead and logs it once.
 enum class TextureWrap { kClamp, kRepeat };
+// kRgba8: four bytes a pixel. kLuminanceAlpha8: two bytes a pixel, luminance then alpha, sampled
+// as (l, l, l, a): text coverage in half the memory of RGBA.
+enum class TextureFormat { kRgba8, kLuminanceAlpha8 };
+
+constexpr int BytesPerPixel(TextureFormat format) {
+  return format == TextureFormat::kRgba8 ? 4 : 2;
+}
 
 // A 4x4 matrix for mat4 uniforms, column-major as GLSL reads it.
 struct Matrix4 {
@@ -72,6 +79,7 @@ struct TextureDesc {
   int width = 0, height = 0;  // pixels
   TextureFilter filter = TextureFilter::kLinear;
   TextureWrap wrap = TextureWrap::kClamp;
+  TextureFormat format = TextureFormat::kRgba8;
 };
 
 class RenderDevice {
@@ -104,10 +112,12 @@ class RenderDevice {
   // A sampler2D uniform reads the texture bound to this unit (0 to 7).
   virtual void SetSampler(int uniform, int unit) = 0;
 
-  // `rgba` holds width * height * 4 bytes, bottom row first; empty leaves the texture undefined.
+  // `rgba` holds width * height * BytesPerPixel(desc.format) bytes, bottom row first; empty
+  // leaves the texture undefined.
   virtual TextureHandle CreateTexture(const TextureDesc& desc,
                                       std::span<const std::uint8_t> rgba) = 0;
-  // Rewrites the width x height rectangle whose bottom-left pixel is (x, y).
+  // Rewrites the width x height rectangle whose bottom-left pixel is (x, y), in the texture's
+  // format.
   virtual void UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
                              std::span<const std::uint8_t> rgba) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;

@@ -16,6 +16,7 @@ namespace {
 
 // Rows uploaded at a time when the atlas changes: bounds the staging buffer at a strip.
 constexpr int kUploadStripRows = 64;
+constexpr TextureFormat kAtlasFormat = TextureFormat::kLuminanceAlpha8;
 // Labels not drawn for this many frames lose their parsed runs.
 constexpr long kForgetTextAfterFrames = 120;
 constexpr int kHandleSegments = 20;
@@ -49,9 +50,12 @@ bool SameRgb(Color a, Color b) {
 
 UiPass::UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts, int atlas_size)
     : device_(&device), resources_(&resources), fonts_(fonts), atlas_(atlas_size) {
+  // White with the coverage as alpha, as every interface texture is sampled.
   atlas_texture_ = device.CreateTexture(
-      {atlas_.size(), atlas_.size(), TextureFilter::kLinear, TextureWrap::kClamp}, {});
-  upload_rows_.reserve(static_cast<std::size_t>(atlas_.size()) * kUploadStripRows * 4);
+      {atlas_.size(), atlas_.size(), TextureFilter::kLinear, TextureWrap::kClamp, kAtlasFormat},
+      {});
+  upload_rows_.reserve(static_cast<std::size_t>(atlas_.size()) * kUploadStripRows *
+                       BytesPerPixel(kAtlasFormat));
   canvases_.reserve(16);
   texts_.reserve(256);
 }
@@ -68,13 +72,12 @@ void UiPass::UploadAtlas() {
   const int size = atlas_.size();
   for (int y = region.y; y < region.y + region.height; y += kUploadStripRows) {
     const int rows = std::min(kUploadStripRows, region.y + region.height - y);
-    upload_rows_.resize(static_cast<std::size_t>(region.width) * rows * 4);
+    upload_rows_.resize(static_cast<std::size_t>(region.width) * rows *
+                        BytesPerPixel(kAtlasFormat));
     std::size_t out = 0;
     for (int row = y; row < y + rows; ++row) {
       const std::uint8_t* coverage = &pixels[static_cast<std::size_t>(row) * size + region.x];
       for (int x = 0; x < region.width; ++x) {
-        upload_rows_[out++] = 255;
-        upload_rows_[out++] = 255;
         upload_rows_[out++] = 255;
         upload_rows_[out++] = coverage[x];
       }

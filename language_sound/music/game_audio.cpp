@@ -1,12 +1,8 @@
 #include "language_sound/music/game_audio.h"
 
-#include <algorithm>
-#include <atomic>
-#include <deque>
 #include <future>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "language_sound/music/game_scores.h"
 #include "language_sound/music/score_renderer.h"
@@ -36,29 +32,6 @@ std::vector<Clip> MakeEffects() {
           MakeBurstSound("Burst")};
 }
 
-// GameAudio's clips with what it takes to make the music later: each track's score, its clip
-// still to be filled, and the flag that lets exactly one caller fill it.
-struct SharedAudio {
-  std::vector<Score> scores = MusicScores();
-  std::vector<std::shared_ptr<engine::AudioClip>> music;
-  std::deque<std::once_flag> made{scores.size()};
-  std::vector<Clip> clips;
-
-  SharedAudio() {
-    for (const Score& score : scores) {
-      music.push_back(engine::AudioClip::CreateUnfilled(score.name, 1, ScoreFrames(score)));
-      clips.push_back(music.back());
-    }
-    const std::vector<Clip> effects = MakeEffects();
-    clips.insert(clips.end(), effects.begin(), effects.end());
-  }
-};
-
-SharedAudio& Shared() {
-  static SharedAudio audio;
-  return audio;
-}
-
 }  // namespace
 
 std::vector<Clip> MakeGameAudio() {
@@ -68,32 +41,35 @@ std::vector<Clip> MakeGameAudio() {
     scores.push_back(
         std::async(std::launch::async, [score = std::move(score)] { return RenderScore(score); }));
   }
-  std::vector<Clip> clips;
+  std::vector<Clip> music;
   for (auto& score : scores)
-    clips.push_back(score.get());
-  const std::vector<Clip> effects = MakeEffects();
-  clips.insert(clips.end(), effects.begin(), effects.end());
-  return clips;
+    music.push_back(score.get());
+  return GameAudioWithMusic(music);
 }
 
 const std::vector<Clip>& GameAudio() {
-  return Shared().clips;
+  static const std::vector<Clip> clips = MakeGameAudio();
+  return clips;
 }
 
-void FinishGameMusic(int threads, std::stop_token stop) {
-  SharedAudio& audio = Shared();
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < audio.scores.size() && !stop.stop_requested(); i = next++) {
-      std::call_once(audio.made[i],
-                     [&] { audio.music[i]->Fill(RenderScoreSamples(audio.scores[i])); });
-    }
-  };
-  std::vector<std::jthread> helpers;
-  const int extra = std::clamp(threads, 1, static_cast<int>(audio.scores.size())) - 1;
-  for (int i = 0; i < extra; ++i)
-    helpers.emplace_back(work);
-  work();
+std::vector<OnDemandMusic::Track> GameMusicTracks() {
+  std::vector<OnDemandMusic::Track> tracks;
+  for (Score& score : MusicScores()) {
+    std::string name = score.name;
+    const std::size_t frames = ScoreFrames(score);
+    // A track takes a tenth of a second at most: not worth cutting short on stop.
+    tracks.push_back({std::move(name), frames, [score = std::move(score)](std::stop_token) {
+                        return RenderScoreSamples(score);
+                      }});
+  }
+  return tracks;
+}
+
+std::vector<Clip> GameAudioWithMusic(std::span<const Clip> music) {
+  std::vector<Clip> clips(music.begin(), music.end());
+  const std::vector<Clip> effects = MakeEffects();
+  clips.insert(clips.end(), effects.begin(), effects.end());
+  return clips;
 }
 
 }  // namespace starbore::music

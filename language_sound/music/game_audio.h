@@ -3,10 +3,11 @@
 #pragma once
 
 #include <memory>
-#include <stop_token>
+#include <span>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "language_sound/music/on_demand_music.h"
 
 namespace starbore::music {
 
@@ -15,15 +16,17 @@ namespace starbore::music {
 // Burst (a checkpoint gate bursting). Every clip made completely, afresh.
 std::vector<std::shared_ptr<const engine::AudioClip>> MakeGameAudio();
 
-// The same clips, made on the first call and shared by every world in the process from then on.
-// The effects are complete at once; the music tracks have their full length at once and their
-// samples once FinishGameMusic has made them, so a game can start before its music is done.
+// MakeGameAudio's clips, made on the first call and shared by every world in the process from
+// then on, so the worlds of one process sound the same and pay for the music once.
 const std::vector<std::shared_ptr<const engine::AudioClip>>& GameAudio();
 
-// Synthesizes the music of GameAudio() not made yet on up to `threads` threads, in the order a
-// player first hears it (the menu track first), and returns when every track is filled. Calls
-// may overlap: each track is made once, and a caller waits for a track another one is making.
-// When `stop` is requested, returns after the tracks in hand, leaving the rest unfilled.
-void FinishGameMusic(int threads, std::stop_token stop = {});
+// The music tracks of MakeGameAudio as an OnDemandMusic makes them, in the order a player first
+// hears them (the menu track first).
+std::vector<OnDemandMusic::Track> GameMusicTracks();
+
+// MakeGameAudio's clips with `music` (an OnDemandMusic's clips of GameMusicTracks) in place of
+// the tracks, and the effects made afresh.
+std::vector<std::shared_ptr<const engine::AudioClip>> GameAudioWithMusic(
+    std::span<const std::shared_ptr<const engine::AudioClip>> music);
 
 }  // namespace starbore::music

@@ -15,6 +15,10 @@ bool IsPowerOfTwo(int n) {
   return n > 0 && (n & (n - 1)) == 0;
 }
 
+GLenum GlFormat(TextureFormat format) {
+  return format == TextureFormat::kRgba8 ? GL_RGBA : GL_LUMINANCE_ALPHA;
+}
+
 std::string ShaderLog(GLuint shader) {
   GLint length = 0;
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
@@ -66,6 +70,8 @@ GlDevice::GlDevice(const Log& log) : log_(&log) {
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Rows of two-byte pixels need not start on four-byte boundaries.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 GlDevice::~GlDevice() {
@@ -327,8 +333,8 @@ void GlDevice::RestoreActiveUnit() {
 }
 
 TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) {
-  std::size_t bytes =
-      static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height) * 4;
+  std::size_t bytes = static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height) *
+                      static_cast<std::size_t>(BytesPerPixel(desc.format));
   if (desc.width <= 0 || desc.height <= 0 || (!rgba.empty() && rgba.size() < bytes)) {
     Misuse("texture with a bad size or too few pixels");
     return {};
@@ -342,7 +348,7 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const s
       log_->Write("Render: this device repeats only power-of-two textures; clamping instead");
     }
   }
-  Texture texture{0, desc.width, desc.height, false};
+  Texture texture{0, desc.width, desc.height, false, desc.format};
   glGenTextures(1, &texture.name);
   BindForUpload(texture.name);
   GLint filter = desc.filter == TextureFilter::kLinear ? GL_LINEAR : GL_NEAREST;
@@ -351,8 +357,9 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const s
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rgba.empty() ? nullptr : rgba.data());
+  const GLenum format = GlFormat(desc.format);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), desc.width, desc.height, 0, format,
+               GL_UNSIGNED_BYTE, rgba.empty() ? nullptr : rgba.data());
   RestoreActiveUnit();
   return {textures_.Add(texture)};
 }
@@ -360,15 +367,18 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const s
 void GlDevice::UpdateTexture(TextureHandle handle, int x, int y, int width, int height,
                              std::span<const std::uint8_t> rgba) {
   Texture* texture = textures_.Find(handle.id);
+  const int pixel_bytes = texture ? BytesPerPixel(texture->format) : 4;
   std::size_t bytes = static_cast<std::size_t>(width > 0 ? width : 0) *
-                      static_cast<std::size_t>(height > 0 ? height : 0) * 4;
+                      static_cast<std::size_t>(height > 0 ? height : 0) *
+                      static_cast<std::size_t>(pixel_bytes);
   if (!texture || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture->width ||
       y + height > texture->height || rgba.size() < bytes) {
     Misuse("texture update outside the texture or with too few pixels");
     return;
   }
   BindForUpload(texture->name);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GlFormat(texture->format),
+                  GL_UNSIGNED_BYTE, rgba.data());
   RestoreActiveUnit();
 }
 

@@ -89,6 +89,7 @@ class GlDevice final : public RenderDevice {
     std::uint32_t name = 0;
     int width = 0, height = 0;
     bool owned_by_target = false;
+    TextureFormat format = TextureFormat::kRgba8;
   };
   struct Target {
     std::uint32_t framebuffer = 0, depth = 0;

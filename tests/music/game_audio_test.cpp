@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -31,22 +32,7 @@ double Rms(std::span<const float> samples) {
   return std::sqrt(energy / static_cast<double>(samples.size()));
 }
 
-// The process's clips with every track made.
-class GameAudioTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() { FinishGameMusic(4); }
-};
-
-TEST(GameAudio, TracksHaveTheirLengthAtOnceAndOverlappingCallersFillEachOnce) {
-  for (const auto& clip : GameAudio())
-    EXPECT_GT(clip->frames(), 0u) << clip->name();
-  std::jthread other([] { FinishGameMusic(2); });
-  FinishGameMusic(1);
-  for (const auto& clip : GameAudio())
-    EXPECT_TRUE(clip->filled()) << clip->name() << ": made by the time either call returns";
-}
-
-TEST_F(GameAudioTest, EveryClipTheScenesNameIsThere) {
+TEST(GameAudio, EveryClipTheScenesNameIsThere) {
   std::set<std::string> names;
   for (const auto& clip : GameAudio())
     names.insert(clip->name());
@@ -58,7 +44,7 @@ TEST_F(GameAudioTest, EveryClipTheScenesNameIsThere) {
   EXPECT_EQ(GameAudio().size(), expected.size()) << "a name is used twice";
 }
 
-TEST_F(GameAudioTest, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
+TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
   for (const auto& clip : GameAudio()) {
     if (!kMusic.contains(clip->name()))
       continue;
@@ -82,7 +68,7 @@ TEST_F(GameAudioTest, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
   }
 }
 
-TEST_F(GameAudioTest, NothingClipsAndEffectsStartAndEndInSilence) {
+TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
   for (const auto& clip : GameAudio()) {
     SCOPED_TRACE(clip->name());
     const auto samples = clip->DecodeSamples();
@@ -98,14 +84,26 @@ TEST_F(GameAudioTest, NothingClipsAndEffectsStartAndEndInSilence) {
   }
 }
 
-TEST_F(GameAudioTest, EveryGenerationGivesTheSameSamples) {
+TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
+  OnDemandMusic on_demand(GameMusicTracks());
+  for (const auto& clip : on_demand.clips())
+    ASSERT_TRUE(on_demand.MakeAhead(clip->name()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!std::ranges::all_of(on_demand.clips(), [](const auto& clip) { return clip->filled(); })) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the worker never made them";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
   const auto fresh = MakeGameAudio();
   const auto& shared = GameAudio();
-  ASSERT_EQ(fresh.size(), shared.size());
-  for (std::size_t i = 0; i < fresh.size(); ++i) {
-    SCOPED_TRACE(fresh[i]->name());
-    EXPECT_EQ(fresh[i]->name(), shared[i]->name());
-    EXPECT_TRUE(std::ranges::equal(fresh[i]->DecodeSamples(), shared[i]->DecodeSamples()));
+  const auto made_on_demand = GameAudioWithMusic(on_demand.clips());
+  for (const auto* other : {&shared, &made_on_demand}) {
+    ASSERT_EQ(fresh.size(), other->size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      SCOPED_TRACE(fresh[i]->name());
+      EXPECT_EQ(fresh[i]->name(), (*other)[i]->name());
+      EXPECT_TRUE(std::ranges::equal(fresh[i]->DecodeSamples(), (*other)[i]->DecodeSamples()));
+    }
   }
   EXPECT_EQ(&GameAudio(), &shared) << "made once";
 }

@@ -76,5 +76,21 @@ TEST(AudioClip, AnUnfilledClipHasItsLengthAndNoSamplesUntilFilledOnce) {
                std::invalid_argument);
 }
 
+TEST(AudioClip, DroppedSamplesLeaveTheLengthAndCanBeFilledAgain) {
+  const auto clip = AudioClip::CreateUnfilled("again", 2, 3);
+  clip->Fill(std::vector<float>(6, 0.5f));
+  clip->DropSamples();
+  EXPECT_FALSE(clip->filled());
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_EQ(clip->frames(), 3u);
+
+  std::thread filler([&clip] { clip->Fill(std::vector<float>(6, -0.25f)); });
+  filler.join();
+  ASSERT_TRUE(clip->filled());
+  EXPECT_EQ(clip->samples().size(), 6u);
+  EXPECT_EQ(clip->samples()[5], -8192) << "the new samples, not the old";
+  EXPECT_THROW(clip->Fill(std::vector<float>(6, 0.0f)), std::logic_error);
+}
+
 }  // namespace
 }  // namespace engine

@@ -310,6 +310,45 @@ TEST_F(AudioRender, AVoiceOnAnUnfilledClipWaitsAtItsStartUntilTheSamplesAreIn) {
   EXPECT_EQ(out[2 * 99], 99 * kRampSlope) << "plays from its first frame";
 }
 
+TEST_F(AudioRender, AVoiceOnADroppedClipWaitsAgainUntilItIsRefilled) {
+  const auto clip = AudioClip::CreateUnfilled("again", 1, 1000);
+  clip->Fill(std::vector<float>(1000, 0.25f));
+  AudioVoice* voice = Play(clip);
+  EXPECT_EQ(Render(mixer_, 10)[0], 0.25f);
+
+  voice->Stop();
+  clip->DropSamples();
+  voice->Play();
+  for (float sample : Render(mixer_, 256))
+    ASSERT_EQ(sample, 0.0f);
+  EXPECT_EQ(voice->position_seconds(), 0.0);
+
+  clip->Fill(std::vector<float>(1000, 0.5f));
+  EXPECT_EQ(Render(mixer_, 10)[0], 0.5f) << "starts at full gain with the new samples";
+}
+
+TEST_F(AudioRender, PlaysTellsWhetherALiveVoiceIsPlayingTheClip) {
+  const auto clip = Constant(0.25f, 100);
+  const auto other = Constant(0.25f, 100);
+  EXPECT_FALSE(mixer_.Plays(*clip)) << "no voice";
+  AudioVoice* voice = mixer_.CreateVoice();
+  voice->SetClip(clip);
+  EXPECT_FALSE(mixer_.Plays(*clip)) << "set, not started";
+  voice->Play();
+  EXPECT_TRUE(mixer_.Plays(*clip));
+  EXPECT_FALSE(mixer_.Plays(*other));
+  voice->SetEnabled(false);
+  voice->SetPitch(0.0f);
+  EXPECT_TRUE(mixer_.Plays(*clip)) << "muted and halted, it still holds its place";
+  voice->SetEnabled(true);
+  voice->SetPitch(1.0f);
+  Render(mixer_, 200);
+  EXPECT_FALSE(mixer_.Plays(*clip)) << "a one-shot past its end";
+  voice->Play();
+  ASSERT_TRUE(mixer_.DestroyVoice(voice));
+  EXPECT_FALSE(mixer_.Plays(*clip)) << "destroyed while playing";
+}
+
 TEST_F(AudioRender, GainChangesRampInsteadOfJumping) {
   Play(Constant(0.5f, 48000), "Sounds")->SetVolume(1.0f);
   Render(mixer_, 10);

@@ -64,7 +64,8 @@ class RecordingDevice final : public RenderDevice {
                               std::span<const std::uint8_t> rgba) override {
     Texture& t = textures[++next_];
     t.desc = desc;
-    t.rgba.assign(static_cast<std::size_t>(desc.width) * desc.height * 4, 0);
+    t.rgba.assign(static_cast<std::size_t>(desc.width) * desc.height * BytesPerPixel(desc.format),
+                  0);
     if (!rgba.empty())
       std::copy(rgba.begin(), rgba.end(), t.rgba.begin());
     return {next_};
@@ -73,9 +74,11 @@ class RecordingDevice final : public RenderDevice {
                      std::span<const std::uint8_t> rgba) override {
     Texture& t = textures[h.id];
     ++t.updates;
+    const int bytes = BytesPerPixel(t.desc.format);
     for (int row = 0; row < height; ++row) {
-      std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(row) * w * 4, w * 4,
-                  t.rgba.begin() + (static_cast<std::ptrdiff_t>(y + row) * t.desc.width + x) * 4);
+      std::copy_n(
+          rgba.begin() + static_cast<std::ptrdiff_t>(row) * w * bytes, w * bytes,
+          t.rgba.begin() + (static_cast<std::ptrdiff_t>(y + row) * t.desc.width + x) * bytes);
     }
   }
   void DestroyTexture(TextureHandle h) override { textures.erase(h.id); }

@@ -281,10 +281,18 @@ TEST_F(RendererTest, LabelsSetGlyphsInsideTheirRectAtTheCanvasScale) {
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0]->vertices.size() / 8, glyphs.size() * 2);
   // The glyphs reached the atlas texture the draw samples.
+  // It is white, the coverage its alpha, two bytes a pixel.
   const auto& atlas = device.textures.at(draws[0]->texture);
   EXPECT_GT(atlas.updates, 0);
-  EXPECT_TRUE(std::any_of(atlas.rgba.begin() + 3, atlas.rgba.end(),
-                          [](std::uint8_t a) { return a > 200; }));
+  ASSERT_EQ(atlas.desc.format, TextureFormat::kLuminanceAlpha8);
+  bool inked = false;
+  for (std::size_t i = 0; i + 1 < atlas.rgba.size(); i += 2) {
+    inked |= atlas.rgba[i + 1] > 200;
+    if (atlas.rgba[i + 1] > 0) {
+      ASSERT_EQ(atlas.rgba[i], 255) << "pixel " << i / 2;
+    }
+  }
+  EXPECT_TRUE(inked);
 }
 
 TEST_F(RendererTest, AnOpaqueFullScreenCoverHidesEverythingBeneathIt) {

@@ -311,6 +311,32 @@ TEST_F(GlDeviceFixture, TexturePixelsStartAtTheBottomRowAndUpdateInPlace) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST_F(GlDeviceFixture, LuminanceAlphaTexturesSampleAsGreyWithAlphaAndUpdateInPlace) {
+  // Rows of three two-byte pixels: six bytes, not a multiple of four.
+  const std::uint8_t pixels[] = {255, 0,   255, 128, 255, 255,  // bottom row
+                                 0,   255, 100, 200, 255, 64};  // top row
+  const TextureDesc desc{3, 2, TextureFilter::kNearest, TextureWrap::kClamp,
+                         TextureFormat::kLuminanceAlpha8};
+  TextureHandle texture = device->CreateTexture(desc, pixels);
+  ASSERT_TRUE(texture);
+  device->SetViewport(0, 0, 3, 2);
+  DrawTextured(texture, 1);
+  EXPECT_EQ(Row(0, 3),
+            (std::vector<Rgba>{{255, 255, 255, 0}, {255, 255, 255, 128}, {255, 255, 255, 255}}));
+  EXPECT_EQ(Row(1, 3),
+            (std::vector<Rgba>{{0, 0, 0, 255}, {100, 100, 100, 200}, {255, 255, 255, 64}}));
+
+  const std::uint8_t update[] = {255, 7, 255, 9};
+  device->UpdateTexture(texture, 1, 1, 2, 1, update);
+  DrawTextured(texture, 1);
+  EXPECT_EQ(Row(1, 3), (std::vector<Rgba>{{0, 0, 0, 255}, {255, 255, 255, 7}, {255, 255, 255, 9}}));
+
+  lines.clear();
+  device->UpdateTexture(texture, 0, 0, 3, 1, update);  // two bytes short of a row
+  EXPECT_EQ(lines.size(), 1u);
+  device->DestroyTexture(texture);
+}
+
 TEST_F(GlDeviceFixture, RenderTargetIsSampledAsATexture) {
   RenderTargetHandle half = device->CreateRenderTarget(8, 8, TextureFilter::kLinear, false);
   ASSERT_TRUE(half);

@@ -1,0 +1,98 @@
+#include "language_sound/music/on_demand_music.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace starbore::music {
+
+OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds,
+                             std::function<void()> on_worker_start)
+    : keep_seconds_(keep_seconds), on_worker_start_(std::move(on_worker_start)) {
+  slots_.reserve(tracks.size());
+  clips_.reserve(tracks.size());
+  for (Track& track : tracks) {
+    Slot& slot = slots_.emplace_back();
+    slot.clip = engine::AudioClip::CreateUnfilled(std::move(track.name), 1, track.frames);
+    slot.render = std::move(track.render);
+    clips_.push_back(slot.clip);
+  }
+  worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+}
+
+OnDemandMusic::~OnDemandMusic() = default;
+
+bool OnDemandMusic::MakeAhead(std::string_view name) {
+  const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                  [name](const Slot& slot) { return slot.clip->name() == name; });
+  if (found == slots_.end())
+    return false;
+  {
+    const std::lock_guard lock(mutex_);
+    Ask(*found);
+  }
+  asked_.notify_one();
+  return true;
+}
+
+void OnDemandMusic::Update(const engine::AudioMixer& mixer, double now_seconds) {
+  bool asked = false;
+  {
+    const std::lock_guard lock(mutex_);
+    for (Slot& slot : slots_) {
+      if (mixer.Plays(*slot.clip)) {
+        slot.heard_at = now_seconds;
+        asked |= slot.state == State::kUnmade;
+        Ask(slot);
+      } else if (slot.state != State::kMade) {
+        // A track made ahead, or left while it was being made, has its keep time from when it
+        // is ready.
+        slot.heard_at = now_seconds;
+      } else if (now_seconds - slot.heard_at >= keep_seconds_) {
+        // No voice plays it and the worker only touches tracks asked for: nothing reads the
+        // samples, and the next Fill is ordered after this by the lock.
+        slot.clip->DropSamples();
+        slot.state = State::kUnmade;
+      }
+    }
+  }
+  if (asked)
+    asked_.notify_one();
+}
+
+void OnDemandMusic::Ask(Slot& slot) {
+  if (slot.state != State::kUnmade)
+    return;
+  slot.state = State::kAsked;
+  slot.asked = ++asks_;
+}
+
+void OnDemandMusic::Work(std::stop_token stop) {
+  if (on_worker_start_)
+    on_worker_start_();
+  std::unique_lock lock(mutex_);
+  while (true) {
+    Slot* next = nullptr;
+    const auto find_asked = [&] {
+      next = nullptr;
+      for (Slot& slot : slots_) {
+        if (slot.state == State::kAsked && (!next || slot.asked < next->asked))
+          next = &slot;
+      }
+      return next != nullptr;
+    };
+    asked_.wait(lock, stop, find_asked);
+    if (stop.stop_requested())
+      return;
+    next->state = State::kMaking;
+    lock.unlock();
+    std::vector<float> samples = next->render(stop);
+    if (stop.stop_requested())
+      return;
+    next->clip->Fill(samples);
+    samples = {};
+    lock.lock();
+    next->state = State::kMade;
+  }
+}
+
+}  // namespace starbore::music
