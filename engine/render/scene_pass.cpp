@@ -276,8 +276,15 @@ bool ScenePass::Draw(World& world, int width, int height) {
   device_->SetSampler(shaders::kLitTexture, 0);
   device_->SetBlendMode(BlendMode::kOpaque);
   device_->SetUniform(shaders::kLitFogColor, Rgb(look_.space));
-  for (const Item& item : opaque_)
-    DrawLit(item);
+  // The driver is handed the nearer half and then the rest, so a software rasterizer shades the
+  // big near surfaces while the far ones, the backdrop and the interface are still being set up.
+  const std::size_t nearer_half = opaque_.size() / 2;
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    DrawLit(opaque_[i]);
+    if (i + 1 == nearer_half)
+      device_->Submit();
+  }
+  device_->Submit();
 
   // The backdrop, behind everything drawn so far.
   DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));

@@ -241,6 +241,19 @@ TEST_F(RendererTest, AMeshWhollyPastItsFarDistanceDrawsItsCoarseStandIn) {
   EXPECT_EQ(counts, (std::vector<int>{3, 3, 6}));
 }
 
+TEST_F(RendererTest, TheNearerOpaqueHalfAndThenTheRestGoToTheDeviceBeforeTheBackdrop) {
+  Camera();
+  const auto mesh = Triangle("t");
+  for (float z : {9.0f, 3.0f, 5.0f, 7.0f, 4.0f})
+    Drawn(mesh, {0, 0, z});
+  Drawn(mesh, {0, 0, 6}, "transparent");
+  Frame();
+  // Five opaque draws: submitted after the nearest two and after all five, before the sky.
+  EXPECT_EQ(device.submitted_after, (std::vector<int>{2, 5}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(device.draws[static_cast<std::size_t>(i)].index_count, 3);
+}
+
 TEST_F(RendererTest, SkyMaterialsFollowTheCameraAndReplaceTheBuiltInBackdrop) {
   // Far down the tube: a sky left at the origin would be out of reach without following.
   Camera().node().SetLocalPosition({0, 0, 2000});
