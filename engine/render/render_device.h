@@ -144,6 +144,9 @@ class RenderDevice {
   // height * 4 bytes).
   virtual void ReadPixels(int x, int y, int width, int height, std::span<std::uint8_t> rgba) = 0;
 
+  // Hands what was asked so far on to the GPU without waiting for it. A software rasterizer
+  // starts shading it on its worker threads while the rest of the frame is still being recorded.
+  virtual void Submit() = 0;
   // Waits until the GPU has carried out everything asked of it so far (for timing).
   virtual void Finish() = 0;
 

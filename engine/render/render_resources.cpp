@@ -1,5 +1,6 @@
 #include "engine/render/render_resources.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -48,6 +49,18 @@ const GpuMesh* RenderResources::Upload(const std::shared_ptr<const Mesh>& mesh) 
       std::span<const float>(floats, mesh->vertices.size() * 12), BufferUsage::kStatic);
   entry.gpu.indices = device_->CreateIndexBuffer(mesh->indices, BufferUsage::kStatic);
   entry.gpu.index_count = static_cast<int>(mesh->indices.size());
+  // About the middle of the box: close enough to the smallest sphere for the meshes drawn here.
+  Vec3 low = mesh->vertices.front().position, high = low;
+  for (const MeshVertex& v : mesh->vertices) {
+    low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
+           std::min(low.z, v.position.z)};
+    high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+            std::max(high.z, v.position.z)};
+  }
+  entry.gpu.centre = (low + high) * 0.5f;
+  entry.gpu.radius = 0;
+  for (const MeshVertex& v : mesh->vertices)
+    entry.gpu.radius = std::max(entry.gpu.radius, (v.position - entry.gpu.centre).Length());
   return &entry.gpu;
 }
 

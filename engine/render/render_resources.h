@@ -19,6 +19,9 @@ struct GpuMesh {
   VertexBufferHandle vertices;
   IndexBufferHandle indices;
   int index_count = 0;
+  // A sphere about the vertices, in the mesh's own space.
+  Vec3 centre;
+  float radius = 0;
 };
 
 class RenderResources {

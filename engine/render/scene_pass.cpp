@@ -181,7 +181,15 @@ void ScenePass::Collect(const Object& object, Vec3 position, Quat rotation, Vec3
       const Vec3 inverse_square{scale.x != 0 ? 1 / (scale.x * scale.x) : 0,
                                 scale.y != 0 ? 1 / (scale.y * scale.y) : 0,
                                 scale.z != 0 ? 1 / (scale.z * scale.z) : 0};
-      Item item{&renderer, mesh, ModelMatrix(position, rotation, scale), inverse_square, 0, false};
+      const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+      Item item{&renderer,
+                mesh,
+                ModelMatrix(position, rotation, scale),
+                inverse_square,
+                0,
+                false,
+                position + rotation.Rotate(scale * mesh->centre),
+                mesh->radius * largest};
       if (shader == "sky" || shader == "sky-additive") {
         item.additive = shader == "sky-additive";
         sky_items_.push_back(item);
@@ -243,6 +251,7 @@ bool ScenePass::Draw(World& world, int width, int height) {
 
   const Vec3 forward = camera_rotation_.Rotate({0, 0, 1});
   for (auto* list : {&opaque_, &blended_}) {
+    Cull(*list, forward);
     for (Item& item : *list) {
       const Vec3 at{item.model.m[12], item.model.m[13], item.model.m[14]};
       item.depth = Dot(at - camera_position_, forward);
@@ -267,8 +276,15 @@ bool ScenePass::Draw(World& world, int width, int height) {
   device_->SetSampler(shaders::kLitTexture, 0);
   device_->SetBlendMode(BlendMode::kOpaque);
   device_->SetUniform(shaders::kLitFogColor, Rgb(look_.space));
-  for (const Item& item : opaque_)
-    DrawLit(item);
+  // The driver is handed the nearer half and then the rest, so a software rasterizer shades the
+  // big near surfaces while the far ones, the backdrop and the interface are still being set up.
+  const std::size_t nearer_half = opaque_.size() / 2;
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    DrawLit(opaque_[i]);
+    if (i + 1 == nearer_half)
+      device_->Submit();
+  }
+  device_->Submit();
 
   // The backdrop, behind everything drawn so far.
   DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));
@@ -287,6 +303,19 @@ bool ScenePass::Draw(World& world, int width, int height) {
   return true;
 }
 
+void ScenePass::Cull(std::vector<Item>& items, Vec3 forward) {
+  std::erase_if(items, [this](const Item& item) {
+    return !SphereInView(view_projection_, item.centre, item.radius);
+  });
+  for (Item& item : items) {
+    const Mesh& mesh = *item.renderer->mesh;
+    if (!mesh.far || Dot(item.centre - camera_position_, forward) - item.radius < mesh.far_from)
+      continue;
+    if (const GpuMesh* far = resources_->Upload(mesh.far))
+      item.mesh = far;
+  }
+}
+
 void ScenePass::DrawBackdrop(const Matrix4& turn_only) {
   if (!sky_)
     return;
@@ -297,9 +326,9 @@ void ScenePass::DrawBackdrop(const Matrix4& turn_only) {
   device_->SetBlendMode(BlendMode::kOpaque);
   if (sky_items_.empty()) {
     // The scene brings no sky of its own: the renderer's nebula and stars.
-    DrawSky({nullptr, &nebula_, Matrix4{}, {1, 1, 1}, 0, false}, kSkyDepth);
+    DrawSky({nullptr, &nebula_, Matrix4{}, {1, 1, 1}, 0, false, {}, 0}, kSkyDepth);
     device_->SetBlendMode(BlendMode::kAdditive);
-    DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true}, kStarDepth);
+    DrawSky({nullptr, &stars_, Matrix4{}, {1, 1, 1}, 0, true, {}, 0}, kStarDepth);
   } else {
     for (const Item& item : sky_items_) {
       if (!item.additive)

@@ -57,7 +57,11 @@ class ScenePass {
     Vec3 normal_scale;
     float depth;  // distance along the view, for ordering
     bool additive;
+    Vec3 centre;  // of the sphere about the mesh, world space
+    float radius;
   };
+  // Drops the items the camera cannot see and puts coarse stand-ins in for the far ones.
+  void Cull(std::vector<Item>& items, Vec3 forward);
   void Collect(const Object& object, Vec3 position, Quat rotation, Vec3 scale);
   void DrawLit(const Item& item);
   void DrawSky(const Item& item, float depth);

@@ -1,5 +1,6 @@
 #include "engine/render/view_math.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -104,6 +105,26 @@ ClipPoint Transform(const Matrix4& m, Vec3 p) {
   return {
       a[0] * p.x + a[4] * p.y + a[8] * p.z + a[12], a[1] * p.x + a[5] * p.y + a[9] * p.z + a[13],
       a[2] * p.x + a[6] * p.y + a[10] * p.z + a[14], a[3] * p.x + a[7] * p.y + a[11] * p.z + a[15]};
+}
+
+bool SphereInView(const Matrix4& view_projection, Vec3 centre, float radius) {
+  // Each plane is the last row of the matrix plus or minus one of the others: a point is in view
+  // where w +- x, w +- y and w +- z are all at least zero.
+  const auto& a = view_projection.m;
+  const auto row = [&a](int i) {
+    return std::array<float, 4>{a[i], a[4 + i], a[8 + i], a[12 + i]};
+  };
+  const std::array<float, 4> w = row(3);
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::array<float, 4> r = row(axis);
+    for (float sign : {1.0f, -1.0f}) {
+      const Vec3 normal{w[0] + sign * r[0], w[1] + sign * r[1], w[2] + sign * r[2]};
+      const float offset = w[3] + sign * r[3];
+      if (Dot(normal, centre) + offset < -radius * normal.Length())
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -21,5 +21,8 @@ struct ClipPoint {
   float x = 0, y = 0, z = 0, w = 0;
 };
 ClipPoint Transform(const Matrix4& m, Vec3 point);
+// Whether any of the sphere may show in the view `view_projection` makes (between its side,
+// near and far planes); false only when it lies wholly outside one of them.
+bool SphereInView(const Matrix4& view_projection, Vec3 centre, float radius);
 
 }  // namespace engine

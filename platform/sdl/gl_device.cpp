@@ -584,6 +584,10 @@ void GlDevice::ReadPixels(int x, int y, int width, int height, std::span<std::ui
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
+void GlDevice::Submit() {
+  glFlush();
+}
+
 void GlDevice::Finish() {
   glFinish();
 }

@@ -69,6 +69,7 @@ class GlDevice final : public RenderDevice {
                    IndexBufferHandle indices, int first_index, int index_count) override;
   void ReadPixels(int x, int y, int width, int height, std::span<std::uint8_t> rgba) override;
 
+  void Submit() override;
   void Finish() override;
 
   void BeginFrame() override { draw_calls_ = 0; }

@@ -2,6 +2,7 @@
 // start of every segment, so the eye can read the speed from the panels and ribs rushing past.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ constexpr float kRibDepth = 0.08f;   // how far the rib stands off the wall
 constexpr float kRibLength = 0.24f;  // along z
 constexpr float kRepeatsAround = 4.0f;
 constexpr float kRibBand = 0.08f;  // the texture's top rows hold the rib
+// Segments wholly this far ahead of the camera (world units) are drawn from the coarse mesh.
+constexpr float kTubeFarFrom = 8.0f;
 
 struct TubeStyle {
   const char* pattern;
@@ -129,10 +132,9 @@ Canvas TubeTexture(int index, int size) {
   return canvas;
 }
 
-}  // namespace
-
-void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
-  const int around = detail.Pick(48, 24);
+// One segment's mesh with `wall_rings` rings of vertices along the plain wall; `with_back`
+// adds the rib's far side, which only a camera past the rib can see.
+MeshBuilder SegmentMesh(int around, int wall_rings, bool with_back) {
   const float rib_v = kRibBand - 0.01f;
   MeshBuilder mesh;
   const Pose pose;
@@ -151,7 +153,7 @@ void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
                      shade_end,
                      kTubeSegmentLength,
                      around,
-                     detail.Pick(5, 2),
+                     wall_rings,
                      true,
                      {{0.0f, wall_v(shade_end)}, {kRepeatsAround, 1.0f}}};
   AddCylinder(mesh, pose, wall, Color{});
@@ -167,12 +169,27 @@ void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
                     {{0.0f, 0.0f}, {kRepeatsAround, rib_v}}};
   AddCylinder(mesh, pose, rib, Color{});
   for (bool back : {false, true}) {
+    if (back && !with_back)
+      continue;
     RingPatch side{
         kTubeRadius - kRibDepth,  kTubeRadius, 0.0f,   kTwoPi,
         back ? kRibLength : 0.0f, back,        around, {{0.0f, 0.0f}, {kRepeatsAround, rib_v}}};
     AddRing(mesh, pose, side, Hex(0xD8D8D8));
   }
-  AddMesh(art, mesh, "TubeSegment");
+  return mesh;
+}
+
+}  // namespace
+
+void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
+  // Far ahead the wall's lighting and fog change little along a segment, so one ring of wall
+  // serves; the same count around keeps the rings where segments meet identical, without cracks.
+  const int around = detail.Pick(48, 24);
+  auto segment = std::make_shared<engine::Mesh>(
+      *SegmentMesh(around, detail.Pick(5, 2), true).Build("TubeSegment"));
+  segment->far = SegmentMesh(around, 1, false).Build("TubeSegmentFar");
+  segment->far_from = kTubeFarFrom;
+  art.meshes.push_back(std::move(segment));
 
   const int size = detail.Pick(256, 128);
   for (int i = 0; i < kTubeStyles; ++i) {

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace starbore::art {
 namespace {
@@ -115,7 +117,13 @@ TEST_F(ArtLibraryTest, EveryPieceIsThereByName) {
 
 TEST_F(ArtLibraryTest, MeshesAreWellFormed) {
   for (const ArtLibrary* art : {&High(), &Low()}) {
+    std::vector<const engine::Mesh*> meshes;
     for (const auto& mesh : art->meshes) {
+      meshes.push_back(mesh.get());
+      if (mesh->far)
+        meshes.push_back(mesh->far.get());
+    }
+    for (const engine::Mesh* mesh : meshes) {
       SCOPED_TRACE(mesh->name());
       ASSERT_FALSE(mesh->indices.empty());
       ASSERT_EQ(mesh->indices.size() % 3, 0u);
@@ -213,6 +221,31 @@ TEST_F(ArtLibraryTest, PiecesFitTheTube) {
       EXPECT_LT(b.max.y - b.min.y, 1.2f) << name;
     }
     EXPECT_GT(BoundsOf(Mesh(*art, "BallRing")).max.x, BoundsOf(Mesh(*art, "Ball")).max.x);
+  }
+}
+
+TEST_F(ArtLibraryTest, TheFarTubeIsCoarserAndMeetsItsNeighboursWithoutCracks) {
+  // Positions on the rings at either end of a segment, where it meets the next one.
+  const auto ends = [](const engine::Mesh& mesh) {
+    std::set<std::tuple<long, long, long>> found;
+    for (const auto& v : mesh.vertices) {
+      if (std::fabs(v.position.z) < 1e-5f || std::fabs(v.position.z - kTubeSegmentLength) < 1e-5f)
+        found.emplace(std::lround(v.position.x * 1e4f), std::lround(v.position.y * 1e4f),
+                      std::lround(v.position.z * 1e4f));
+    }
+    return found;
+  };
+  for (const ArtLibrary* art : {&High(), &Low()}) {
+    const engine::Mesh& near = Mesh(*art, "TubeSegment");
+    ASSERT_NE(near.far, nullptr);
+    const engine::Mesh& far = *near.far;
+    EXPECT_GT(near.far_from, 0.0f);
+    EXPECT_LT(far.indices.size(), near.indices.size());
+    const Bounds a = BoundsOf(near), b = BoundsOf(far);
+    EXPECT_NEAR(a.radius, b.radius, 1e-5f);
+    EXPECT_NEAR(a.min.z, b.min.z, 1e-5f);
+    EXPECT_NEAR(a.max.z, b.max.z, 1e-5f);
+    EXPECT_EQ(ends(far), ends(near));
   }
 }
 

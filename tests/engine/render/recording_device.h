@@ -112,16 +112,22 @@ class RecordingDevice final : public RenderDevice {
                      vertex_buffers_[v.id], index_buffers_[i.id]});
   }
   void ReadPixels(int, int, int, int, std::span<std::uint8_t>) override {}
+  void Submit() override {
+    if (record)
+      submitted_after.push_back(draw_calls_);
+  }
   void Finish() override {}
   void BeginFrame() override {
     draw_calls_ = 0;
     draws.clear();
+    submitted_after.clear();
   }
   int draw_calls() const override { return draw_calls_; }
 
   // Off: draws are only counted (the copies would be the only allocations of a frame).
   bool record = true;
-  std::vector<Draw> draws;  // of the frame since BeginFrame
+  std::vector<Draw> draws;           // of the frame since BeginFrame
+  std::vector<int> submitted_after;  // the draws made before each submit, since BeginFrame
   std::vector<ProgramSource> sources;
   std::vector<std::uint32_t> program_ids;  // of each source, in order
   std::map<std::uint32_t, Texture> textures;

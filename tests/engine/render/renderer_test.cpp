@@ -180,6 +180,80 @@ TEST_F(RendererTest, OpaqueMeshesGoNearToFarAndBlendedOnesFarToNearOverTheSky) {
     EXPECT_EQ(draw.depth_test, draw.layout.stride_floats == 12);
 }
 
+TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOut) {
+  // The camera at the origin looks along +z, 60 degrees high and 34 wide, 0.1 to 500 ahead: at
+  // 5 ahead the view's edges are 1.62 either side. The triangle spans 0..1 in x and y times its
+  // scale; the rod runs from 10 behind its position to 10 ahead.
+  Camera();
+  auto rod = std::make_shared<Mesh>();
+  rod->mesh_name = "rod";
+  rod->vertices = {{{0, 0, -10}, {1, 0, 0}, {0, 0}, {}},
+                   {{0, 0.1f, -10}, {1, 0, 0}, {1, 0}, {}},
+                   {{0, 0, 10}, {1, 0, 0}, {0, 1}, {}}};
+  rod->indices = {0, 1, 2};
+  const auto triangle = Triangle("t");
+  const struct {
+    const std::shared_ptr<Mesh>* mesh;
+    Vec3 at;
+    float scale;
+    bool drawn;
+  } cases[] = {
+      {&triangle, {0, 0, 5}, 1, true},      // ahead
+      {&triangle, {0, 0, -5}, 1, false},    // behind
+      {&triangle, {100, 0, 5}, 1, false},   // off to the right
+      {&triangle, {-3, 0, 5}, 1, false},    // just past the left edge
+      {&triangle, {-2.1f, 0, 5}, 1, true},  // over the left edge: part of it shows
+      {&triangle, {0, 100, 5}, 1, false},   // above
+      {&triangle, {0, -100, 5}, 1, false},  // below
+      {&triangle, {0, 0, 600}, 1, false},   // past the far plane
+      {&triangle, {-12, 0, 5}, 20, true},   // its corner far off, but scaled into the view
+      {&rod, {0, -0.5f, 0}, 1, true},       // from behind the camera to ahead of it
+      {&rod, {0, -0.5f, -15}, 1, false},    // all of it behind
+  };
+  for (const auto& c : cases)
+    Drawn(*c.mesh, c.at).object().node().SetLocalScale({c.scale, c.scale, c.scale});
+  Frame();
+  const auto drawn =
+      std::count_if(std::begin(cases), std::end(cases), [](const auto& c) { return c.drawn; });
+  EXPECT_EQ(renderer->stats().meshes, drawn);
+  int mesh_draws = 0;
+  for (const auto& draw : device.draws)
+    mesh_draws += draw.layout.stride_floats == 12 && draw.index_count == 3;
+  EXPECT_EQ(mesh_draws, drawn);
+}
+
+TEST_F(RendererTest, AMeshWhollyPastItsFarDistanceDrawsItsCoarseStandIn) {
+  Camera();
+  auto fine = Triangle("fine");
+  auto coarse = std::make_shared<Mesh>(*Triangle("coarse"));
+  coarse->indices = {0, 1, 2, 0, 2, 1};  // told apart by its index count
+  fine->far = coarse;
+  fine->far_from = 20;
+  Drawn(fine, {0, 0, 10});
+  Drawn(fine, {0, 0, 19.8f});  // its sphere still reaches inside the far distance
+  Drawn(fine, {0, 0, 30});
+  Frame();
+  std::vector<int> counts;
+  for (const auto& draw : device.draws) {
+    if (draw.layout.stride_floats == 12 && draw.index_count <= 6)
+      counts.push_back(draw.index_count);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{3, 3, 6}));
+}
+
+TEST_F(RendererTest, TheNearerOpaqueHalfAndThenTheRestGoToTheDeviceBeforeTheBackdrop) {
+  Camera();
+  const auto mesh = Triangle("t");
+  for (float z : {9.0f, 3.0f, 5.0f, 7.0f, 4.0f})
+    Drawn(mesh, {0, 0, z});
+  Drawn(mesh, {0, 0, 6}, "transparent");
+  Frame();
+  // Five opaque draws: submitted after the nearest two and after all five, before the sky.
+  EXPECT_EQ(device.submitted_after, (std::vector<int>{2, 5}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(device.draws[static_cast<std::size_t>(i)].index_count, 3);
+}
+
 TEST_F(RendererTest, SkyMaterialsFollowTheCameraAndReplaceTheBuiltInBackdrop) {
   // Far down the tube: a sky left at the origin would be out of reach without following.
   Camera().node().SetLocalPosition({0, 0, 2000});
