@@ -145,7 +145,8 @@ class RenderDevice {
   virtual void ReadPixels(int x, int y, int width, int height, std::span<std::uint8_t> rgba) = 0;
 
   // Hands what was asked so far on to the GPU without waiting for it. A software rasterizer
-  // starts shading it on its worker threads while the rest of the frame is still being recorded.
+  // starts shading it on its worker threads while the rest of the frame is still being recorded;
+  // a device where a flush mid-frame costs more than it gains (a tiled GPU) may do nothing.
   virtual void Submit() = 0;
   // Waits until the GPU has carried out everything asked of it so far (for timing).
   virtual void Finish() = 0;

@@ -53,6 +53,18 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& error)
   return 0;
 }
 
+// Rasterizers that run on the CPU's cores start their worker threads on a flush; a GPU,
+// tile-based ones most of all, gains nothing from a flush part-way through a frame.
+bool IsSoftwareRasterizer(const char* renderer) {
+  if (!renderer)
+    return false;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (std::strstr(renderer, name))
+      return true;
+  }
+  return false;
+}
+
 GLenum GlUsage(BufferUsage usage) {
   return usage == BufferUsage::kStatic ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
 }
@@ -62,6 +74,7 @@ GLenum GlUsage(BufferUsage usage) {
 GlDevice::GlDevice(const Log& log) : log_(&log) {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   npot_repeat_ = extensions && std::strstr(extensions, "GL_OES_texture_npot");
+  flush_on_submit_ = IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -585,7 +598,8 @@ void GlDevice::ReadPixels(int x, int y, int width, int height, std::span<std::ui
 }
 
 void GlDevice::Submit() {
-  glFlush();
+  if (flush_on_submit_)
+    glFlush();
 }
 
 void GlDevice::Finish() {

@@ -116,6 +116,7 @@ class GlDevice final : public RenderDevice {
   const Log* log_;
   const ProgramBinaryCache* program_cache_ = nullptr;
   bool npot_repeat_ = false;
+  bool flush_on_submit_ = false;  // only a software rasterizer gains from a flush mid-frame
   bool warned_misuse_ = false;
   bool warned_npot_ = false;
 
