@@ -19,7 +19,9 @@ void Animator::Bind(ClassBinder<Animator>& bind) {
 void Animator::Play(std::string_view state) {
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states[i].name == state) {
+      KeepRestValues(states[i]);
       current_ = static_cast<int>(i);
+      moving_ = true;
       elapsed_ = 0;
       ++plays_;
       Apply();
@@ -63,7 +65,7 @@ float Animator::normalized_time() const {
 }
 
 void Animator::Update() {
-  if (current_ < 0)
+  if (!moving_)
     return;
   const Time& time = world().time();
   elapsed_ += unscaled_time ? time.unscaled_delta_time() : time.delta_time();
@@ -87,6 +89,83 @@ float Animator::Sample(const std::vector<AnimationKey>& keys, float seconds) {
   return keys.back().value;
 }
 
+void Animator::OnDisable() {
+  moving_ = false;
+  for (const RestValue& rest : rest_values_) {
+    if (Object* target = FindTarget(rest.target))
+      Write(*target, rest.property, rest.value);
+  }
+}
+
+void Animator::KeepRestValues(const AnimationState& state) {
+  for (const AnimationTrack& track : state.tracks) {
+    const bool kept =
+        std::any_of(rest_values_.begin(), rest_values_.end(), [&](const RestValue& r) {
+          return r.target == track.target && r.property == track.property;
+        });
+    if (kept)
+      continue;
+    Object* target = FindTarget(track.target);
+    if (!target)
+      continue;
+    if (const std::optional<float> value = Read(*target, track.property))
+      rest_values_.push_back({track.target, track.property, *value});
+  }
+}
+
+Object* Animator::FindTarget(const std::string& target) {
+  return target.empty() ? &object() : object().FindDescendant(target);
+}
+
+std::optional<float> Animator::Read(Object& target, AnimatedProperty property) {
+  switch (property) {
+    case AnimatedProperty::kAlpha:
+      if (const auto* graphic = target.GetComponent<Graphic>())
+        return graphic->color.a;
+      return std::nullopt;
+    case AnimatedProperty::kScale:
+      return target.node().local_scale().x;
+    case AnimatedProperty::kPositionX:
+      return target.node().local_position().x;
+    case AnimatedProperty::kPositionY:
+      return target.node().local_position().y;
+    case AnimatedProperty::kFill:
+      if (const auto* image = target.GetComponent<Image>())
+        return image->fill_amount;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void Animator::Write(Object& target, AnimatedProperty property, float value) {
+  Node& node = target.node();
+  switch (property) {
+    case AnimatedProperty::kAlpha:
+      if (auto* graphic = target.GetComponent<Graphic>())
+        graphic->color.a = value;
+      break;
+    case AnimatedProperty::kScale:
+      node.SetLocalScale({value, value, value});
+      break;
+    case AnimatedProperty::kPositionX: {
+      Vec3 p = node.local_position();
+      p.x = value;
+      node.SetLocalPosition(p);
+      break;
+    }
+    case AnimatedProperty::kPositionY: {
+      Vec3 p = node.local_position();
+      p.y = value;
+      node.SetLocalPosition(p);
+      break;
+    }
+    case AnimatedProperty::kFill:
+      if (auto* image = target.GetComponent<Image>())
+        image->fill_amount = value;
+      break;
+  }
+}
+
 void Animator::Apply() {
   const AnimationState& state = states[current_];
   float t = elapsed_;
@@ -94,39 +173,8 @@ void Animator::Apply() {
     t -= state.seconds * static_cast<float>(static_cast<int>(t / state.seconds));
   }
   for (const AnimationTrack& track : state.tracks) {
-    Object* target = track.target.empty() ? &object() : object().FindDescendant(track.target);
-    if (!target)
-      continue;
-    const float v = Sample(track.keys, t);
-    Node& node = target->node();
-    switch (track.property) {
-      case AnimatedProperty::kAlpha:
-        if (auto* graphic = target->GetComponent<Graphic>()) {
-          Color c = graphic->color;
-          c.a = v;
-          graphic->color = c;
-        }
-        break;
-      case AnimatedProperty::kScale:
-        node.SetLocalScale({v, v, v});
-        break;
-      case AnimatedProperty::kPositionX: {
-        Vec3 p = node.local_position();
-        p.x = v;
-        node.SetLocalPosition(p);
-        break;
-      }
-      case AnimatedProperty::kPositionY: {
-        Vec3 p = node.local_position();
-        p.y = v;
-        node.SetLocalPosition(p);
-        break;
-      }
-      case AnimatedProperty::kFill:
-        if (auto* image = target->GetComponent<Image>())
-          image->fill_amount = v;
-        break;
-    }
+    if (Object* target = FindTarget(track.target))
+      Write(*target, track.property, Sample(track.keys, t));
   }
 }
 

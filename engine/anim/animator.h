@@ -3,6 +3,7 @@
 // descendants along key frames; what states exist and what they move is scene data.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,9 @@ class Animator : public Behaviour {
   Animator(const Animator& other) = default;
 
   // Plays the state from its start, also when it is already playing. An unknown state writes
-  // one log line and leaves the current one running.
+  // one log line and leaves the current one running. Deactivating the object puts back what the
+  // states moved, as it was before the first play, and stops the state: a window shown again
+  // looks as it was made, not as the state that hid it left it.
   void Play(std::string_view state);
   void SetBool(std::string_view parameter, bool value);
   bool GetBool(std::string_view parameter) const;
@@ -60,14 +63,28 @@ class Animator : public Behaviour {
   const std::vector<std::pair<std::string, bool>>& parameters() const { return parameters_; }
 
   void Update() override;
+  void OnDisable() override;
 
  private:
+  struct RestValue {
+    std::string target;
+    AnimatedProperty property;
+    float value;
+  };
+
+  void KeepRestValues(const AnimationState& state);
   void Apply();
   static float Sample(const std::vector<AnimationKey>& keys, float seconds);
+  // Unset for a property the target has no component for.
+  static std::optional<float> Read(Object& target, AnimatedProperty property);
+  static void Write(Object& target, AnimatedProperty property, float value);
+  Object* FindTarget(const std::string& target);
 
-  int current_ = -1;
+  int current_ = -1;  // the last state played, reported also once it no longer moves anything
+  bool moving_ = false;
   float elapsed_ = 0;
   int plays_ = 0;
+  std::vector<RestValue> rest_values_;
   std::vector<std::pair<std::string, bool>> parameters_;
 };
 

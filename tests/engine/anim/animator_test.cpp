@@ -32,6 +32,46 @@ TEST(Animator, PlayRestartsTheStateAndMovesItsTracks) {
   EXPECT_EQ(world.log().size(), 1u);
 }
 
+// A window hidden by a state and shown again later must look as it was made.
+TEST(Animator, DeactivatingPutsBackWhatTheStatesMovedAndStopsTheState) {
+  TestWorld world;
+  Object& window = world->CreateObject("window");
+  auto& panel = window.AddComponent<Image>();
+  panel.color.a = 0.7f;
+  Object& icon = world->CreateObject("icon", &window);
+  icon.node().SetLocalPosition({5, 6, 0});
+  auto& anim = window.AddComponent<Animator>();
+  anim.states.push_back(
+      {"Hide", 0.5f, false, {{"", AnimatedProperty::kAlpha, {{0, 1}, {0.5f, 0}}}}});
+  anim.states.push_back({"Drop",
+                         0.5f,
+                         false,
+                         {{"icon", AnimatedProperty::kScale, {{0, 1}, {0.5f, 0}}},
+                          {"icon", AnimatedProperty::kPositionY, {{0, 6}, {0.5f, -100}}}}});
+  world.Frames(1);
+  anim.Play("Drop");
+  world.Frames(60);
+  anim.Play("Hide");
+  world.Frames(60);
+  ASSERT_FLOAT_EQ(panel.color.a, 0);
+  ASSERT_FLOAT_EQ(icon.node().local_scale().x, 0);
+  ASSERT_FLOAT_EQ(icon.node().local_position().y, -100);
+
+  window.SetActive(false);
+  window.SetActive(true);
+  world.Frames(10);
+  EXPECT_FLOAT_EQ(panel.color.a, 0.7f);
+  EXPECT_FLOAT_EQ(icon.node().local_scale().x, 1);
+  EXPECT_FLOAT_EQ(icon.node().local_position().y, 6);
+  EXPECT_FLOAT_EQ(icon.node().local_position().x, 5);
+  EXPECT_EQ(anim.current_state()->name, "Hide");
+  EXPECT_EQ(anim.plays(), 2);
+
+  anim.Play("Hide");
+  world.Frames(60);
+  EXPECT_FLOAT_EQ(panel.color.a, 0);
+}
+
 TEST(Animator, BooleanParametersReadBackAndDefaultToFalse) {
   TestWorld world;
   auto& anim = world->CreateObject("a").AddComponent<Animator>();
