@@ -141,27 +141,15 @@ bool AudioMixer::Plays(const AudioClip& clip) const {
 
 void AudioMixer::Advance(std::size_t frames) {
   UpdateChainGains();
-  for (AudioVoice* voice : live_voices_) {
-    // A voice on a clip still being made waits at its start, and so starts with the music.
-    if (!voice->IsPlaying() || voice->AwaitsSamples())
-      continue;
-    const float target =
-        voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index];
-    voice->Skip(frames, target);
-  }
+  ForEachSoundingVoice([frames](AudioVoice& voice, float gain) { voice.Skip(frames, gain); });
 }
 
 void AudioMixer::Render(float* interleaved_stereo, std::size_t frames) {
   std::fill(interleaved_stereo, interleaved_stereo + 2 * frames, 0.0f);
   UpdateChainGains();
-  for (AudioVoice* voice : live_voices_) {
-    // A voice on a clip still being made waits at its start, and so starts with the music.
-    if (!voice->IsPlaying() || voice->AwaitsSamples())
-      continue;
-    const float target =
-        voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index];
-    voice->Mix(interleaved_stereo, frames, target);
-  }
+  ForEachSoundingVoice([interleaved_stereo, frames](AudioVoice& voice, float gain) {
+    voice.Mix(interleaved_stereo, frames, gain);
+  });
   for (std::size_t i = 0; i < 2 * frames; ++i) {
     interleaved_stereo[i] = SoftLimit(interleaved_stereo[i]);
   }

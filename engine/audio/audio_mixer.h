@@ -97,6 +97,16 @@ class AudioMixer {
 
   std::optional<std::size_t> FindParam(std::string_view name) const;
   void UpdateChainGains();
+  // Calls f(voice, gain) for each voice that sounds now, with the gain it moves towards. A voice
+  // on a clip still being made waits at its start, and so starts with the music.
+  template <typename F>
+  void ForEachSoundingVoice(F&& f) {
+    for (AudioVoice* voice : live_voices_) {
+      if (!voice->IsPlaying() || voice->AwaitsSamples())
+        continue;
+      f(*voice, voice->Halted() ? 0.0f : voice->volume() * chain_gains_[voice->output().index]);
+    }
+  }
 
   std::vector<Group> groups_;
   std::vector<Param> params_;

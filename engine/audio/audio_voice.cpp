@@ -74,7 +74,7 @@ void AudioVoice::SetPositionSeconds(double seconds) {
   position_ = static_cast<std::uint64_t>(fixed);
 }
 
-void AudioVoice::Mix(float* out, std::size_t frames, float target_gain) {
+void AudioVoice::AimGain(float target_gain) {
   if (start_pending_) {
     start_pending_ = false;
     gain_ = target_gain;
@@ -85,6 +85,10 @@ void AudioVoice::Mix(float* out, std::size_t frames, float target_gain) {
     ramp_step_ = (target_gain - gain_) / static_cast<float>(kGainRampFrames);
     ramp_left_ = kGainRampFrames;
   }
+}
+
+void AudioVoice::Mix(float* out, std::size_t frames, float target_gain) {
+  AimGain(target_gain);
 
   std::size_t done = 0;
   while (done < frames && playing_) {
@@ -201,16 +205,7 @@ void AudioVoice::MixLastFrame(float* out, float gain) {
 }
 
 void AudioVoice::Skip(std::size_t frames, float target_gain) {
-  if (start_pending_) {
-    start_pending_ = false;
-    gain_ = target_gain;
-    ramp_target_ = target_gain;
-    ramp_left_ = 0;
-  } else if (target_gain != ramp_target_) {
-    ramp_target_ = target_gain;
-    ramp_step_ = (target_gain - gain_) / static_cast<float>(kGainRampFrames);
-    ramp_left_ = kGainRampFrames;
-  }
+  AimGain(target_gain);
   // A ramp runs its course first, as a mixed one would (a fading voice still moves on).
   if (ramp_left_ > 0 && playing_) {
     const std::size_t count = std::min<std::size_t>(frames, ramp_left_);

@@ -70,6 +70,8 @@ class AudioVoice {
  private:
   friend class AudioMixer;
 
+  // A first block starts at `target_gain`; a later change ramps to it over kGainRampFrames.
+  void AimGain(float target_gain);
   // Adds this voice into `out` (interleaved stereo) with its gain moving towards `target_gain`.
   void Mix(float* out, std::size_t frames, float target_gain);
   // Mixes until `frames` are done or the voice ends; returns the frames mixed. `gain` moves by
