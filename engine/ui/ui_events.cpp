@@ -117,21 +117,26 @@ void UiEvents::Remove(Canvas& canvas) {
   std::erase(canvases_, &canvas);
 }
 
-Object* UiEvents::HitTest(Vec2 screen_point) const {
-  // Canvases with a higher sort order are on top; among equals the later one.
-  const Canvas* best_canvas = nullptr;
-  Object* best = nullptr;
+template <class Find>
+UiEvents::InCanvas UiEvents::InFrontmostCanvas(Find find) const {
+  InCanvas front;
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled())
       continue;
-    Object* hit = nullptr;
-    HitInTree(canvas->object(), nullptr, HitWalk{screen_point}, hit);
-    if (hit && (!best_canvas || canvas->sort_order >= best_canvas->sort_order)) {
-      best = hit;
-      best_canvas = canvas;
-    }
+    Object* found = find(*canvas);
+    if (found && (!front.canvas || canvas->sort_order >= front.canvas->sort_order))
+      front = {found, canvas};
   }
-  return best;
+  return front;
+}
+
+Object* UiEvents::HitTest(Vec2 screen_point) const {
+  const auto hit_in = [screen_point](Canvas& canvas) {
+    Object* hit = nullptr;
+    HitInTree(canvas.object(), nullptr, HitWalk{screen_point}, hit);
+    return hit;
+  };
+  return InFrontmostCanvas(hit_in).object;
 }
 
 Object* UiEvents::FocusedControl() const {
@@ -139,22 +144,15 @@ Object* UiEvents::FocusedControl() const {
     if (IsControl(*o))
       return o;
   }
-  const Canvas* front_canvas = nullptr;
-  Object* front = nullptr;
-  for (Canvas* canvas : canvases_) {
-    if (!canvas->IsActiveAndEnabled())
-      continue;
-    Object* in_canvas = nullptr;
-    LastControlInTree(canvas->object(), in_canvas);
-    if (in_canvas && (!front_canvas || canvas->sort_order >= front_canvas->sort_order)) {
-      front = in_canvas;
-      front_canvas = canvas;
-    }
-  }
-  if (!front)
+  const InCanvas front = InFrontmostCanvas([](Canvas& canvas) {
+    Object* last = nullptr;
+    LastControlInTree(canvas.object(), last);
+    return last;
+  });
+  if (!front.object)
     return nullptr;
-  Object* window = front;
-  while (window->parent() && window->parent() != &front_canvas->object())
+  Object* window = front.object;
+  while (window->parent() && window->parent() != &front.canvas->object())
     window = window->parent();
   return FirstControlInTree(*window);
 }

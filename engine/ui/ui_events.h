@@ -42,6 +42,15 @@ class UiEvents {
   bool PressFocused();
 
  private:
+  struct InCanvas {
+    Object* object = nullptr;
+    const Canvas* canvas = nullptr;
+  };
+  // What `find(canvas)` returns in the frontmost active canvas that returns anything: a higher
+  // sort order is on top, and among equals the later canvas.
+  template <class Find>
+  InCanvas InFrontmostCanvas(Find find) const;
+
   std::vector<Canvas*> canvases_;
   Ref<Object> hovered_;
   Ref<Object> pressed_;
