@@ -244,7 +244,6 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   std::optional<engine::SdlAudioSink> sink;
   engine::FrameClock clock;
   long frames = 0;
-  double game_seconds = 0;
   int result = 0;
   while (true) {
     engine::PumpEvents(*window, input);
@@ -273,9 +272,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
-    game_seconds += step;
     // After the step, so a track a voice started on in it is asked for in the same frame.
-    music.Update(world.mixer(), game_seconds);
+    music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;
     if (!asked_for_target) {
       OpenSceneThroughLoader(world, target);
