@@ -115,19 +115,20 @@ void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
 // The outside services the desktop has: event records in the data folder, the clipboard as
 // the share sheet, no vibrator. Made after the world, kept until after it is gone.
 struct LocalServices {
-  std::unique_ptr<engine::EventLogFile> events;
-  std::unique_ptr<engine::LocalAnalyticsClient> analytics;
-  std::unique_ptr<engine::LocalAppEventsClient> app_events;
-  std::unique_ptr<engine::LocalShareClient> share;
-  std::unique_ptr<engine::LocalVibrator> vibrator;
-  std::unique_ptr<engine::LocalAdClient> ads;
+  std::unique_ptr<platform::local::EventLogFile> events;
+  std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
+  std::unique_ptr<platform::local::LocalAppEventsClient> app_events;
+  std::unique_ptr<platform::local::LocalShareClient> share;
+  std::unique_ptr<platform::local::LocalVibrator> vibrator;
+  std::unique_ptr<platform::local::LocalAdClient> ads;
 
   void Install(engine::World& world, const std::filesystem::path& data) {
-    events = std::make_unique<engine::EventLogFile>(world, data);
-    analytics = std::make_unique<engine::LocalAnalyticsClient>(world, *events);
-    app_events = std::make_unique<engine::LocalAppEventsClient>(world, *events);
-    share = std::make_unique<engine::LocalShareClient>(world, engine::CopyToClipboard);
-    vibrator = std::make_unique<engine::LocalVibrator>();
+    events = std::make_unique<platform::local::EventLogFile>(world, data);
+    analytics = std::make_unique<platform::local::LocalAnalyticsClient>(world, *events);
+    app_events = std::make_unique<platform::local::LocalAppEventsClient>(world, *events);
+    share =
+        std::make_unique<platform::local::LocalShareClient>(world, platform::sdl::CopyToClipboard);
+    vibrator = std::make_unique<platform::local::LocalVibrator>();
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
@@ -137,7 +138,7 @@ struct LocalServices {
 
   // Adverts write nothing to disk, so unattended runs get them too and show what a player sees.
   void InstallAds(engine::World& world) {
-    ads = std::make_unique<engine::LocalAdClient>(world);
+    ads = std::make_unique<platform::local::LocalAdClient>(world);
     world.clients().SetAds(ads.get());
   }
 };
@@ -153,7 +154,7 @@ struct BenchFigures {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream& out) {
-  engine::ReturnLargeBlocksOnFree();
+  platform::sdl::ReturnLargeBlocksOnFree();
   const bool unattended = options.unattended();
   const auto to_stderr = [](std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -176,7 +177,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   // priority when it starts (the menu track at once), waiting silent at its start meanwhile, and
   // dropped a while after it stops. It outlives the world that plays it.
   music::OnDemandMusic music(music::GameMusicTracks(), music::OnDemandMusic::kDefaultKeepSeconds,
-                             [] { engine::LowerThisThreadPriority(); });
+                             [] { platform::sdl::LowerThisThreadPriority(); });
   music.MakeAhead("MenuMusic");
   engine::World world(settings, prefs);
   world.log().AddListener(to_stderr);
@@ -195,21 +196,21 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   });
 
   const std::filesystem::path data = engine::DesktopDataFolder();
-  engine::WindowOptions window_options;
+  platform::sdl::WindowOptions window_options;
   window_options.forced_width = options.width;
   window_options.forced_height = options.height;
   window_options.paced = !options.bench;
   if (!unattended)
     window_options.placement_file = data / "window.txt";
-  auto window = engine::SdlWindow::Open(window_options, log);
+  auto window = platform::sdl::SdlWindow::Open(window_options, log);
   if (!window)
     return kNoWindow;
 
-  engine::GlDevice device(log);
+  platform::sdl::GlDevice device(log);
   // A returning player's launch loads its programs instead of compiling them.
-  const engine::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
+  const platform::sdl::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
   device.SetProgramCache(&programs);
-  engine::SdlInput input(world.input());
+  platform::sdl::SdlInput input(world.input());
   install.join();
   engine::RendererOptions render_options;
   render_options.fonts = {regular.get(), bold.get()};
@@ -219,9 +220,9 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   else
     services.InstallAds(world);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
-  world.application().SetSystemLanguage(engine::PreferredLanguage());
+  world.application().SetSystemLanguage(platform::sdl::PreferredLanguage());
   world.application().SetUrlOpener([&log](const std::string& url) {
-    if (!engine::OpenInBrowser(url))
+    if (!platform::sdl::OpenInBrowser(url))
       log.Write("Desktop: no browser took " + url);
   });
 
@@ -241,12 +242,12 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
   bool in_target = false;
   BenchFigures bench;
-  std::optional<engine::SdlAudioSink> sink;
-  engine::FrameClock clock;
+  std::optional<platform::sdl::SdlAudioSink> sink;
+  platform::sdl::FrameClock clock;
   long frames = 0;
   int result = 0;
   while (true) {
-    engine::PumpEvents(*window, input);
+    platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || world.application().quit_requested())
       break;
     // A run without a player goes on whatever has the focus.
@@ -256,7 +257,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       if (input.resumed())
         clock.Restart();
       if (input.paused()) {
-        engine::WaitForEvents(100);
+        platform::sdl::WaitForEvents(100);
         continue;
       }
     }
@@ -291,7 +292,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     const bool done = in_target && stop_after >= 0 && played_in_target >= stop_after;
     if (done && !options.screenshot.empty()) {
       const std::string error =
-          engine::SavePngScreenshot(device, width, height, options.screenshot);
+          platform::sdl::SavePngScreenshot(device, width, height, options.screenshot);
       if (!error.empty()) {
         log.Write("Desktop: screenshot failed: " + error);
         result = 1;

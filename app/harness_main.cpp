@@ -55,5 +55,5 @@ int main() {
   }
   DescriptorBuffer buffer(replies_fd);
   std::ostream replies(&buffer);
-  return headless::RunJsonDriver(StarboreGame(), std::cin, replies, std::cerr);
+  return platform::headless::RunJsonDriver(StarboreGame(), std::cin, replies, std::cerr);
 }

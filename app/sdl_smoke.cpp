@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   });
   const engine::Log& log = world.log();
 
-  engine::WindowOptions window_options;
+  platform::sdl::WindowOptions window_options;
   window_options.title = "Starbore smoke";
   window_options.forced_width = options.width;
   window_options.forced_height = options.height;
@@ -231,17 +231,18 @@ int main(int argc, char** argv) {
   std::filesystem::path data = engine::DesktopDataFolder();
   if (!data.empty())
     window_options.placement_file = data / "window.txt";
-  auto window = engine::SdlWindow::Open(window_options, log);
+  auto window = platform::sdl::SdlWindow::Open(window_options, log);
   if (!window)
     return 1;
-  engine::GlDevice device(log);
-  engine::SdlInput input(world.input());
+  platform::sdl::GlDevice device(log);
+  platform::sdl::SdlInput input(world.input());
   input.EnableGamepads();
 
   const double tone_hz = 440, amplitude = 0.2;
   double phase = 0;
-  engine::SdlAudioSink sink(log, [&](float* out, std::size_t frames) {
-    const double step = 2 * 3.14159265358979323846 * tone_hz / engine::SdlAudioSink::kSampleRate;
+  platform::sdl::SdlAudioSink sink(log, [&](float* out, std::size_t frames) {
+    const double step =
+        2 * 3.14159265358979323846 * tone_hz / platform::sdl::SdlAudioSink::kSampleRate;
     for (std::size_t i = 0; i < frames; ++i) {
       float v = static_cast<float>(amplitude * std::sin(phase));
       out[2 * i] = v;
@@ -256,11 +257,11 @@ int main(int argc, char** argv) {
   engine::RenderTargetHandle half_target;
   int target_width = 0, target_height = 0;
 
-  engine::FrameClock clock;
+  platform::sdl::FrameClock clock;
   double first_frame_ms = 0, bench_start = 0;
   int drawn = 0;
   while (options.frames <= 0 || drawn < options.frames) {
-    engine::PumpEvents(*window, input);
+    platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || input.keys().back)
       break;
     if (input.paused() != world.application().is_paused())
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
       clock.Restart();
     // A counted run is unattended: another window taking the focus must not stall it.
     if (input.paused() && options.frames <= 0) {
-      engine::WaitForEvents(100);
+      platform::sdl::WaitForEvents(100);
       continue;
     }
     window->SyncScreen(world.screen());
@@ -310,7 +311,8 @@ int main(int argc, char** argv) {
     }
     ++drawn;
     if (!options.screenshot.empty() && drawn == options.frames) {
-      std::string error = engine::SavePngScreenshot(device, width, height, options.screenshot);
+      std::string error =
+          platform::sdl::SavePngScreenshot(device, width, height, options.screenshot);
       if (!error.empty()) {
         log.Write("Smoke: screenshot failed: " + error);
         return 1;

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  headless::Result<starbore::sim::SimOptions> options = starbore::sim::ParseSimOptions(args);
+  platform::headless::Result<starbore::sim::SimOptions> options =
+      starbore::sim::ParseSimOptions(args);
   if (!options) {
     std::cerr << "starbore-sim: " << options.error() << "\n" << starbore::sim::kSimUsage << "\n";
     return 2;

@@ -2,9 +2,9 @@
 
 #include "scenes/starbore_game.h"
 
-const headless::GameDefinition& StarboreGame() {
-  static const headless::GameDefinition game = [] {
-    headless::GameDefinition definition;
+const platform::headless::GameDefinition& StarboreGame() {
+  static const platform::headless::GameDefinition game = [] {
+    platform::headless::GameDefinition definition;
     definition.install = [](engine::World& world) { starbore::InstallGame(world); };
     definition.first_scene = starbore::kFirstScene;
     definition.resources_root = STARBORE_RESOURCES_DIR;

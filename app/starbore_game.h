@@ -4,4 +4,4 @@
 
 #include "platform/headless/game_definition.h"
 
-const headless::GameDefinition& StarboreGame();
+const platform::headless::GameDefinition& StarboreGame();

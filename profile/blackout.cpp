@@ -29,7 +29,8 @@ void Blackout::ResetStatics() {
 
 void Blackout::ShowBlackout(bool Show) {
   // Before the first overlay of a launch has started there is nothing to fade.
-  if (engine::Animator* anim = Anim.get()) anim->Play(Show ? "Show" : "Hide");
+  if (engine::Animator* anim = Anim.get())
+    anim->Play(Show ? "Show" : "Hide");
 }
 
 void Blackout::ShowBlackout(bool Show, std::string _NameLoadLevel) {
@@ -39,14 +40,19 @@ void Blackout::ShowBlackout(bool Show, std::string _NameLoadLevel) {
   TimeLoadLevel = 1;
 }
 
-void Blackout::Start() { Anim = GetComponent<engine::Animator>(); }
+void Blackout::Start() {
+  Anim = GetComponent<engine::Animator>();
+}
 
 void Blackout::Update() {
-  if (!NeedLoadLevel) return;
+  if (!NeedLoadLevel)
+    return;
   TimeLoadLevel -= world().time().delta_time();
-  if (TimeLoadLevel > 0) return;
+  if (TimeLoadLevel > 0)
+    return;
   NeedLoadLevel = false;
-  if (world().active_scene_name() != "Menu") world().LoadScene(NameLoadLevel);
+  if (world().active_scene_name() != "Menu")
+    world().LoadScene(NameLoadLevel);
 }
 
 }  // namespace starbore

@@ -14,14 +14,19 @@ void LoadScene::Bind(engine::ClassBinder<LoadScene>& bind) {
       .Method("GoScene", &LoadScene::GoScene);
 }
 
-void LoadScene::GoScene() { timeLoad = 0; }
+void LoadScene::GoScene() {
+  timeLoad = 0;
+}
 
 void LoadScene::Update() {
-  if (loadingLevel) return;
+  if (loadingLevel)
+    return;
   timeLoad -= world().time().delta_time();
-  if (timeLoad > 0) return;
+  if (timeLoad > 0)
+    return;
   loadingLevel = true;
-  if (engine::Object* manager = soundmanager.get()) manager->SetActive(true);
+  if (engine::Object* manager = soundmanager.get())
+    manager->SetActive(true);
   Blackout::ShowBlackout(true, NameScene);
 }
 

@@ -61,41 +61,43 @@ std::uint64_t RunSimulator::RunSeed(std::uint64_t seed, int index) {
   return SplitMix(SplitMix(seed) + static_cast<std::uint64_t>(index)) >> 1;
 }
 
-headless::Result<Controller*> RunSimulator::ReachRunScene(std::uint64_t seed) {
-  headless::LaunchOptions launch;
+platform::headless::Result<Controller*> RunSimulator::ReachRunScene(std::uint64_t seed) {
+  platform::headless::LaunchOptions launch;
   launch.seed = seed;
   launch.data_dir = options_.data_dir;
   launch.record_events = false;
   launch.mix_audio = false;
   launch.services["ads"]["rewarded_loaded"] = true;
   pointer_held_ = false;
-  headless::Status started =
+  platform::headless::Status started =
       harness_.launched() ? harness_.Relaunch(launch) : harness_.Launch(launch);
   if (!started)
-    return headless::Fail(started.error());
-  if (headless::Status set = harness_.SetPref("Tutorial0", headless::PrefType::kInt, 1); !set)
-    return headless::Fail(set.error());
+    return platform::headless::Fail(started.error());
+  if (platform::headless::Status set =
+          harness_.SetPref("Tutorial0", platform::headless::PrefType::kInt, 1);
+      !set)
+    return platform::headless::Fail(set.error());
 
   // The title card's bootstrap, then its wait cut short as its loader allows.
   harness_.Step(1);
   auto* loader = harness_.FindComponent<LoadScene>("LoadScene");
   if (!loader)
-    return headless::Fail("the first scene has no LoadScene");
+    return platform::headless::Fail("the first scene has no LoadScene");
   loader->GoScene();
   auto in_scene = [this](const char* name) {
     return [this, name] { return harness_.world().active_scene_name() == name; };
   };
   if (!harness_.StepUntil(in_scene("Menu"), kSceneWaitSeconds))
-    return headless::Fail("the title card did not open the menu");
+    return platform::headless::Fail("the title card did not open the menu");
   auto* play = harness_.FindComponent<engine::Button>("Canvas/Play");
   if (!play)
-    return headless::Fail("the menu has no play control");
+    return platform::headless::Fail("the menu has no play control");
   play->Press();
   if (!harness_.StepUntil(in_scene("Game"), kSceneWaitSeconds))
-    return headless::Fail("the menu's play control did not open the run");
+    return platform::headless::Fail("the menu's play control did not open the run");
   auto* controller = harness_.FindComponent<Controller>("Controller");
   if (!controller)
-    return headless::Fail("the run scene has no Controller");
+    return platform::headless::Fail("the run scene has no Controller");
   // The controller's start step: the track is laid and the countdown set.
   harness_.Step(1);
   return controller;
@@ -107,25 +109,26 @@ void RunSimulator::HoldPointer(std::optional<float> offset) {
   const float height = static_cast<float>(screen.height());
   if (!offset) {
     if (pointer_held_)
-      harness_.Pointer(headless::PointerAction::kUp, {width * 0.5f, height * 0.25f});
+      harness_.Pointer(platform::headless::PointerAction::kUp, {width * 0.5f, height * 0.25f});
     pointer_held_ = false;
     return;
   }
   // The lower part of the screen, where a thumb rests; only the distance across counts.
   const engine::Vec2 at{width * 0.5f + *offset * kFullDeflectionPixels * height / 1920.0f,
                         height * 0.25f};
-  harness_.Pointer(pointer_held_ ? headless::PointerAction::kMove : headless::PointerAction::kDown,
+  harness_.Pointer(pointer_held_ ? platform::headless::PointerAction::kMove
+                                 : platform::headless::PointerAction::kDown,
                    at);
   pointer_held_ = true;
 }
 
-headless::Status RunSimulator::StartRun(int index) {
+platform::headless::Status RunSimulator::StartRun(int index) {
   run_ = Run{};
   run_.result.run = index;
   run_.result.seed = RunSeed(options_.seed, index);
-  headless::Result<Controller*> reached = ReachRunScene(run_.result.seed);
+  platform::headless::Result<Controller*> reached = ReachRunScene(run_.result.seed);
   if (!reached)
-    return headless::Fail("run " + std::to_string(index) + ": " + reached.error());
+    return platform::headless::Fail("run " + std::to_string(index) + ": " + reached.error());
   Controller& c = **reached;
   run_.controller = &c;
   run_.controller_ref = &c;
@@ -217,9 +220,9 @@ RunResult RunSimulator::FinishRun() {
   return result;
 }
 
-headless::Result<RunResult> RunSimulator::PlayRun(int index) {
-  if (headless::Status started = StartRun(index); !started)
-    return headless::Fail(started.error());
+platform::headless::Result<RunResult> RunSimulator::PlayRun(int index) {
+  if (platform::headless::Status started = StartRun(index); !started)
+    return platform::headless::Fail(started.error());
   while (StepRun()) {
   }
   return FinishRun();

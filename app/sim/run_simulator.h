@@ -35,18 +35,18 @@ class RunSimulator {
 
   // Plays run `index` (0 for the first) with its own seed, from launch to its end; refused when
   // the game cannot be brought to the run scene.
-  headless::Result<RunResult> PlayRun(int index);
+  platform::headless::Result<RunResult> PlayRun(int index);
 
   // The same in steps, for measuring frames: StartRun launches and reaches the run scene,
   // StepRun plays one frame and says whether the run goes on, FinishRun reads the results.
-  headless::Status StartRun(int index);
+  platform::headless::Status StartRun(int index);
   bool StepRun();
   RunResult FinishRun();
 
   // The seed of run `index` of an invocation seeded with `seed`.
   static std::uint64_t RunSeed(std::uint64_t seed, int index);
 
-  const headless::Harness& harness() const { return harness_; }
+  const platform::headless::Harness& harness() const { return harness_; }
   // The run's controller between StartRun and the next launch; null before the first run.
   Controller* controller() const { return run_.controller; }
   // Frames stepped inside the scene "Game" over every run so far.
@@ -67,12 +67,12 @@ class RunSimulator {
     float walls_counted_to = 0;  // z of the furthest wall counted as passed
   };
 
-  headless::Result<Controller*> ReachRunScene(std::uint64_t seed);
+  platform::headless::Result<Controller*> ReachRunScene(std::uint64_t seed);
   void ReadTrack();
   void HoldPointer(std::optional<float> offset);
 
   SimOptions options_;
-  headless::Harness harness_;
+  platform::headless::Harness harness_;
   TrackView view_;
   Run run_;
   bool pointer_held_ = false;

@@ -29,26 +29,28 @@ const char* BotName(BotKind kind) {
   return "steer";
 }
 
-headless::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args) {
+platform::headless::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args) {
   SimOptions options;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string_view name = args[i];
     if (name != "--seed" && name != "--runs" && name != "--bot" && name != "--max-minutes" &&
         name != "--data-dir") {
-      return headless::Fail("unknown argument \"" + args[i] + "\"");
+      return platform::headless::Fail("unknown argument \"" + args[i] + "\"");
     }
     if (!seen.insert(name).second)
-      return headless::Fail(args[i] + " is given twice");
+      return platform::headless::Fail(args[i] + " is given twice");
     if (i + 1 == args.size())
-      return headless::Fail(args[i] + " needs a value");
+      return platform::headless::Fail(args[i] + " needs a value");
     const std::string& value = args[i + 1];
     if (name == "--seed") {
       if (!ParseNumber(value, options.seed))
-        return headless::Fail("--seed takes a whole number from 0, not \"" + value + "\"");
+        return platform::headless::Fail("--seed takes a whole number from 0, not \"" + value +
+                                        "\"");
     } else if (name == "--runs") {
       if (!ParseNumber(value, options.runs) || options.runs < 1)
-        return headless::Fail("--runs takes a whole number from 1, not \"" + value + "\"");
+        return platform::headless::Fail("--runs takes a whole number from 1, not \"" + value +
+                                        "\"");
     } else if (name == "--bot") {
       if (value == "idle")
         options.bot = BotKind::kIdle;
@@ -57,21 +59,22 @@ headless::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
       else if (value == "steer")
         options.bot = BotKind::kSteer;
       else
-        return headless::Fail("--bot takes steer, idle or random, not \"" + value + "\"");
+        return platform::headless::Fail("--bot takes steer, idle or random, not \"" + value + "\"");
     } else if (name == "--max-minutes") {
       if (!ParseNumber(value, options.max_minutes) || !std::isfinite(options.max_minutes) ||
           options.max_minutes <= 0) {
-        return headless::Fail("--max-minutes takes a number above 0, not \"" + value + "\"");
+        return platform::headless::Fail("--max-minutes takes a number above 0, not \"" + value +
+                                        "\"");
       }
     } else if (value.empty()) {
-      return headless::Fail("--data-dir needs a folder");
+      return platform::headless::Fail("--data-dir needs a folder");
     } else {
       options.data_dir = value;
     }
   }
   for (const char* required : {"--seed", "--runs", "--bot"}) {
     if (!seen.contains(required))
-      return headless::Fail(std::string(required) + " is required");
+      return platform::headless::Fail(std::string(required) + " is required");
   }
   return options;
 }

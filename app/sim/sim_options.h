@@ -29,7 +29,7 @@ inline constexpr const char* kSimUsage =
 
 // The arguments after the program name. --seed, --runs and --bot are required; an unknown,
 // repeated or malformed argument is refused with a one-line reason.
-headless::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args);
+platform::headless::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args);
 
 const char* BotName(BotKind kind);
 

@@ -9,7 +9,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
   RunSimulator simulator(options);
   SimSummary summary;
   for (int run = 0; run < options.runs; ++run) {
-    headless::Result<RunResult> result = simulator.PlayRun(run);
+    platform::headless::Result<RunResult> result = simulator.PlayRun(run);
     if (!result) {
       errors << "starbore-sim: " << result.error() << "\n";
       return 1;

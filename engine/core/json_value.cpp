@@ -64,19 +64,22 @@ bool JsonToValue(const nlohmann::json& json, std::string_view type_name,
     case nlohmann::json::value_t::array: {
       if (type_name == "vec2") {
         Vec2 v;
-        if (!ReadFloats(json, &v.x, 2, error)) return false;
+        if (!ReadFloats(json, &v.x, 2, error))
+          return false;
         out = v;
         return true;
       }
       if (type_name == "vec3") {
         float f[3];
-        if (!ReadFloats(json, f, 3, error)) return false;
+        if (!ReadFloats(json, f, 3, error))
+          return false;
         out = Vec3{f[0], f[1], f[2]};
         return true;
       }
       if (type_name == "colour") {
         float f[4];
-        if (!ReadFloats(json, f, 4, error)) return false;
+        if (!ReadFloats(json, f, 4, error))
+          return false;
         out = Color{f[0], f[1], f[2], f[3]};
         return true;
       }
@@ -85,14 +88,16 @@ bool JsonToValue(const nlohmann::json& json, std::string_view type_name,
         if (type_name.starts_with(prefix)) {
           element_type = type_name.substr(prefix.size());
           // "array of 3 bool": skip the count.
-          if (prefix == "array of ") element_type = element_type.substr(element_type.find(' ') + 1);
+          if (prefix == "array of ")
+            element_type = element_type.substr(element_type.find(' ') + 1);
         }
       }
       ValueList list;
       list.reserve(json.size());
       for (const auto& item : json) {
         Value element;
-        if (!JsonToValue(item, element_type, resolve, element, error)) return false;
+        if (!JsonToValue(item, element_type, resolve, element, error))
+          return false;
         list.push_back(std::move(element));
       }
       out = std::move(list);
@@ -117,11 +122,13 @@ nlohmann::json ValueToJson(const Value& value, const ObjectNamer& name_of) {
         } else if constexpr (std::is_same_v<T, Color>) {
           return {v.r, v.g, v.b, v.a};
         } else if constexpr (std::is_same_v<T, ObjectValue>) {
-          if (!v.object) return nullptr;
+          if (!v.object)
+            return nullptr;
           return {{"object", name_of(*v.object)}};
         } else if constexpr (std::is_same_v<T, ValueList>) {
           nlohmann::json list = nlohmann::json::array();
-          for (const Value& item : v) list.push_back(ValueToJson(item, name_of));
+          for (const Value& item : v)
+            list.push_back(ValueToJson(item, name_of));
           return list;
         } else {
           return v;

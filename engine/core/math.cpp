@@ -41,5 +41,4 @@ Vec3 Quat::ToEuler() const {
   return {Wrap360(pitch), Wrap360(yaw), Wrap360(roll)};
 }
 
-
 }  // namespace engine

@@ -46,7 +46,8 @@ struct Quat {
   }
   Vec3 Rotate(Vec3 v) const {
     // Most nodes are not turned at all.
-    if (x == 0 && y == 0 && z == 0) return v;
+    if (x == 0 && y == 0 && z == 0)
+      return v;
     const Vec3 u{x, y, z};
     const Vec3 t = Cross(u, v) * 2.0f;
     return v + t * w + Cross(u, t);

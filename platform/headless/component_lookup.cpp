@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 
-namespace headless {
+namespace platform::headless {
 
 bool ClassIsNamed(const engine::ClassInfo& cls, std::string_view class_name) {
   for (const engine::ClassInfo* c = &cls; c; c = c->base) {
@@ -30,4 +30,4 @@ void CollectComponentsNamed(const engine::Object& object, std::string_view class
     CollectComponentsNamed(*child, class_name, out);
 }
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -11,7 +11,7 @@ struct ClassInfo;
 class Object;
 }  // namespace engine
 
-namespace headless {
+namespace platform::headless {
 
 bool ClassIsNamed(const engine::ClassInfo& cls, std::string_view class_name);
 
@@ -22,4 +22,4 @@ engine::Component* FindComponentNamed(const engine::Object& object, std::string_
 void CollectComponentsNamed(const engine::Object& object, std::string_view class_name,
                             std::vector<engine::Component*>& out);
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "platform/headless/json_driver.h"
 
-namespace headless {
+namespace platform::headless {
 namespace {
 
 using When = JsonDriver::When;
@@ -779,4 +779,4 @@ void AddStandardCommands(JsonDriver& driver) {
   AddServices(driver);
 }
 
-}  // namespace headless
+}  // namespace platform::headless

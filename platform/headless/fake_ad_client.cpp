@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 
 template <class Events, class... Args>
 void FakeAdClient::PostTo(const std::weak_ptr<Events>& target,
@@ -55,14 +55,15 @@ class FakeAdClient::Advert {
   std::shared_ptr<Events> events_;
 };
 
-class FakeAdClient::Interstitial final : public InterstitialAd, Advert<InterstitialEvents> {
+class FakeAdClient::Interstitial final : public engine::InterstitialAd,
+                                         Advert<engine::InterstitialEvents> {
  public:
   using Advert::Advert;
   ~Interstitial() override { Note("destroy_interstitial"); }
   void Load() override {
     FakeAdClient* c = Note("load_interstitial");
     if (c && c->Flag("fail"))
-      FailWith(*c, &InterstitialEvents::failed_to_load);
+      FailWith(*c, &engine::InterstitialEvents::failed_to_load);
   }
   bool IsLoaded() const override {
     FakeAdClient* c = Note("is_interstitial_loaded");
@@ -71,14 +72,14 @@ class FakeAdClient::Interstitial final : public InterstitialAd, Advert<Interstit
   void Show() override { Note("show_interstitial"); }
 };
 
-class FakeAdClient::Rewarded final : public RewardedAd, Advert<RewardedEvents> {
+class FakeAdClient::Rewarded final : public engine::RewardedAd, Advert<engine::RewardedEvents> {
  public:
   using Advert::Advert;
   ~Rewarded() override { Note("destroy_rewarded"); }
   void Load() override {
     FakeAdClient* c = Note("load_rewarded");
     if (c && c->Flag("fail"))
-      FailWith(*c, &RewardedEvents::failed_to_load);
+      FailWith(*c, &engine::RewardedEvents::failed_to_load);
   }
   bool IsLoaded() const override {
     FakeAdClient* c = Note("is_rewarded_loaded");
@@ -87,24 +88,24 @@ class FakeAdClient::Rewarded final : public RewardedAd, Advert<RewardedEvents> {
   void Show() override {
     FakeAdClient* c = Note("show_rewarded");
     if (c && c->Flag("fail"))
-      FailWith(*c, &RewardedEvents::failed_to_show);
+      FailWith(*c, &engine::RewardedEvents::failed_to_show);
   }
 };
 
-class FakeAdClient::Banner final : public BannerAd, Advert<BannerEvents> {
+class FakeAdClient::Banner final : public engine::BannerAd, Advert<engine::BannerEvents> {
  public:
   using Advert::Advert;
   ~Banner() override { Note("destroy_banner"); }
   void Load() override {
     FakeAdClient* c = Note("load_banner");
     if (c && c->Flag("fail"))
-      FailWith(*c, &BannerEvents::failed_to_load);
+      FailWith(*c, &engine::BannerEvents::failed_to_load);
   }
   void Show() override { Note("show_banner"); }
   void Hide() override { Note("hide_banner"); }
 };
 
-FakeAdClient::FakeAdClient(World& world)
+FakeAdClient::FakeAdClient(engine::World& world)
     : FakeService(world, "ads",
                   {{"interstitial_loaded", false},
                    {"rewarded_loaded", false},
@@ -119,36 +120,41 @@ void FakeAdClient::Initialize(std::function<void()> done) {
   pending_initialize_.push_back(std::move(done));
 }
 
-std::unique_ptr<InterstitialAd> FakeAdClient::CreateInterstitial(const std::string& unit_id,
-                                                                 InterstitialEvents events) {
+std::unique_ptr<engine::InterstitialAd> FakeAdClient::CreateInterstitial(
+    const std::string& unit_id, engine::InterstitialEvents events) {
   Record("create_interstitial", {unit_id});
-  auto shared = std::make_shared<InterstitialEvents>(std::move(events));
+  auto shared = std::make_shared<engine::InterstitialEvents>(std::move(events));
   interstitial_ = shared;
   return std::make_unique<Interstitial>(self_, unit_id, std::move(shared));
 }
 
-std::unique_ptr<RewardedAd> FakeAdClient::CreateRewarded(const std::string& unit_id,
-                                                         RewardedEvents events) {
+std::unique_ptr<engine::RewardedAd> FakeAdClient::CreateRewarded(const std::string& unit_id,
+                                                                 engine::RewardedEvents events) {
   Record("create_rewarded", {unit_id});
-  auto shared = std::make_shared<RewardedEvents>(std::move(events));
+  auto shared = std::make_shared<engine::RewardedEvents>(std::move(events));
   rewarded_ = shared;
   return std::make_unique<Rewarded>(self_, unit_id, std::move(shared));
 }
 
-std::unique_ptr<BannerAd> FakeAdClient::CreateBanner(const std::string& unit_id, BannerSize size,
-                                                     BannerPosition position, BannerEvents events) {
-  Record("create_banner", {unit_id, size == BannerSize::kFullWidth ? "full_width" : "standard",
-                           position == BannerPosition::kTop ? "top" : "bottom"});
-  auto shared = std::make_shared<BannerEvents>(std::move(events));
+std::unique_ptr<engine::BannerAd> FakeAdClient::CreateBanner(const std::string& unit_id,
+                                                             engine::BannerSize size,
+                                                             engine::BannerPosition position,
+                                                             engine::BannerEvents events) {
+  Record("create_banner",
+         {unit_id, size == engine::BannerSize::kFullWidth ? "full_width" : "standard",
+          position == engine::BannerPosition::kTop ? "top" : "bottom"});
+  auto shared = std::make_shared<engine::BannerEvents>(std::move(events));
   banner_ = shared;
   return std::make_unique<Banner>(self_, unit_id, std::move(shared));
 }
 
 void FakeAdClient::RegisterCallbacks() {
-  const Param message{"message", Value(), "fail_message"};
-  auto text = [](const ValueList& args, std::size_t i) { return *args[i].As<std::string>(); };
+  const Param message{"message", engine::Value(), "fail_message"};
+  auto text = [](const engine::ValueList& args, std::size_t i) {
+    return *args[i].As<std::string>();
+  };
 
-  AddCallback("initialization_complete", {}, [this](const ValueList&) -> std::string {
+  AddCallback("initialization_complete", {}, [this](const engine::ValueList&) -> std::string {
     if (pending_initialize_.empty())
       return "no initialisation is waiting";
     for (auto& done : pending_initialize_)
@@ -157,50 +163,53 @@ void FakeAdClient::RegisterCallbacks() {
     return {};
   });
 
-  AddCallback("interstitial_loaded", {}, [this](const ValueList&) {
+  AddCallback("interstitial_loaded", {}, [this](const engine::ValueList&) {
     Put("interstitial_loaded", true);
-    return Send(interstitial_, &InterstitialEvents::loaded);
+    return Send(interstitial_, &engine::InterstitialEvents::loaded);
   });
-  AddCallback("interstitial_failed", {message}, [this, text](const ValueList& args) {
+  AddCallback("interstitial_failed", {message}, [this, text](const engine::ValueList& args) {
     Put("interstitial_loaded", false);
-    return Send(interstitial_, &InterstitialEvents::failed_to_load, text(args, 0));
+    return Send(interstitial_, &engine::InterstitialEvents::failed_to_load, text(args, 0));
   });
-  AddCallback("interstitial_opened", {}, [this](const ValueList&) {
-    return Send(interstitial_, &InterstitialEvents::opened);
+  AddCallback("interstitial_opened", {}, [this](const engine::ValueList&) {
+    return Send(interstitial_, &engine::InterstitialEvents::opened);
   });
-  AddCallback("interstitial_closed", {}, [this](const ValueList&) {
-    return Send(interstitial_, &InterstitialEvents::closed);
+  AddCallback("interstitial_closed", {}, [this](const engine::ValueList&) {
+    return Send(interstitial_, &engine::InterstitialEvents::closed);
   });
-  AddCallback("interstitial_left_app", {}, [this](const ValueList&) {
-    return Send(interstitial_, &InterstitialEvents::left_application);
+  AddCallback("interstitial_left_app", {}, [this](const engine::ValueList&) {
+    return Send(interstitial_, &engine::InterstitialEvents::left_application);
   });
 
-  AddCallback("rewarded_loaded", {}, [this](const ValueList&) {
+  AddCallback("rewarded_loaded", {}, [this](const engine::ValueList&) {
     Put("rewarded_loaded", true);
-    return Send(rewarded_, &RewardedEvents::loaded);
+    return Send(rewarded_, &engine::RewardedEvents::loaded);
   });
-  AddCallback("rewarded_failed", {message}, [this, text](const ValueList& args) {
+  AddCallback("rewarded_failed", {message}, [this, text](const engine::ValueList& args) {
     Put("rewarded_loaded", false);
-    return Send(rewarded_, &RewardedEvents::failed_to_load, text(args, 0));
+    return Send(rewarded_, &engine::RewardedEvents::failed_to_load, text(args, 0));
   });
-  AddCallback("rewarded_opened", {},
-              [this](const ValueList&) { return Send(rewarded_, &RewardedEvents::opened); });
-  AddCallback("rewarded_failed_to_show", {message}, [this, text](const ValueList& args) {
-    return Send(rewarded_, &RewardedEvents::failed_to_show, text(args, 0));
+  AddCallback("rewarded_opened", {}, [this](const engine::ValueList&) {
+    return Send(rewarded_, &engine::RewardedEvents::opened);
+  });
+  AddCallback("rewarded_failed_to_show", {message}, [this, text](const engine::ValueList& args) {
+    return Send(rewarded_, &engine::RewardedEvents::failed_to_show, text(args, 0));
   });
   AddCallback("user_earned_reward", {{"type", "reward"}, {"amount", 1.0}},
-              [this, text](const ValueList& args) {
-                return Send(rewarded_, &RewardedEvents::earned_reward, text(args, 0),
+              [this, text](const engine::ValueList& args) {
+                return Send(rewarded_, &engine::RewardedEvents::earned_reward, text(args, 0),
                             *args[1].As<double>());
               });
-  AddCallback("rewarded_closed", {},
-              [this](const ValueList&) { return Send(rewarded_, &RewardedEvents::closed); });
+  AddCallback("rewarded_closed", {}, [this](const engine::ValueList&) {
+    return Send(rewarded_, &engine::RewardedEvents::closed);
+  });
 
-  AddCallback("banner_loaded", {},
-              [this](const ValueList&) { return Send(banner_, &BannerEvents::loaded); });
-  AddCallback("banner_failed", {message}, [this, text](const ValueList& args) {
-    return Send(banner_, &BannerEvents::failed_to_load, text(args, 0));
+  AddCallback("banner_loaded", {}, [this](const engine::ValueList&) {
+    return Send(banner_, &engine::BannerEvents::loaded);
+  });
+  AddCallback("banner_failed", {message}, [this, text](const engine::ValueList& args) {
+    return Send(banner_, &engine::BannerEvents::failed_to_load, text(args, 0));
   });
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -8,19 +8,21 @@
 #include "engine/clients/ad_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeAdClient final : public AdClient, public FakeService {
+class FakeAdClient final : public engine::AdClient, public FakeService {
  public:
-  explicit FakeAdClient(World& world);
+  explicit FakeAdClient(engine::World& world);
 
   void Initialize(std::function<void()> done) override;
-  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit_id,
-                                                     InterstitialEvents events) override;
-  std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unit_id,
-                                             RewardedEvents events) override;
-  std::unique_ptr<BannerAd> CreateBanner(const std::string& unit_id, BannerSize size,
-                                         BannerPosition position, BannerEvents events) override;
+  std::unique_ptr<engine::InterstitialAd> CreateInterstitial(
+      const std::string& unit_id, engine::InterstitialEvents events) override;
+  std::unique_ptr<engine::RewardedAd> CreateRewarded(const std::string& unit_id,
+                                                     engine::RewardedEvents events) override;
+  std::unique_ptr<engine::BannerAd> CreateBanner(const std::string& unit_id,
+                                                 engine::BannerSize size,
+                                                 engine::BannerPosition position,
+                                                 engine::BannerEvents events) override;
 
  private:
   template <class Events>
@@ -46,9 +48,9 @@ class FakeAdClient final : public AdClient, public FakeService {
   std::shared_ptr<FakeAdClient*> self_;
   std::vector<std::function<void()>> pending_initialize_;
   // The newest live advert of each kind receives delivered events.
-  std::weak_ptr<InterstitialEvents> interstitial_;
-  std::weak_ptr<RewardedEvents> rewarded_;
-  std::weak_ptr<BannerEvents> banner_;
+  std::weak_ptr<engine::InterstitialEvents> interstitial_;
+  std::weak_ptr<engine::RewardedEvents> rewarded_;
+  std::weak_ptr<engine::BannerEvents> banner_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

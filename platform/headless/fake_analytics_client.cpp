@@ -2,26 +2,27 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 
-ValueList RecordedParameters(const std::vector<EventParameter>& parameters) {
-  ValueList values;
-  for (const EventParameter& p : parameters) {
+engine::ValueList RecordedParameters(const std::vector<engine::EventParameter>& parameters) {
+  engine::ValueList values;
+  for (const engine::EventParameter& p : parameters) {
     values.emplace_back(p.name);
     std::visit([&](const auto& v) { values.emplace_back(v); }, p.value);
   }
   return values;
 }
 
-FakeAnalyticsClient::FakeAnalyticsClient(World& world)
+FakeAnalyticsClient::FakeAnalyticsClient(engine::World& world)
     : FakeService(world, "analytics", {{"fail", false}, {"instance_id", "fake-instance-id"}}) {
   RegisterCallbacks();
 }
 
-void FakeAnalyticsClient::CheckDependencies(std::function<void(AnalyticsStatus status)> done) {
+void FakeAnalyticsClient::CheckDependencies(
+    std::function<void(engine::AnalyticsStatus status)> done) {
   Record("check_dependencies");
   if (Flag("fail")) {
-    PostCall(std::move(done), AnalyticsStatus::kUnavailable);
+    PostCall(std::move(done), engine::AnalyticsStatus::kUnavailable);
     return;
   }
   checks_.push_back(std::move(done));
@@ -44,9 +45,9 @@ void FakeAnalyticsClient::SetSessionTimeout(std::chrono::seconds timeout) {
 }
 
 void FakeAnalyticsClient::LogEvent(const std::string& name,
-                                   const std::vector<EventParameter>& parameters) {
-  ValueList args{name};
-  for (Value& v : RecordedParameters(parameters))
+                                   const std::vector<engine::EventParameter>& parameters) {
+  engine::ValueList args{name};
+  for (engine::Value& v : RecordedParameters(parameters))
     args.push_back(std::move(v));
   Record("log_event", std::move(args));
 }
@@ -65,24 +66,27 @@ void FakeAnalyticsClient::GetInstanceId(std::function<void(const std::string& in
 }
 
 void FakeAnalyticsClient::RegisterCallbacks() {
-  AddCallback("dependencies_checked", {{"status", "available"}}, [this](const ValueList& args) {
-    const std::string& status = *args[0].As<std::string>();
-    if (status != "available" && status != "unavailable")
-      return "status is \"available\" or \"unavailable\", not \"" + status + "\"";
-    if (checks_.empty())
-      return std::string("no dependency check is waiting");
-    PostCall(std::move(checks_.front()),
-             status == "available" ? AnalyticsStatus::kAvailable : AnalyticsStatus::kUnavailable);
-    checks_.pop_front();
-    return std::string();
-  });
-  AddCallback("instance_id", {{"id", Value(), "instance_id"}}, [this](const ValueList& args) {
-    if (instance_queries_.empty())
-      return std::string("no instance identifier query is waiting");
-    PostCall(std::move(instance_queries_.front()), *args[0].As<std::string>());
-    instance_queries_.pop_front();
-    return std::string();
-  });
+  AddCallback("dependencies_checked", {{"status", "available"}},
+              [this](const engine::ValueList& args) {
+                const std::string& status = *args[0].As<std::string>();
+                if (status != "available" && status != "unavailable")
+                  return "status is \"available\" or \"unavailable\", not \"" + status + "\"";
+                if (checks_.empty())
+                  return std::string("no dependency check is waiting");
+                PostCall(std::move(checks_.front()), status == "available"
+                                                         ? engine::AnalyticsStatus::kAvailable
+                                                         : engine::AnalyticsStatus::kUnavailable);
+                checks_.pop_front();
+                return std::string();
+              });
+  AddCallback("instance_id", {{"id", engine::Value(), "instance_id"}},
+              [this](const engine::ValueList& args) {
+                if (instance_queries_.empty())
+                  return std::string("no instance identifier query is waiting");
+                PostCall(std::move(instance_queries_.front()), *args[0].As<std::string>());
+                instance_queries_.pop_front();
+                return std::string();
+              });
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -8,30 +8,31 @@
 #include "engine/clients/analytics_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeAnalyticsClient final : public AnalyticsClient, public FakeService {
+class FakeAnalyticsClient final : public engine::AnalyticsClient, public FakeService {
  public:
-  explicit FakeAnalyticsClient(World& world);
+  explicit FakeAnalyticsClient(engine::World& world);
 
-  void CheckDependencies(std::function<void(AnalyticsStatus status)> done) override;
+  void CheckDependencies(std::function<void(engine::AnalyticsStatus status)> done) override;
   void SetCollectionEnabled(bool enabled) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
   void SetUserId(const std::string& user_id) override;
   void SetSessionTimeout(std::chrono::seconds timeout) override;
-  void LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) override;
+  void LogEvent(const std::string& name,
+                const std::vector<engine::EventParameter>& parameters) override;
   void ResetData() override;
   void GetInstanceId(std::function<void(const std::string& instance_id)> done) override;
 
  private:
   void RegisterCallbacks();
 
-  std::deque<std::function<void(AnalyticsStatus)>> checks_;
+  std::deque<std::function<void(engine::AnalyticsStatus)>> checks_;
   std::deque<std::function<void(const std::string&)>> instance_queries_;
 };
 
 // The parameters as recorded: name, value, name, value, ... with ints as int, doubles as float
 // and texts as string.
-ValueList RecordedParameters(const std::vector<EventParameter>& parameters);
+engine::ValueList RecordedParameters(const std::vector<engine::EventParameter>& parameters);
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "platform/headless/fake_analytics_client.h"
 
-namespace engine {
+namespace platform::headless {
 
-FakeAppEventsClient::FakeAppEventsClient(World& world)
+FakeAppEventsClient::FakeAppEventsClient(engine::World& world)
     : FakeService(world, "appevents", {{"initialized", false}, {"fail", false}}) {
   RegisterCallbacks();
 }
@@ -32,15 +32,15 @@ void FakeAppEventsClient::ActivateApp() {
 }
 
 void FakeAppEventsClient::LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
-                                      const std::vector<EventParameter>& parameters) {
-  ValueList args{name, value_to_sum ? Value(*value_to_sum) : Value()};
-  for (Value& v : RecordedParameters(parameters))
+                                      const std::vector<engine::EventParameter>& parameters) {
+  engine::ValueList args{name, value_to_sum ? engine::Value(*value_to_sum) : engine::Value()};
+  for (engine::Value& v : RecordedParameters(parameters))
     args.push_back(std::move(v));
   Record("log_app_event", std::move(args));
 }
 
 void FakeAppEventsClient::RegisterCallbacks() {
-  AddCallback("init_complete", {{"initialized", true}}, [this](const ValueList& args) {
+  AddCallback("init_complete", {{"initialized", true}}, [this](const engine::ValueList& args) {
     if (initializations_.empty())
       return std::string("no initialisation is waiting");
     Put("initialized", *args[0].As<bool>());
@@ -48,12 +48,13 @@ void FakeAppEventsClient::RegisterCallbacks() {
     initializations_.pop_front();
     return std::string();
   });
-  AddCallback("game_visibility", {{"game_shown", false, "", true}}, [this](const ValueList& args) {
-    if (!visibility_changed_)
-      return std::string("no visibility handler was given");
-    PostCall(visibility_changed_, *args[0].As<bool>());
-    return std::string();
-  });
+  AddCallback("game_visibility", {{"game_shown", false, "", true}},
+              [this](const engine::ValueList& args) {
+                if (!visibility_changed_)
+                  return std::string("no visibility handler was given");
+                PostCall(visibility_changed_, *args[0].As<bool>());
+                return std::string();
+              });
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -8,18 +8,18 @@
 #include "engine/clients/app_events_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeAppEventsClient final : public AppEventsClient, public FakeService {
+class FakeAppEventsClient final : public engine::AppEventsClient, public FakeService {
  public:
-  explicit FakeAppEventsClient(World& world);
+  explicit FakeAppEventsClient(engine::World& world);
 
   bool IsInitialized() const override;
   void Initialize(std::function<void()> done,
                   std::function<void(bool game_shown)> visibility_changed) override;
   void ActivateApp() override;
   void LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
-                   const std::vector<EventParameter>& parameters) override;
+                   const std::vector<engine::EventParameter>& parameters) override;
 
  private:
   void RegisterCallbacks();
@@ -29,4 +29,4 @@ class FakeAppEventsClient final : public AppEventsClient, public FakeService {
   std::function<void(bool)> visibility_changed_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -4,9 +4,9 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 
-FakeClients::FakeClients(World& world)
+FakeClients::FakeClients(engine::World& world)
     : world_(&world),
       ads_(world),
       games_(world),
@@ -15,7 +15,7 @@ FakeClients::FakeClients(World& world)
       share_(world),
       notifications_(world),
       vibrator_(world) {
-  Clients& clients = world.clients();
+  engine::Clients& clients = world.clients();
   clients.SetAds(&ads_);
   clients.SetGames(&games_);
   clients.SetAnalytics(&analytics_);
@@ -27,7 +27,7 @@ FakeClients::FakeClients(World& world)
 
 FakeClients::~FakeClients() {
   // Only the ones still ours: the platform may have put others in place since.
-  Clients& clients = world_->clients();
+  engine::Clients& clients = world_->clients();
   if (&clients.ads() == &ads_)
     clients.SetAds(nullptr);
   if (&clients.games() == &games_)
@@ -58,21 +58,21 @@ const FakeService* FakeClients::Find(std::string_view service) const {
 }
 
 std::string FakeClients::SetState(std::string_view service,
-                                  const std::map<std::string, Value>& changes) {
+                                  const std::map<std::string, engine::Value>& changes) {
   FakeService* fake = Find(service);
   return fake ? fake->SetState(changes) : "unknown service \"" + std::string(service) + "\"";
 }
 
 std::string FakeClients::CheckChanges(std::string_view service,
-                                      const std::map<std::string, Value>& changes) const {
+                                      const std::map<std::string, engine::Value>& changes) const {
   const FakeService* fake = Find(service);
   return fake ? fake->CheckChanges(changes) : "unknown service \"" + std::string(service) + "\"";
 }
 
 std::string FakeClients::Deliver(std::string_view service, std::string_view callback,
-                                 const ValueList& args) {
+                                 const engine::ValueList& args) {
   FakeService* fake = Find(service);
   return fake ? fake->Deliver(callback, args) : "unknown service \"" + std::string(service) + "\"";
 }
 
-}  // namespace engine
+}  // namespace platform::headless

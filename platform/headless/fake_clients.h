@@ -17,11 +17,11 @@
 #include "platform/headless/fake_share_client.h"
 #include "platform/headless/fake_vibrator.h"
 
-namespace engine {
+namespace platform::headless {
 
 class FakeClients {
  public:
-  explicit FakeClients(World& world);
+  explicit FakeClients(engine::World& world);
   // Puts the world's null clients back in place of these.
   ~FakeClients();
   FakeClients(const FakeClients&) = delete;
@@ -40,14 +40,15 @@ class FakeClients {
   FakeService* Find(std::string_view service);
   const FakeService* Find(std::string_view service) const;
   // As the fakes' own SetState and Deliver, with an error text for an unknown service.
-  std::string SetState(std::string_view service, const std::map<std::string, Value>& changes);
+  std::string SetState(std::string_view service,
+                       const std::map<std::string, engine::Value>& changes);
   std::string CheckChanges(std::string_view service,
-                           const std::map<std::string, Value>& changes) const;
+                           const std::map<std::string, engine::Value>& changes) const;
   std::string Deliver(std::string_view service, std::string_view callback,
-                      const ValueList& args = {});
+                      const engine::ValueList& args = {});
 
  private:
-  World* world_;
+  engine::World* world_;
   FakeAdClient ads_;
   FakeGameServicesClient games_;
   FakeAnalyticsClient analytics_;
@@ -57,4 +58,4 @@ class FakeClients {
   FakeVibrator vibrator_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

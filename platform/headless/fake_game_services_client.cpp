@@ -2,52 +2,52 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 namespace {
 
-const char* PromptName(SignInPrompt prompt) {
+const char* PromptName(engine::SignInPrompt prompt) {
   switch (prompt) {
-    case SignInPrompt::kNever:
+    case engine::SignInPrompt::kNever:
       return "never";
-    case SignInPrompt::kOnce:
+    case engine::SignInPrompt::kOnce:
       return "once";
-    case SignInPrompt::kAlways:
+    case engine::SignInPrompt::kAlways:
       return "always";
   }
   return "never";
 }
 
-const char* StartName(ScoreStart start) {
-  return start == ScoreStart::kTop ? "top" : "player_centred";
+const char* StartName(engine::ScoreStart start) {
+  return start == engine::ScoreStart::kTop ? "top" : "player_centred";
 }
 
-const char* CollectionName(ScoreCollection collection) {
-  return collection == ScoreCollection::kPublic ? "public" : "friends";
+const char* CollectionName(engine::ScoreCollection collection) {
+  return collection == engine::ScoreCollection::kPublic ? "public" : "friends";
 }
 
-const char* TimeSpanName(ScoreTimeSpan span) {
+const char* TimeSpanName(engine::ScoreTimeSpan span) {
   switch (span) {
-    case ScoreTimeSpan::kAllTime:
+    case engine::ScoreTimeSpan::kAllTime:
       return "all_time";
-    case ScoreTimeSpan::kWeek:
+    case engine::ScoreTimeSpan::kWeek:
       return "week";
-    case ScoreTimeSpan::kToday:
+    case engine::ScoreTimeSpan::kToday:
       return "today";
   }
   return "all_time";
 }
 
 // A list whose entries are each a list of values of the kinds in `shape`.
-bool ListOf(const Value& value, const ValueList& shape) {
-  const ValueList* list = value.As<ValueList>();
+bool ListOf(const engine::Value& value, const engine::ValueList& shape) {
+  const engine::ValueList* list = value.As<engine::ValueList>();
   if (!list)
     return false;
-  for (const Value& entry : *list) {
-    const ValueList* fields = entry.As<ValueList>();
+  for (const engine::Value& entry : *list) {
+    const engine::ValueList* fields = entry.As<engine::ValueList>();
     if (!fields || fields->size() != shape.size())
       return false;
     auto sample = shape.begin();
-    for (const Value& field : *fields) {
+    for (const engine::Value& field : *fields) {
       if (field.data.index() != (sample++)->data.index())
         return false;
     }
@@ -55,31 +55,31 @@ bool ListOf(const Value& value, const ValueList& shape) {
   return true;
 }
 
-const ValueList& ScoreShape() {
-  static const ValueList kShape = {std::int64_t{0}, "", std::int64_t{0}};
+const engine::ValueList& ScoreShape() {
+  static const engine::ValueList kShape = {std::int64_t{0}, "", std::int64_t{0}};
   return kShape;
 }
 
-const ValueList& UserShape() {
-  static const ValueList kShape = {"", ""};
+const engine::ValueList& UserShape() {
+  static const engine::ValueList kShape = {"", ""};
   return kShape;
 }
 
-ScorePage ToPage(const ValueList& scores, const std::string& next_page) {
-  ScorePage page;
+engine::ScorePage ToPage(const engine::ValueList& scores, const std::string& next_page) {
+  engine::ScorePage page;
   page.next_page = next_page;
-  for (const Value& entry : scores) {
-    const ValueList& f = *entry.As<ValueList>();
+  for (const engine::Value& entry : scores) {
+    const engine::ValueList& f = *entry.As<engine::ValueList>();
     page.scores.push_back(
         {*f[0].As<std::int64_t>(), *f[1].As<std::string>(), *f[2].As<std::int64_t>()});
   }
   return page;
 }
 
-std::vector<UserProfile> ToUsers(const ValueList& users) {
-  std::vector<UserProfile> profiles;
-  for (const Value& entry : users) {
-    const ValueList& f = *entry.As<ValueList>();
+std::vector<engine::UserProfile> ToUsers(const engine::ValueList& users) {
+  std::vector<engine::UserProfile> profiles;
+  for (const engine::Value& entry : users) {
+    const engine::ValueList& f = *entry.As<engine::ValueList>();
     profiles.push_back({*f[0].As<std::string>(), *f[1].As<std::string>()});
   }
   return profiles;
@@ -87,14 +87,14 @@ std::vector<UserProfile> ToUsers(const ValueList& users) {
 
 }  // namespace
 
-FakeGameServicesClient::FakeGameServicesClient(World& world)
+FakeGameServicesClient::FakeGameServicesClient(engine::World& world)
     : FakeService(world, "games",
                   {{"signed_in", false},
                    {"display_name", "Player"},
                    {"fail", false},
-                   {"scores", ValueList{}},
+                   {"scores", engine::ValueList{}},
                    {"next_page", ""},
-                   {"users", ValueList{}}}) {
+                   {"users", engine::ValueList{}}}) {
   RegisterCallbacks();
 }
 
@@ -106,7 +106,7 @@ void FakeGameServicesClient::Activate() {
   Record("activate");
 }
 
-void FakeGameServicesClient::Authenticate(SignInPrompt prompt,
+void FakeGameServicesClient::Authenticate(engine::SignInPrompt prompt,
                                           std::function<void(bool signed_in)> done) {
   Record("authenticate", {PromptName(prompt)});
   if (Flag("fail")) {
@@ -127,13 +127,13 @@ std::string FakeGameServicesClient::DisplayName() const {
   return Flag("signed_in") ? Text("display_name") : std::string();
 }
 
-void FakeGameServicesClient::LoadScores(const std::string& leaderboard_id, ScoreStart start,
-                                        int rows, ScoreCollection collection,
-                                        ScoreTimeSpan time_span, ScoresCallback done) {
+void FakeGameServicesClient::LoadScores(const std::string& leaderboard_id, engine::ScoreStart start,
+                                        int rows, engine::ScoreCollection collection,
+                                        engine::ScoreTimeSpan time_span, ScoresCallback done) {
   Record("load_scores", {leaderboard_id, StartName(start), rows, CollectionName(collection),
                          TimeSpanName(time_span)});
   if (Flag("fail")) {
-    PostCall(std::move(done), ScorePage{});
+    PostCall(std::move(done), engine::ScorePage{});
     return;
   }
   score_queries_.push_back(std::move(done));
@@ -143,7 +143,7 @@ void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int ro
                                             ScoresCallback done) {
   Record("load_more_scores", {next_page, rows});
   if (Flag("fail")) {
-    PostCall(std::move(done), ScorePage{});
+    PostCall(std::move(done), engine::ScorePage{});
     return;
   }
   score_queries_.push_back(std::move(done));
@@ -152,10 +152,10 @@ void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int ro
 void FakeGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids,
                                        UsersCallback done) {
   // Wrapped: a braced single list would be taken as the argument list itself.
-  Value ids(ValueList(user_ids.begin(), user_ids.end()));
+  engine::Value ids(engine::ValueList(user_ids.begin(), user_ids.end()));
   Record("load_users", {std::move(ids)});
   if (Flag("fail")) {
-    PostCall(std::move(done), std::vector<UserProfile>{});
+    PostCall(std::move(done), std::vector<engine::UserProfile>{});
     return;
   }
   user_queries_.push_back(std::move(done));
@@ -175,7 +175,8 @@ void FakeGameServicesClient::ShowLeaderboard(const std::string& leaderboard_id) 
   Record("show_leaderboard", {leaderboard_id});
 }
 
-std::string FakeGameServicesClient::CheckState(std::string_view name, const Value& value) const {
+std::string FakeGameServicesClient::CheckState(std::string_view name,
+                                               const engine::Value& value) const {
   if (name == "scores" && !ListOf(value, ScoreShape()))
     return "each score is a list [value: int, user id: string, rank: int]";
   if (name == "users" && !ListOf(value, UserShape()))
@@ -184,7 +185,7 @@ std::string FakeGameServicesClient::CheckState(std::string_view name, const Valu
 }
 
 void FakeGameServicesClient::RegisterCallbacks() {
-  AddCallback("sign_in_result", {{"signed_in", true}}, [this](const ValueList& args) {
+  AddCallback("sign_in_result", {{"signed_in", true}}, [this](const engine::ValueList& args) {
     if (sign_ins_.empty())
       return std::string("no sign-in is waiting");
     const bool signed_in = *args[0].As<bool>();
@@ -193,23 +194,25 @@ void FakeGameServicesClient::RegisterCallbacks() {
     sign_ins_.pop_front();
     return std::string();
   });
-  AddCallback("scores_loaded", {{"scores", Value(), "scores"}, {"next_page", Value(), "next_page"}},
-              [this](const ValueList& args) {
+  AddCallback("scores_loaded",
+              {{"scores", engine::Value(), "scores"}, {"next_page", engine::Value(), "next_page"}},
+              [this](const engine::ValueList& args) {
                 if (score_queries_.empty())
                   return std::string("no score query is waiting");
                 PostCall(std::move(score_queries_.front()),
-                         ToPage(*args[0].As<ValueList>(), *args[1].As<std::string>()));
+                         ToPage(*args[0].As<engine::ValueList>(), *args[1].As<std::string>()));
                 score_queries_.pop_front();
                 return std::string();
               });
-  AddCallback("users_loaded", {{"users", Value(), "users"}}, [this](const ValueList& args) {
-    if (user_queries_.empty())
-      return std::string("no user query is waiting");
-    PostCall(std::move(user_queries_.front()), ToUsers(*args[0].As<ValueList>()));
-    user_queries_.pop_front();
-    return std::string();
-  });
-  AddCallback("score_reported", {{"ok", true}}, [this](const ValueList& args) {
+  AddCallback(
+      "users_loaded", {{"users", engine::Value(), "users"}}, [this](const engine::ValueList& args) {
+        if (user_queries_.empty())
+          return std::string("no user query is waiting");
+        PostCall(std::move(user_queries_.front()), ToUsers(*args[0].As<engine::ValueList>()));
+        user_queries_.pop_front();
+        return std::string();
+      });
+  AddCallback("score_reported", {{"ok", true}}, [this](const engine::ValueList& args) {
     if (reports_.empty())
       return std::string("no score report is waiting");
     PostCall(std::move(reports_.front()), *args[0].As<bool>());
@@ -218,4 +221,4 @@ void FakeGameServicesClient::RegisterCallbacks() {
   });
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -8,19 +8,19 @@
 #include "engine/clients/game_services_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeGameServicesClient final : public GameServicesClient, public FakeService {
+class FakeGameServicesClient final : public engine::GameServicesClient, public FakeService {
  public:
-  explicit FakeGameServicesClient(World& world);
+  explicit FakeGameServicesClient(engine::World& world);
 
   void SetDebugLogging(bool verbose) override;
   void Activate() override;
-  void Authenticate(SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
+  void Authenticate(engine::SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
   bool IsAuthenticated() const override;
   std::string DisplayName() const override;
-  void LoadScores(const std::string& leaderboard_id, ScoreStart start, int rows,
-                  ScoreCollection collection, ScoreTimeSpan time_span,
+  void LoadScores(const std::string& leaderboard_id, engine::ScoreStart start, int rows,
+                  engine::ScoreCollection collection, engine::ScoreTimeSpan time_span,
                   ScoresCallback done) override;
   void LoadMoreScores(const std::string& next_page, int rows, ScoresCallback done) override;
   void LoadUsers(const std::vector<std::string>& user_ids, UsersCallback done) override;
@@ -29,7 +29,7 @@ class FakeGameServicesClient final : public GameServicesClient, public FakeServi
   void ShowLeaderboard(const std::string& leaderboard_id) override;
 
  private:
-  std::string CheckState(std::string_view name, const Value& value) const override;
+  std::string CheckState(std::string_view name, const engine::Value& value) const override;
   void RegisterCallbacks();
 
   // Requests waiting for a delivered answer, oldest first.
@@ -39,4 +39,4 @@ class FakeGameServicesClient final : public GameServicesClient, public FakeServi
   std::deque<std::function<void(bool)>> reports_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

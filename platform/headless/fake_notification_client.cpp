@@ -4,42 +4,44 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 namespace {
 
 constexpr const char* kStatusNames[] = {"unknown", "scheduled", "delivered", "unavailable"};
 
-bool ParseStatus(const std::string& name, NotificationStatus& out) {
+bool ParseStatus(const std::string& name, engine::NotificationStatus& out) {
   for (std::size_t i = 0; i < std::size(kStatusNames); ++i) {
     if (name == kStatusNames[i]) {
-      out = static_cast<NotificationStatus>(i);
+      out = static_cast<engine::NotificationStatus>(i);
       return true;
     }
   }
   return false;
 }
 
-ValueList NotificationArgs(const Notification& n, const std::string& channel_id) {
+engine::ValueList NotificationArgs(const engine::Notification& n, const std::string& channel_id) {
   return {n.title, n.text, n.small_icon, n.large_icon, n.fire_time.ToIso(), channel_id};
 }
 
 }  // namespace
 
-FakeNotificationClient::FakeNotificationClient(World& world)
+FakeNotificationClient::FakeNotificationClient(engine::World& world)
     : FakeService(world, "notifications",
-                  {{"fail", false}, {"next_id", 1}, {"statuses", ValueList{}}}) {
-  AddCallback("notification_delivered", {{"id", 0, "", true}}, [this](const ValueList& args) {
-    const int id = static_cast<int>(*args[0].As<std::int64_t>());
-    if (TableStatus(id) != "scheduled")
-      return "notification " + std::to_string(id) + " is not scheduled";
-    // The scheduler shows it at its own time; here that is the next frame.
-    PostToSelf([this, id] { SetTableStatus(id, "delivered"); });
-    return std::string();
-  });
+                  {{"fail", false}, {"next_id", 1}, {"statuses", engine::ValueList{}}}) {
+  AddCallback("notification_delivered", {{"id", 0, "", true}},
+              [this](const engine::ValueList& args) {
+                const int id = static_cast<int>(*args[0].As<std::int64_t>());
+                if (TableStatus(id) != "scheduled")
+                  return "notification " + std::to_string(id) + " is not scheduled";
+                // The scheduler shows it at its own time; here that is the next frame.
+                PostToSelf([this, id] { SetTableStatus(id, "delivered"); });
+                return std::string();
+              });
 }
 
-void FakeNotificationClient::RegisterChannel(const NotificationChannel& channel) {
-  ValueList pattern(channel.vibration_pattern_ms.begin(), channel.vibration_pattern_ms.end());
+void FakeNotificationClient::RegisterChannel(const engine::NotificationChannel& channel) {
+  engine::ValueList pattern(channel.vibration_pattern_ms.begin(),
+                            channel.vibration_pattern_ms.end());
   Record("register_channel",
          {channel.id, channel.name, channel.description, static_cast<int>(channel.importance),
           channel.can_bypass_do_not_disturb, channel.can_show_badge, channel.enable_lights,
@@ -47,16 +49,16 @@ void FakeNotificationClient::RegisterChannel(const NotificationChannel& channel)
           static_cast<int>(channel.lock_screen_visibility)});
 }
 
-NotificationStatus FakeNotificationClient::Status(int id) const {
+engine::NotificationStatus FakeNotificationClient::Status(int id) const {
   Record("status", {id});
   if (Flag("fail"))
-    return NotificationStatus::kUnavailable;
-  NotificationStatus status = NotificationStatus::kUnknown;
+    return engine::NotificationStatus::kUnavailable;
+  engine::NotificationStatus status = engine::NotificationStatus::kUnknown;
   ParseStatus(TableStatus(id), status);
   return status;
 }
 
-int FakeNotificationClient::Schedule(const Notification& notification,
+int FakeNotificationClient::Schedule(const engine::Notification& notification,
                                      const std::string& channel_id) {
   Record("schedule", NotificationArgs(notification, channel_id));
   if (Flag("fail"))
@@ -67,9 +69,9 @@ int FakeNotificationClient::Schedule(const Notification& notification,
   return id;
 }
 
-void FakeNotificationClient::Update(int id, const Notification& notification,
+void FakeNotificationClient::Update(int id, const engine::Notification& notification,
                                     const std::string& channel_id) {
-  ValueList args = NotificationArgs(notification, channel_id);
+  engine::ValueList args = NotificationArgs(notification, channel_id);
   args.insert(args.begin(), id);
   Record("update", std::move(args));
 }
@@ -80,12 +82,13 @@ void FakeNotificationClient::Cancel(int id) {
     SetTableStatus(id, "");
 }
 
-std::string FakeNotificationClient::CheckState(std::string_view name, const Value& value) const {
+std::string FakeNotificationClient::CheckState(std::string_view name,
+                                               const engine::Value& value) const {
   if (name != "statuses")
     return {};
-  for (const Value& entry : *value.As<ValueList>()) {
-    const ValueList* f = entry.As<ValueList>();
-    NotificationStatus status;
+  for (const engine::Value& entry : *value.As<engine::ValueList>()) {
+    const engine::ValueList* f = entry.As<engine::ValueList>();
+    engine::NotificationStatus status;
     if (!f || f->size() != 2 || !(*f)[0].Is<std::int64_t>() || !(*f)[1].Is<std::string>() ||
         !ParseStatus(*(*f)[1].As<std::string>(), status)) {
       return "each entry is a list [id: int, status: \"unknown\", \"scheduled\", \"delivered\" or "
@@ -96,8 +99,8 @@ std::string FakeNotificationClient::CheckState(std::string_view name, const Valu
 }
 
 std::string FakeNotificationClient::TableStatus(int id) const {
-  for (const Value& entry : List("statuses")) {
-    const ValueList& f = *entry.As<ValueList>();
+  for (const engine::Value& entry : List("statuses")) {
+    const engine::ValueList& f = *entry.As<engine::ValueList>();
     if (*f[0].As<std::int64_t>() == id)
       return *f[1].As<std::string>();
   }
@@ -105,17 +108,18 @@ std::string FakeNotificationClient::TableStatus(int id) const {
 }
 
 void FakeNotificationClient::SetTableStatus(int id, const std::string& status) {
-  ValueList table = List("statuses");
-  std::erase_if(table,
-                [&](const Value& e) { return *(*e.As<ValueList>())[0].As<std::int64_t>() == id; });
+  engine::ValueList table = List("statuses");
+  std::erase_if(table, [&](const engine::Value& e) {
+    return *(*e.As<engine::ValueList>())[0].As<std::int64_t>() == id;
+  });
   if (!status.empty()) {
-    table.push_back(ValueList{id, status});
-    std::sort(table.begin(), table.end(), [](const Value& a, const Value& b) {
-      return *(*a.As<ValueList>())[0].As<std::int64_t>() <
-             *(*b.As<ValueList>())[0].As<std::int64_t>();
+    table.push_back(engine::ValueList{id, status});
+    std::sort(table.begin(), table.end(), [](const engine::Value& a, const engine::Value& b) {
+      return *(*a.As<engine::ValueList>())[0].As<std::int64_t>() <
+             *(*b.As<engine::ValueList>())[0].As<std::int64_t>();
     });
   }
   Put("statuses", std::move(table));
 }
 
-}  // namespace engine
+}  // namespace platform::headless

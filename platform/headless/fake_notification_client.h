@@ -6,23 +6,24 @@
 #include "engine/clients/notification_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeNotificationClient final : public NotificationClient, public FakeService {
+class FakeNotificationClient final : public engine::NotificationClient, public FakeService {
  public:
-  explicit FakeNotificationClient(World& world);
+  explicit FakeNotificationClient(engine::World& world);
 
-  void RegisterChannel(const NotificationChannel& channel) override;
-  NotificationStatus Status(int id) const override;
-  int Schedule(const Notification& notification, const std::string& channel_id) override;
-  void Update(int id, const Notification& notification, const std::string& channel_id) override;
+  void RegisterChannel(const engine::NotificationChannel& channel) override;
+  engine::NotificationStatus Status(int id) const override;
+  int Schedule(const engine::Notification& notification, const std::string& channel_id) override;
+  void Update(int id, const engine::Notification& notification,
+              const std::string& channel_id) override;
   void Cancel(int id) override;
 
  private:
-  std::string CheckState(std::string_view name, const Value& value) const override;
+  std::string CheckState(std::string_view name, const engine::Value& value) const override;
   // The status name in the table ("scheduled", "delivered"), or empty when the id is not there.
   std::string TableStatus(int id) const;
   void SetTableStatus(int id, const std::string& status);
 };
 
-}  // namespace engine
+}  // namespace platform::headless

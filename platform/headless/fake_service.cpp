@@ -4,31 +4,31 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 
 namespace {
 
 // True when `value` may stand where `sample`'s kind is expected: the same kind, or an int for a
 // float.
-bool KindFits(const Value& sample, const Value& value) {
+bool KindFits(const engine::Value& sample, const engine::Value& value) {
   if (sample.data.index() == value.data.index())
     return true;
   return sample.Is<double>() && value.Is<std::int64_t>();
 }
 
 // Ints stand in for floats only at the door; inside, a float entry always holds a double.
-Value Normalised(const Value& sample, const Value& value) {
+engine::Value Normalised(const engine::Value& sample, const engine::Value& value) {
   if (sample.Is<double>() && value.Is<std::int64_t>())
-    return Value(static_cast<double>(*value.As<std::int64_t>()));
+    return engine::Value(static_cast<double>(*value.As<std::int64_t>()));
   return value;
 }
 
 }  // namespace
 
-FakeService::FakeService(World& world, std::string name, StateTable state)
+FakeService::FakeService(engine::World& world, std::string name, StateTable state)
     : world_(&world), name_(std::move(name)), state_(std::move(state)) {}
 
-std::string FakeService::CheckChanges(const std::map<std::string, Value>& changes) const {
+std::string FakeService::CheckChanges(const std::map<std::string, engine::Value>& changes) const {
   for (const auto& [key, value] : changes) {
     auto it = state_.find(key);
     if (it == state_.end()) {
@@ -47,23 +47,23 @@ std::string FakeService::CheckChanges(const std::map<std::string, Value>& change
   return {};
 }
 
-std::string FakeService::SetState(const std::map<std::string, Value>& changes) {
+std::string FakeService::SetState(const std::map<std::string, engine::Value>& changes) {
   if (std::string error = CheckChanges(changes); !error.empty())
     return error;
   for (const auto& [key, value] : changes) {
-    Value& entry = state_.find(key)->second;
+    engine::Value& entry = state_.find(key)->second;
     entry = Normalised(entry, value);
   }
   return {};
 }
 
-const Value& FakeService::State(std::string_view name) const {
-  static const Value kNone;
+const engine::Value& FakeService::State(std::string_view name) const {
+  static const engine::Value kNone;
   auto it = state_.find(name);
   return it == state_.end() ? kNone : it->second;
 }
 
-std::string FakeService::Deliver(std::string_view callback, const ValueList& args) {
+std::string FakeService::Deliver(std::string_view callback, const engine::ValueList& args) {
   auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
                          [&](const Callback& c) { return c.name == callback; });
   if (it == callbacks_.end()) {
@@ -73,7 +73,7 @@ std::string FakeService::Deliver(std::string_view callback, const ValueList& arg
     return name_ + ": unknown callback \"" + std::string(callback) +
            "\" (known: " + (known.empty() ? "none" : known) + ")";
   }
-  ValueList bound;
+  engine::ValueList bound;
   if (std::string error = Bind(*it, args, bound); !error.empty())
     return error;
   if (std::string error = it->handler(bound); !error.empty())
@@ -85,12 +85,12 @@ void FakeService::AddCallback(std::string name, std::vector<Param> params, Handl
   callbacks_.push_back({std::move(name), std::move(params), std::move(handler)});
 }
 
-std::string FakeService::CheckState(std::string_view, const Value&) const {
+std::string FakeService::CheckState(std::string_view, const engine::Value&) const {
   return {};
 }
 
-std::string FakeService::Bind(const Callback& callback, const ValueList& args,
-                              ValueList& out) const {
+std::string FakeService::Bind(const Callback& callback, const engine::ValueList& args,
+                              engine::ValueList& out) const {
   const std::string where = name_ + ": " + callback.name + ": ";
   if (args.size() > callback.params.size()) {
     return where + "takes at most " + std::to_string(callback.params.size()) + " arguments, got " +
@@ -99,7 +99,7 @@ std::string FakeService::Bind(const Callback& callback, const ValueList& args,
   out.clear();
   for (std::size_t i = 0; i < callback.params.size(); ++i) {
     const Param& param = callback.params[i];
-    const Value& sample = param.state.empty() ? param.fallback : State(param.state);
+    const engine::Value& sample = param.state.empty() ? param.fallback : State(param.state);
     if (i >= args.size()) {
       if (param.required)
         return where + "argument \"" + param.name + "\" is required";
@@ -110,7 +110,7 @@ std::string FakeService::Bind(const Callback& callback, const ValueList& args,
       return where + "argument \"" + param.name + "\" takes a " + sample.KindName() + ", not a " +
              args[i].KindName();
     }
-    if (std::string error = sample.Is<ValueList>() ? CheckState(param.state, args[i]) : "";
+    if (std::string error = sample.Is<engine::ValueList>() ? CheckState(param.state, args[i]) : "";
         !error.empty())
       return where + "argument \"" + param.name + "\": " + error;
     out.push_back(Normalised(sample, args[i]));
@@ -118,8 +118,8 @@ std::string FakeService::Bind(const Callback& callback, const ValueList& args,
   return {};
 }
 
-void FakeService::Record(std::string call, ValueList args) const {
-  JournalEvent event{JournalEvent::Kind::kService};
+void FakeService::Record(std::string call, engine::ValueList args) const {
+  engine::JournalEvent event{engine::JournalEvent::Kind::kService};
   event.text = name_;
   event.detail = std::move(call);
   event.args = std::move(args);
@@ -153,16 +153,16 @@ std::string FakeService::Text(std::string_view name) const {
   return v ? *v : std::string();
 }
 
-const ValueList& FakeService::List(std::string_view name) const {
-  static const ValueList kEmpty;
-  const ValueList* v = State(name).As<ValueList>();
+const engine::ValueList& FakeService::List(std::string_view name) const {
+  static const engine::ValueList kEmpty;
+  const engine::ValueList* v = State(name).As<engine::ValueList>();
   return v ? *v : kEmpty;
 }
 
-void FakeService::Put(std::string_view name, Value value) {
+void FakeService::Put(std::string_view name, engine::Value value) {
   auto it = state_.find(name);
   if (it != state_.end())
     it->second = std::move(value);
 }
 
-}  // namespace engine
+}  // namespace platform::headless

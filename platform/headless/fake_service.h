@@ -13,24 +13,26 @@
 #include "engine/core/value.h"
 
 namespace engine {
-
 class World;
+}  // namespace engine
+
+namespace platform::headless {
 
 class FakeService {
  public:
-  using StateTable = std::map<std::string, Value, std::less<>>;
+  using StateTable = std::map<std::string, engine::Value, std::less<>>;
 
   // A callback argument. A left-out argument takes `fallback`, or the current value of the state
   // entry `state` when one is named; a required one must be given. The fallback's kind is the kind
   // the argument must have (an int is taken where a float is expected).
   struct Param {
     std::string name;
-    Value fallback;
+    engine::Value fallback;
     std::string state;
     bool required = false;
   };
 
-  FakeService(World& world, std::string name, StateTable state);
+  FakeService(engine::World& world, std::string name, StateTable state);
   virtual ~FakeService() = default;
   FakeService(const FakeService&) = delete;
   FakeService& operator=(const FakeService&) = delete;
@@ -39,26 +41,26 @@ class FakeService {
   const std::string& name() const { return name_; }
   // Applies all the changes or none of them: an unknown name or a value of the wrong kind or
   // shape is an error text; empty on success.
-  std::string SetState(const std::map<std::string, Value>& changes);
+  std::string SetState(const std::map<std::string, engine::Value>& changes);
   // What SetState would answer, changing nothing.
-  std::string CheckChanges(const std::map<std::string, Value>& changes) const;
+  std::string CheckChanges(const std::map<std::string, engine::Value>& changes) const;
   // Null for an unknown name.
-  const Value& State(std::string_view name) const;
+  const engine::Value& State(std::string_view name) const;
 
   // Posts the named callback with `args` to run at the next frame. An unknown name, a wrong
   // argument, or nobody waiting for that callback is an error text and posts nothing; empty on
   // success.
-  std::string Deliver(std::string_view callback, const ValueList& args = {});
+  std::string Deliver(std::string_view callback, const engine::ValueList& args = {});
 
  protected:
   // Receives the bound arguments, one per Param; returns an error text or empty.
-  using Handler = std::function<std::string(const ValueList& args)>;
+  using Handler = std::function<std::string(const engine::ValueList& args)>;
 
   void AddCallback(std::string name, std::vector<Param> params, Handler handler);
   // The shape of a state value beyond its kind (the entries of a list); an error text or empty.
-  virtual std::string CheckState(std::string_view name, const Value& value) const;
+  virtual std::string CheckState(std::string_view name, const engine::Value& value) const;
 
-  void Record(std::string call, ValueList args = {}) const;
+  void Record(std::string call, engine::ValueList args = {}) const;
   void Post(std::function<void()> callback) const;
   // As Post, for work on the fake's own state: dropped if the fake has gone by then.
   void PostToSelf(std::function<void()> work) const;
@@ -70,14 +72,14 @@ class FakeService {
         callback(args...);
     });
   }
-  World& world() const { return *world_; }
+  engine::World& world() const { return *world_; }
 
   bool Flag(std::string_view name) const;
   std::int64_t Int(std::string_view name) const;
   std::string Text(std::string_view name) const;
-  const ValueList& List(std::string_view name) const;
+  const engine::ValueList& List(std::string_view name) const;
   // Changes state from inside the fake; the kind is the fake's own responsibility.
-  void Put(std::string_view name, Value value);
+  void Put(std::string_view name, engine::Value value);
 
  private:
   struct Callback {
@@ -86,13 +88,14 @@ class FakeService {
     Handler handler;
   };
 
-  std::string Bind(const Callback& callback, const ValueList& args, ValueList& out) const;
+  std::string Bind(const Callback& callback, const engine::ValueList& args,
+                   engine::ValueList& out) const;
 
-  World* world_;
+  engine::World* world_;
   std::string name_;
   StateTable state_;
   std::vector<Callback> callbacks_;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -2,18 +2,19 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::headless {
 
-FakeShareClient::FakeShareClient(World& world)
+FakeShareClient::FakeShareClient(engine::World& world)
     : FakeService(world, "share", {{"fail", false}, {"fail_message", "share sheet unavailable"}}) {
   AddCallback(
-      "share_completed", {{"result", "done"}, {"error", ""}}, [this](const ValueList& args) {
+      "share_completed", {{"result", "done"}, {"error", ""}},
+      [this](const engine::ValueList& args) {
         const std::string& name = *args[0].As<std::string>();
-        ShareResult result{ShareResultCode::kDone, *args[1].As<std::string>()};
+        engine::ShareResult result{engine::ShareResultCode::kDone, *args[1].As<std::string>()};
         if (name == "cancelled") {
-          result.code = ShareResultCode::kCancelled;
+          result.code = engine::ShareResultCode::kCancelled;
         } else if (name == "undetermined") {
-          result.code = ShareResultCode::kUndetermined;
+          result.code = engine::ShareResultCode::kUndetermined;
         } else if (name != "done") {
           return "result is \"done\", \"cancelled\" or \"undetermined\", not \"" + name + "\"";
         }
@@ -26,13 +27,14 @@ FakeShareClient::FakeShareClient(World& world)
 }
 
 void FakeShareClient::Share(const std::string& text, const std::string& link,
-                            std::function<void(const ShareResult& result)> closed) {
+                            std::function<void(const engine::ShareResult& result)> closed) {
   Record("share", {text, link});
   if (Flag("fail")) {
-    PostCall(std::move(closed), ShareResult{ShareResultCode::kUndetermined, Text("fail_message")});
+    PostCall(std::move(closed),
+             engine::ShareResult{engine::ShareResultCode::kUndetermined, Text("fail_message")});
     return;
   }
   open_sheets_.push_back(std::move(closed));
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -7,17 +7,17 @@
 #include "engine/clients/share_client.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeShareClient final : public ShareClient, public FakeService {
+class FakeShareClient final : public engine::ShareClient, public FakeService {
  public:
-  explicit FakeShareClient(World& world);
+  explicit FakeShareClient(engine::World& world);
 
   void Share(const std::string& text, const std::string& link,
-             std::function<void(const ShareResult& result)> closed) override;
+             std::function<void(const engine::ShareResult& result)> closed) override;
 
  private:
-  std::deque<std::function<void(const ShareResult&)>> open_sheets_;
+  std::deque<std::function<void(const engine::ShareResult&)>> open_sheets_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

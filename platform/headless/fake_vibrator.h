@@ -5,11 +5,12 @@
 #include "engine/clients/vibrator.h"
 #include "platform/headless/fake_service.h"
 
-namespace engine {
+namespace platform::headless {
 
-class FakeVibrator final : public Vibrator, public FakeService {
+class FakeVibrator final : public engine::Vibrator, public FakeService {
  public:
-  explicit FakeVibrator(World& world) : FakeService(world, "vibrator", {{"present", true}}) {}
+  explicit FakeVibrator(engine::World& world)
+      : FakeService(world, "vibrator", {{"present", true}}) {}
 
   bool HasVibrator() const override {
     Record("has_vibrator");
@@ -18,4 +19,4 @@ class FakeVibrator final : public Vibrator, public FakeService {
   void Vibrate(std::int64_t milliseconds) override { Record("vibrate", {milliseconds}); }
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -9,7 +9,7 @@ namespace engine {
 class World;
 }
 
-namespace headless {
+namespace platform::headless {
 
 struct GameDefinition {
   // Adds the game's classes to engine::ClassRegistry and its scenes to the world; runs once for
@@ -20,4 +20,4 @@ struct GameDefinition {
   std::string resources_root = "resources";
 };
 
-}  // namespace headless
+}  // namespace platform::headless

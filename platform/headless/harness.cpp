@@ -28,7 +28,7 @@
 #include "platform/headless/preference_store_factory.h"
 #include "platform/headless/scene_values.h"
 
-namespace headless {
+namespace platform::headless {
 namespace {
 
 // Mix frames rendered per call of the headless audio sink; a longer frame takes several calls.
@@ -325,7 +325,7 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
     world.resources().Replace(path, text);
   audio_frames_due_ = 0;
   // Before the game installs, so that its creation steps already reach the fakes.
-  fakes_ = std::make_unique<engine::FakeClients>(world);
+  fakes_ = std::make_unique<FakeClients>(world);
   for (const auto& [service, changes] : options.services) {
     if (std::string error = fakes_->SetState(service, changes); !error.empty()) {
       EndWorld(false);
@@ -984,14 +984,14 @@ Result<double> Harness::AudioRms(double seconds) const {
 
 // --- Outside services ----------------------------------------------------------------------
 
-engine::FakeClients& Harness::fakes() const {
+FakeClients& Harness::fakes() const {
   RunningWorld();
   return *fakes_;
 }
 
 Status Harness::Service(std::string_view service, const std::map<std::string, engine::Value>& state,
                         const std::optional<std::string>& callback, const engine::ValueList& args) {
-  engine::FakeService* fake = fakes().Find(service);
+  FakeService* fake = fakes().Find(service);
   if (!fake) {
     return Fail("unknown service \"" + std::string(service) +
                 "\" (known: ads, games, analytics, appevents, share, notifications, vibrator)");
@@ -1111,4 +1111,4 @@ std::vector<engine::JournalEvent> Harness::Events(std::size_t since) const {
   return events;
 }
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -3,7 +3,7 @@
 // Unit tests, behaviour tests, benchmarks, the simulator and the JSON test driver all drive the
 // game through this one class.
 //
-//   headless::Harness harness(StarboreGame());
+//   platform::headless::Harness harness(StarboreGame());
 //   if (!harness.Launch()) ...;                          // the first scene exists, no frame yet
 //   harness.Set({"Player", "Controller"}, "speed", 4.0f);  // seen by the start step
 //   harness.Step(60);
@@ -39,12 +39,13 @@
 #include "platform/headless/result.h"
 
 namespace engine {
-class FakeClients;
 class PreferenceStore;
 class World;
 }  // namespace engine
 
-namespace headless {
+namespace platform::headless {
+
+class FakeClients;
 
 struct FrameReport {
   long frame = 0;        // frames stepped since launch
@@ -261,7 +262,7 @@ class Harness {
   Result<double> AudioRms(double seconds) const;
 
   // --- Outside services (recording fakes; docs/service_fakes.md) ----------------------------
-  engine::FakeClients& fakes() const;
+  FakeClients& fakes() const;
   // Sets the fake's state, then posts `callback` with `args` for the next frame; all of it or,
   // when any part is refused, none.
   Status Service(std::string_view service, const std::map<std::string, engine::Value>& state,
@@ -319,7 +320,7 @@ class Harness {
   std::vector<std::string> prefs_load_log_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::World> world_;
-  std::unique_ptr<engine::FakeClients> fakes_;  // of world_, ended before it
+  std::unique_ptr<FakeClients> fakes_;  // of world_, ended before it
   // The headless audio sink: mix frames owed to the next frame, and the buffer they are mixed
   // into, sized once.
   double audio_frames_due_ = 0;
@@ -335,4 +336,4 @@ class Harness {
   engine::Log::Listener log_listener_;
 };
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-namespace headless {
+namespace platform::headless {
 namespace {
 
 std::string Quoted(std::string_view member) {
@@ -238,4 +238,4 @@ int RunJsonDriver(GameDefinition game, std::istream& in, std::ostream& out, std:
   return 0;
 }
 
-}  // namespace headless
+}  // namespace platform::headless

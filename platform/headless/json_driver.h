@@ -16,7 +16,7 @@
 #include "platform/headless/harness.h"
 #include "platform/headless/json_value.h"
 
-namespace headless {
+namespace platform::headless {
 
 // Thrown by a handler (or a Request read) to refuse a command; the message is the error reply.
 class CommandError : public std::runtime_error {
@@ -110,4 +110,4 @@ T Request::Choice(std::string_view member,
   throw CommandError("member \"" + std::string(member) + "\" must be one of " + known);
 }
 
-}  // namespace headless
+}  // namespace platform::headless

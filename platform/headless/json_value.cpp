@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "platform/headless/object_path.h"
 
-namespace headless {
+namespace platform::headless {
 namespace {
 
 int VectorWidth(std::string_view type_name) {
@@ -172,4 +172,4 @@ Json ValueToJson(const engine::Value& value, std::string_view type_name) {
   return std::visit(Visitor{type_name, as_float}, value.data);
 }
 
-}  // namespace headless
+}  // namespace platform::headless

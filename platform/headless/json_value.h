@@ -15,7 +15,7 @@ namespace engine {
 class World;
 }
 
-namespace headless {
+namespace platform::headless {
 
 // Members keep the order they were written in, so replies read as documented.
 using Json = nlohmann::ordered_json;
@@ -36,4 +36,4 @@ Json ValueToJson(const engine::Value& value, std::string_view type_name = {});
 // The element type of "list of T" and "array of N T"; empty for any other type.
 std::string_view ElementTypeName(std::string_view type_name);
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -14,7 +14,7 @@
 #include "engine/core/value.h"
 #include "platform/headless/json_value.h"
 
-namespace headless {
+namespace platform::headless {
 
 // {scene: {key: value}}. A key is "PATH|Class.field" for one object or "Class.field" for every
 // object of that class in the scene. Values are JSON because they are decoded against the field's
@@ -59,4 +59,4 @@ struct LaunchOptions {
   bool mix_audio = true;
 };
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 
-namespace headless {
+namespace platform::headless {
 
 std::string ObjectPath(const engine::Object& object) {
   std::vector<const engine::Object*> chain;
@@ -86,4 +86,4 @@ bool IsBeingRemoved(const engine::Object& object) {
   return false;
 }
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -10,7 +10,7 @@ class Object;
 class World;
 }  // namespace engine
 
-namespace headless {
+namespace platform::headless {
 
 std::string ObjectPath(const engine::Object& object);
 
@@ -23,4 +23,4 @@ engine::Object* ResolveObjectPath(const engine::World& world, std::string_view p
 // Marked for removal at the frame's safe point, itself or through a parent.
 bool IsBeingRemoved(const engine::Object& object);
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -2,7 +2,7 @@
 
 #include "engine/prefs/atomic_text_file.h"
 
-namespace headless {
+namespace platform::headless {
 
 std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(
     const std::filesystem::path& file, engine::PreferenceStore::LogFunction log) {
@@ -10,4 +10,4 @@ std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(
                                                    std::move(log));
 }
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -7,11 +7,11 @@
 
 #include "engine/prefs/preference_store.h"
 
-namespace headless {
+namespace platform::headless {
 
 // The durable store in `file`, written out by a background writer as in the game. Problems
 // found while loading go to `log`.
 std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(
     const std::filesystem::path& file, engine::PreferenceStore::LogFunction log);
 
-}  // namespace headless
+}  // namespace platform::headless

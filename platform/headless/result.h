@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-namespace headless {
+namespace platform::headless {
 
 struct Error {
   std::string message;
@@ -69,4 +69,4 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -7,7 +7,7 @@
 #include "platform/headless/component_lookup.h"
 #include "platform/headless/object_path.h"
 
-namespace headless {
+namespace platform::headless {
 namespace {
 
 bool NamesAnObject(const Json& value) {
@@ -115,4 +115,4 @@ void ApplySceneValues(const std::map<std::string, Json>& values, engine::Scene& 
   }
 }
 
-}  // namespace headless
+}  // namespace platform::headless

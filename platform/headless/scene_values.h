@@ -15,7 +15,7 @@ class Scene;
 class World;
 }  // namespace engine
 
-namespace headless {
+namespace platform::headless {
 
 struct SceneValueKey {
   std::string path;  // empty: every object of the class in the scene
@@ -36,4 +36,4 @@ Status CheckSceneValues(const SceneValues& values, const std::vector<std::string
 void ApplySceneValues(const std::map<std::string, Json>& values, engine::Scene& scene,
                       engine::World& world);
 
-}  // namespace headless
+}  // namespace platform::headless

@@ -5,10 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/label.h"
 
-namespace engine {
+namespace platform::local {
 
 ENGINE_DEFINE_CLASS(AdvertCountdown)
-void AdvertCountdown::Bind(ClassBinder<AdvertCountdown>& bind) {
+void AdvertCountdown::Bind(engine::ClassBinder<AdvertCountdown>& bind) {
   bind.Field("seconds_left", &AdvertCountdown::seconds_left)
       .Field("lead", &AdvertCountdown::lead)
       .Field("label", &AdvertCountdown::label)
@@ -29,18 +29,18 @@ void AdvertCountdown::ShowSeconds() {
   if (seconds == shown_seconds_)
     return;
   shown_seconds_ = seconds;
-  if (Label* text = label.get())
+  if (engine::Label* text = label.get())
     text->SetText(lead + std::to_string(seconds));
 }
 
 void AdvertCountdown::Finish() {
   seconds_left = 0;
-  if (Label* text = label.get())
+  if (engine::Label* text = label.get())
     text->object().SetActive(false);
-  if (Object* close = close_control.get())
+  if (engine::Object* close = close_control.get())
     close->SetActive(true);
   // A switched-off handler is no control: the keyboard's focus moves to the close control.
   SetEnabled(false);
 }
 
-}  // namespace engine
+}  // namespace platform::local

@@ -9,19 +9,21 @@
 #include "engine/ui/pointer_handler.h"
 
 namespace engine {
-
 class Label;
+}  // namespace engine
 
-class AdvertCountdown final : public Behaviour, public PointerHandler {
+namespace platform::local {
+
+class AdvertCountdown final : public engine::Behaviour, public engine::PointerHandler {
   ENGINE_CLASS(AdvertCountdown, Behaviour)
  public:
   // Real seconds: the game may have stopped its own clock while the advert is up.
   float seconds_left = 0;
   // Put before the whole seconds left on the label ("Close in ").
   std::string lead;
-  Ref<Label> label;
+  engine::Ref<engine::Label> label;
   // Inactive until the wait is over.
-  Ref<Object> close_control;
+  engine::Ref<engine::Object> close_control;
 
   AdvertCountdown() = default;
   AdvertCountdown(const AdvertCountdown& other) = default;
@@ -37,4 +39,4 @@ class AdvertCountdown final : public Behaviour, public PointerHandler {
   int shown_seconds_ = -1;
 };
 
-}  // namespace engine
+}  // namespace platform::local

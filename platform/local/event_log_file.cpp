@@ -6,16 +6,16 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::local {
 
-EventLogFile::EventLogFile(World& world, const std::filesystem::path& data_folder)
+EventLogFile::EventLogFile(engine::World& world, const std::filesystem::path& data_folder)
     : world_(&world), path_(data_folder / kFileName) {}
 
 void EventLogFile::Append(std::string_view source, std::string_view event,
-                          const std::vector<EventParameter>& parameters,
+                          const std::vector<engine::EventParameter>& parameters,
                           const nlohmann::ordered_json& extra) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const EventParameter& p : parameters)
+  for (const engine::EventParameter& p : parameters)
     std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
 
   nlohmann::ordered_json line = {{"time", world_->Now().ToIso()},
@@ -57,4 +57,4 @@ bool EventLogFile::Write(const std::string& line, std::string& error) const {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::local

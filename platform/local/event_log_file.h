@@ -13,15 +13,17 @@
 #include "engine/clients/event_parameter.h"
 
 namespace engine {
-
 class World;
+}  // namespace engine
+
+namespace platform::local {
 
 class EventLogFile {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
 
   // The folder is made when the first line is written.
-  EventLogFile(World& world, const std::filesystem::path& data_folder);
+  EventLogFile(engine::World& world, const std::filesystem::path& data_folder);
 
   const std::filesystem::path& path() const { return path_; }
   // The install's user identifier, written into every later line; empty until set.
@@ -32,16 +34,16 @@ class EventLogFile {
   // integers and doubles stay floating-point numbers. A failed write is one log line; further
   // failures stay quiet until a write succeeds again.
   void Append(std::string_view source, std::string_view event,
-              const std::vector<EventParameter>& parameters,
+              const std::vector<engine::EventParameter>& parameters,
               const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
 
  private:
   bool Write(const std::string& line, std::string& error) const;
 
-  World* world_;
+  engine::World* world_;
   std::filesystem::path path_;
   std::string user_id_;
   bool failing_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform::local

@@ -9,9 +9,11 @@
 #include "engine/clients/ad_client.h"
 
 namespace engine {
-
 class Object;
 class World;
+}  // namespace engine
+
+namespace platform::local {
 
 // Above every canvas of the game, its fade overlay (1000) among them; the card above the banner.
 inline constexpr int kAdvertCardSortOrder = 2000;
@@ -27,9 +29,11 @@ struct AdvertCardLook {
 
 // Builds a card filling the screen that takes every press; the close control shows once the wait
 // is over, and pressing it runs `on_close` (which removes nothing: the caller does).
-Object& ShowAdvertCard(World& world, const AdvertCardLook& look, std::function<void()> on_close);
+engine::Object& ShowAdvertCard(engine::World& world, const AdvertCardLook& look,
+                               std::function<void()> on_close);
 // Builds a strip along the top or bottom edge: kStandard is 320 x 50 points, kFullWidth spans the
 // width at the same height.
-Object& ShowAdvertBanner(World& world, BannerSize size, BannerPosition position);
+engine::Object& ShowAdvertBanner(engine::World& world, engine::BannerSize size,
+                                 engine::BannerPosition position);
 
-}  // namespace engine
+}  // namespace platform::local

@@ -6,7 +6,7 @@
 #include "platform/local/advert_countdown.h"
 #include "platform/local/house_advert_views.h"
 
-namespace engine {
+namespace platform::local {
 namespace {
 
 constexpr const char* kNotLoaded = "the advert is not loaded";
@@ -16,16 +16,16 @@ constexpr const char* kAlreadyShowing = "the advert is already on screen";
 // hold it weakly, so none of them reaches an advert object that is gone.
 template <class Events>
 struct AdvertState {
-  World* world = nullptr;
+  engine::World* world = nullptr;
   Events events;
   bool loading = false;
   bool loaded = false;
-  Ref<Object> view;  // the card or strip on screen
+  engine::Ref<engine::Object> view;  // the card or strip on screen
 };
 
-struct BannerState : AdvertState<BannerEvents> {
-  BannerSize size = BannerSize::kStandard;
-  BannerPosition position = BannerPosition::kBottom;
+struct BannerState : AdvertState<engine::BannerEvents> {
+  engine::BannerSize size = engine::BannerSize::kStandard;
+  engine::BannerPosition position = engine::BannerPosition::kBottom;
   bool hidden = false;
 };
 
@@ -45,8 +45,8 @@ void Fire(const std::function<void(Params...)>& handler, Args&&... args) {
     handler(std::forward<Args>(args)...);
 }
 
-void RemoveView(World& world, Ref<Object>& view) {
-  if (Object* shown = view.get())
+void RemoveView(engine::World& world, engine::Ref<engine::Object>& view) {
+  if (engine::Object* shown = view.get())
     world.Destroy(*shown);
   view = nullptr;
 }
@@ -88,11 +88,11 @@ void ShowCard(const std::shared_ptr<AdvertState<Events>>& state, const AdvertCar
   PostTo(state, [](AdvertState<Events>& s) { Fire(s.events.opened); });
 }
 
-class LocalInterstitial final : public InterstitialAd {
+class LocalInterstitial final : public engine::InterstitialAd {
  public:
-  using State = AdvertState<InterstitialEvents>;
+  using State = AdvertState<engine::InterstitialEvents>;
 
-  LocalInterstitial(World& world, InterstitialEvents events)
+  LocalInterstitial(engine::World& world, engine::InterstitialEvents events)
       : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
   ~LocalInterstitial() override { RemoveView(*state_->world, state_->view); }
 
@@ -116,11 +116,11 @@ class LocalInterstitial final : public InterstitialAd {
   std::shared_ptr<State> state_;
 };
 
-class LocalRewarded final : public RewardedAd {
+class LocalRewarded final : public engine::RewardedAd {
  public:
-  using State = AdvertState<RewardedEvents>;
+  using State = AdvertState<engine::RewardedEvents>;
 
-  LocalRewarded(World& world, RewardedEvents events)
+  LocalRewarded(engine::World& world, engine::RewardedEvents events)
       : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
   ~LocalRewarded() override { RemoveView(*state_->world, state_->view); }
 
@@ -147,9 +147,10 @@ class LocalRewarded final : public RewardedAd {
   std::shared_ptr<State> state_;
 };
 
-class LocalBanner final : public BannerAd {
+class LocalBanner final : public engine::BannerAd {
  public:
-  LocalBanner(World& world, BannerSize size, BannerPosition position, BannerEvents events)
+  LocalBanner(engine::World& world, engine::BannerSize size, engine::BannerPosition position,
+              engine::BannerEvents events)
       : state_(std::make_shared<BannerState>()) {
     state_->world = &world;
     state_->events = std::move(events);
@@ -189,8 +190,8 @@ class LocalBanner final : public BannerAd {
 
 }  // namespace
 
-LocalAdClient::LocalAdClient(World& world) : world_(&world) {
-  ClassRegistry::Add(AdvertCountdown::StaticClass());
+LocalAdClient::LocalAdClient(engine::World& world) : world_(&world) {
+  engine::ClassRegistry::Add(AdvertCountdown::StaticClass());
 }
 
 void LocalAdClient::Initialize(std::function<void()> done) {
@@ -200,20 +201,21 @@ void LocalAdClient::Initialize(std::function<void()> done) {
   });
 }
 
-std::unique_ptr<InterstitialAd> LocalAdClient::CreateInterstitial(const std::string&,
-                                                                  InterstitialEvents events) {
+std::unique_ptr<engine::InterstitialAd> LocalAdClient::CreateInterstitial(
+    const std::string&, engine::InterstitialEvents events) {
   return std::make_unique<LocalInterstitial>(*world_, std::move(events));
 }
 
-std::unique_ptr<RewardedAd> LocalAdClient::CreateRewarded(const std::string&,
-                                                          RewardedEvents events) {
+std::unique_ptr<engine::RewardedAd> LocalAdClient::CreateRewarded(const std::string&,
+                                                                  engine::RewardedEvents events) {
   return std::make_unique<LocalRewarded>(*world_, std::move(events));
 }
 
-std::unique_ptr<BannerAd> LocalAdClient::CreateBanner(const std::string&, BannerSize size,
-                                                      BannerPosition position,
-                                                      BannerEvents events) {
+std::unique_ptr<engine::BannerAd> LocalAdClient::CreateBanner(const std::string&,
+                                                              engine::BannerSize size,
+                                                              engine::BannerPosition position,
+                                                              engine::BannerEvents events) {
   return std::make_unique<LocalBanner>(*world_, size, position, std::move(events));
 }
 
-}  // namespace engine
+}  // namespace platform::local

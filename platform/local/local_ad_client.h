@@ -6,32 +6,36 @@
 #include "engine/clients/ad_client.h"
 
 namespace engine {
-
 class World;
+}  // namespace engine
 
-class LocalAdClient final : public AdClient {
+namespace platform::local {
+
+class LocalAdClient final : public engine::AdClient {
  public:
   // Real seconds a card stays up before its close control shows.
   static constexpr float kInterstitialWaitSeconds = 2;
   static constexpr float kRewardedWaitSeconds = 5;
 
   // `world` must outlive the client and every advert it makes.
-  explicit LocalAdClient(World& world);
+  explicit LocalAdClient(engine::World& world);
 
   // Ready at the next frame.
   void Initialize(std::function<void()> done) override;
   // Load() is answered by the loaded event at the next frame; a load is shown once.
-  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit_id,
-                                                     InterstitialEvents events) override;
+  std::unique_ptr<engine::InterstitialAd> CreateInterstitial(
+      const std::string& unit_id, engine::InterstitialEvents events) override;
   // Closing the card after its wait earns the reward: earned-reward ("reward", 1), then closed.
-  std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unit_id,
-                                             RewardedEvents events) override;
+  std::unique_ptr<engine::RewardedAd> CreateRewarded(const std::string& unit_id,
+                                                     engine::RewardedEvents events) override;
   // On screen from its loaded event until hidden, and again once shown.
-  std::unique_ptr<BannerAd> CreateBanner(const std::string& unit_id, BannerSize size,
-                                         BannerPosition position, BannerEvents events) override;
+  std::unique_ptr<engine::BannerAd> CreateBanner(const std::string& unit_id,
+                                                 engine::BannerSize size,
+                                                 engine::BannerPosition position,
+                                                 engine::BannerEvents events) override;
 
  private:
-  World* world_;
+  engine::World* world_;
 };
 
-}  // namespace engine
+}  // namespace platform::local

@@ -6,15 +6,16 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::local {
 
-LocalAnalyticsClient::LocalAnalyticsClient(World& world, EventLogFile& file)
+LocalAnalyticsClient::LocalAnalyticsClient(engine::World& world, EventLogFile& file)
     : world_(&world), file_(&file), instance_id_(NewInstanceId()) {}
 
-void LocalAnalyticsClient::CheckDependencies(std::function<void(AnalyticsStatus status)> done) {
+void LocalAnalyticsClient::CheckDependencies(
+    std::function<void(engine::AnalyticsStatus status)> done) {
   world_->Post([done = std::move(done)] {
     if (done)
-      done(AnalyticsStatus::kAvailable);
+      done(engine::AnalyticsStatus::kAvailable);
   });
 }
 
@@ -28,7 +29,7 @@ void LocalAnalyticsClient::SetUserProperty(const std::string& name, const std::s
 }
 
 void LocalAnalyticsClient::LogEvent(const std::string& name,
-                                    const std::vector<EventParameter>& parameters) {
+                                    const std::vector<engine::EventParameter>& parameters) {
   if (!collection_enabled_)
     return;
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();
@@ -63,4 +64,4 @@ std::string LocalAnalyticsClient::NewInstanceId() {
   return text;
 }
 
-}  // namespace engine
+}  // namespace platform::local

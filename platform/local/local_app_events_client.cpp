@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::local {
 
 void LocalAppEventsClient::Initialize(std::function<void()> done, std::function<void(bool)>) {
   initialized_ = true;
@@ -17,10 +17,10 @@ void LocalAppEventsClient::ActivateApp() {
 }
 
 void LocalAppEventsClient::LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
-                                       const std::vector<EventParameter>& parameters) {
+                                       const std::vector<engine::EventParameter>& parameters) {
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();
   extra["value_to_sum"] = value_to_sum ? nlohmann::ordered_json(*value_to_sum) : nullptr;
   file_->Append("appevents", name, parameters, extra);
 }
 
-}  // namespace engine
+}  // namespace platform::local

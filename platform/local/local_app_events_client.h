@@ -6,24 +6,24 @@
 #include "engine/clients/app_events_client.h"
 #include "platform/local/event_log_file.h"
 
-namespace engine {
+namespace platform::local {
 
-class LocalAppEventsClient final : public AppEventsClient {
+class LocalAppEventsClient final : public engine::AppEventsClient {
  public:
   // `file` and `world` must outlive the client.
-  LocalAppEventsClient(World& world, EventLogFile& file) : world_(&world), file_(&file) {}
+  LocalAppEventsClient(engine::World& world, EventLogFile& file) : world_(&world), file_(&file) {}
 
   bool IsInitialized() const override { return initialized_; }
   void Initialize(std::function<void()> done,
                   std::function<void(bool game_shown)> visibility_changed) override;
   void ActivateApp() override;
   void LogAppEvent(const std::string& name, std::optional<double> value_to_sum,
-                   const std::vector<EventParameter>& parameters) override;
+                   const std::vector<engine::EventParameter>& parameters) override;
 
  private:
-  World* world_;
+  engine::World* world_;
   EventLogFile* file_;
   bool initialized_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform::local

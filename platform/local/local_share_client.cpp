@@ -2,17 +2,17 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace platform::local {
 
 void LocalShareClient::Share(const std::string& text, const std::string& link,
-                             std::function<void(const ShareResult& result)> closed) {
+                             std::function<void(const engine::ShareResult& result)> closed) {
   std::string joined = text;
   if (!text.empty() && !link.empty())
     joined += ' ';
   joined += link;
-  ShareResult result;
+  engine::ShareResult result;
   if (copy_to_clipboard_ && copy_to_clipboard_(joined))
-    result.code = ShareResultCode::kDone;
+    result.code = engine::ShareResultCode::kDone;
   else
     result.error = "the clipboard is not available";
   world_->Post([closed = std::move(closed), result = std::move(result)] {
@@ -21,4 +21,4 @@ void LocalShareClient::Share(const std::string& text, const std::string& link,
   });
 }
 
-}  // namespace engine
+}  // namespace platform::local

@@ -3,12 +3,12 @@
 
 #include "engine/clients/vibrator.h"
 
-namespace engine {
+namespace platform::local {
 
-class LocalVibrator final : public Vibrator {
+class LocalVibrator final : public engine::Vibrator {
  public:
   bool HasVibrator() const override { return false; }
   void Vibrate(std::int64_t) override {}
 };
 
-}  // namespace engine
+}  // namespace platform::local

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace engine {
+namespace platform::sdl {
 
 bool CopyToClipboard(const std::string& text) {
   return SDL_SetClipboardText(text.c_str()) == 0;
@@ -24,4 +24,4 @@ std::string PreferredLanguage() {
   return language;
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::sdl {
 
 bool CopyToClipboard(const std::string& text);
 // Hands the address to the system's browser; false when it would not take it.
@@ -13,4 +13,4 @@ bool OpenInBrowser(const std::string& url);
 // game is written in.
 std::string PreferredLanguage();
 
-}  // namespace engine
+}  // namespace platform::sdl

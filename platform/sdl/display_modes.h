@@ -5,10 +5,10 @@
 
 #include "engine/core/screen.h"
 
-namespace engine {
+namespace platform::sdl {
 
 // Sorts by width, then height, and drops repeats (a display lists one size at several refresh
 // rates and pixel formats) and empty sizes.
-std::vector<Resolution> SortedUniqueResolutions(std::vector<Resolution> modes);
+std::vector<engine::Resolution> SortedUniqueResolutions(std::vector<engine::Resolution> modes);
 
-}  // namespace engine
+}  // namespace platform::sdl

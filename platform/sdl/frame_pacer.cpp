@@ -1,6 +1,6 @@
 #include "platform/sdl/frame_pacer.h"
 
-namespace engine {
+namespace platform::sdl {
 
 FramePacer::FramePacer(double display_hz, bool swap_waits, bool enabled)
     : period_(1.0 / (display_hz > 0 ? display_hz : 60.0)),
@@ -31,4 +31,4 @@ double FramePacer::AfterPresent(double now_seconds) {
   return next_due_ - now_seconds;
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -2,7 +2,7 @@
 // a vsync request that the driver accepted and ignores (a virtual display, some compositors).
 #pragma once
 
-namespace engine {
+namespace platform::sdl {
 
 class FramePacer {
  public:
@@ -31,4 +31,4 @@ class FramePacer {
   int fast_presents_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

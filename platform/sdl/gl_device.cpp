@@ -8,15 +8,15 @@
 #include "engine/core/log.h"
 #include "platform/sdl/program_binary_cache.h"
 
-namespace engine {
+namespace platform::sdl {
 namespace {
 
 bool IsPowerOfTwo(int n) {
   return n > 0 && (n & (n - 1)) == 0;
 }
 
-GLenum GlFormat(TextureFormat format) {
-  return format == TextureFormat::kRgba8 ? GL_RGBA : GL_LUMINANCE_ALPHA;
+GLenum GlFormat(engine::TextureFormat format) {
+  return format == engine::TextureFormat::kRgba8 ? GL_RGBA : GL_LUMINANCE_ALPHA;
 }
 
 std::string ShaderLog(GLuint shader) {
@@ -65,13 +65,13 @@ bool IsSoftwareRasterizer(const char* renderer) {
   return false;
 }
 
-GLenum GlUsage(BufferUsage usage) {
-  return usage == BufferUsage::kStatic ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+GLenum GlUsage(engine::BufferUsage usage) {
+  return usage == engine::BufferUsage::kStatic ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
 }
 
 }  // namespace
 
-GlDevice::GlDevice(const Log& log) : log_(&log) {
+GlDevice::GlDevice(const engine::Log& log) : log_(&log) {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   npot_repeat_ = extensions && std::strstr(extensions, "GL_OES_texture_npot");
   flush_on_submit_ = IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -147,20 +147,21 @@ void GlDevice::WriteBuffer(Buffer& buffer, std::uint32_t target, const void* dat
   buffer.size_bytes = bytes;
 }
 
-VertexBufferHandle GlDevice::CreateVertexBuffer(std::span<const float> vertices,
-                                                BufferUsage usage) {
+engine::VertexBufferHandle GlDevice::CreateVertexBuffer(std::span<const float> vertices,
+                                                        engine::BufferUsage usage) {
   Buffer buffer{0, 0, 0, GlUsage(usage)};
   glGenBuffers(1, &buffer.name);
   WriteBuffer(buffer, GL_ARRAY_BUFFER, vertices.data(), vertices.size_bytes());
   return {vertex_buffers_.Add(buffer)};
 }
 
-void GlDevice::UpdateVertexBuffer(VertexBufferHandle handle, std::span<const float> vertices) {
+void GlDevice::UpdateVertexBuffer(engine::VertexBufferHandle handle,
+                                  std::span<const float> vertices) {
   if (Buffer* buffer = FindBuffer(vertex_buffers_, handle.id, "update of an unknown vertex buffer"))
     WriteBuffer(*buffer, GL_ARRAY_BUFFER, vertices.data(), vertices.size_bytes());
 }
 
-void GlDevice::DestroyVertexBuffer(VertexBufferHandle handle) {
+void GlDevice::DestroyVertexBuffer(engine::VertexBufferHandle handle) {
   if (Buffer* buffer = vertex_buffers_.Find(handle.id)) {
     if (array_buffer_ == buffer->name)
       array_buffer_ = 0;
@@ -169,20 +170,21 @@ void GlDevice::DestroyVertexBuffer(VertexBufferHandle handle) {
   }
 }
 
-IndexBufferHandle GlDevice::CreateIndexBuffer(std::span<const std::uint16_t> indices,
-                                              BufferUsage usage) {
+engine::IndexBufferHandle GlDevice::CreateIndexBuffer(std::span<const std::uint16_t> indices,
+                                                      engine::BufferUsage usage) {
   Buffer buffer{0, 0, 0, GlUsage(usage)};
   glGenBuffers(1, &buffer.name);
   WriteBuffer(buffer, GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size_bytes());
   return {index_buffers_.Add(buffer)};
 }
 
-void GlDevice::UpdateIndexBuffer(IndexBufferHandle handle, std::span<const std::uint16_t> indices) {
+void GlDevice::UpdateIndexBuffer(engine::IndexBufferHandle handle,
+                                 std::span<const std::uint16_t> indices) {
   if (Buffer* buffer = FindBuffer(index_buffers_, handle.id, "update of an unknown index buffer"))
     WriteBuffer(*buffer, GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size_bytes());
 }
 
-void GlDevice::DestroyIndexBuffer(IndexBufferHandle handle) {
+void GlDevice::DestroyIndexBuffer(engine::IndexBufferHandle handle) {
   if (Buffer* buffer = index_buffers_.Find(handle.id)) {
     if (element_buffer_ == buffer->name)
       element_buffer_ = 0;
@@ -193,7 +195,7 @@ void GlDevice::DestroyIndexBuffer(IndexBufferHandle handle) {
 
 // --- Programs ----------------------------------------------------------------------------------
 
-unsigned GlDevice::LinkProgram(const ProgramSource& source, std::string& error) {
+unsigned GlDevice::LinkProgram(const engine::ProgramSource& source, std::string& error) {
   GLuint vertex = CompileStage(GL_VERTEX_SHADER, source.vertex, error);
   GLuint fragment = 0;
   if (error.empty())
@@ -223,10 +225,11 @@ unsigned GlDevice::LinkProgram(const ProgramSource& source, std::string& error) 
   return program;
 }
 
-ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
-  ProgramResult result;
-  if (source.attributes.size() > static_cast<std::size_t>(VertexLayout::kMaxAttributes)) {
-    result.error = "more than " + std::to_string(VertexLayout::kMaxAttributes) + " attributes";
+engine::ProgramResult GlDevice::CreateProgram(const engine::ProgramSource& source) {
+  engine::ProgramResult result;
+  if (source.attributes.size() > static_cast<std::size_t>(engine::VertexLayout::kMaxAttributes)) {
+    result.error =
+        "more than " + std::to_string(engine::VertexLayout::kMaxAttributes) + " attributes";
     log_->Write("Render: program not built: " + result.error);
     return result;
   }
@@ -259,7 +262,7 @@ ProgramResult GlDevice::CreateProgram(const ProgramSource& source) {
   return result;
 }
 
-void GlDevice::DestroyProgram(ProgramHandle handle) {
+void GlDevice::DestroyProgram(engine::ProgramHandle handle) {
   Program* program = programs_.Find(handle.id);
   if (!program)
     return;
@@ -272,7 +275,7 @@ void GlDevice::DestroyProgram(ProgramHandle handle) {
   programs_.Remove(handle.id);
 }
 
-void GlDevice::UseProgram(ProgramHandle handle) {
+void GlDevice::UseProgram(engine::ProgramHandle handle) {
   if (handle.id == current_program_id_ && current_program_)
     return;
   const Program* program = programs_.Find(handle.id);
@@ -300,25 +303,25 @@ void GlDevice::SetUniform(int uniform, float value) {
     glUniform1f(location, value);
 }
 
-void GlDevice::SetUniform(int uniform, Vec2 value) {
+void GlDevice::SetUniform(int uniform, engine::Vec2 value) {
   int location = UniformLocation(uniform);
   if (location >= 0)
     glUniform2f(location, value.x, value.y);
 }
 
-void GlDevice::SetUniform(int uniform, Vec3 value) {
+void GlDevice::SetUniform(int uniform, engine::Vec3 value) {
   int location = UniformLocation(uniform);
   if (location >= 0)
     glUniform3f(location, value.x, value.y, value.z);
 }
 
-void GlDevice::SetUniform(int uniform, Color value) {
+void GlDevice::SetUniform(int uniform, engine::Color value) {
   int location = UniformLocation(uniform);
   if (location >= 0)
     glUniform4f(location, value.r, value.g, value.b, value.a);
 }
 
-void GlDevice::SetUniform(int uniform, const Matrix4& value) {
+void GlDevice::SetUniform(int uniform, const engine::Matrix4& value) {
   int location = UniformLocation(uniform);
   // OpenGL ES 2 requires transpose to be false; the matrix is already column-major.
   if (location >= 0)
@@ -345,17 +348,18 @@ void GlDevice::RestoreActiveUnit() {
   glBindTexture(GL_TEXTURE_2D, unit_textures_[static_cast<std::size_t>(active_unit_)]);
 }
 
-TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) {
+engine::TextureHandle GlDevice::CreateTexture(const engine::TextureDesc& desc,
+                                              std::span<const std::uint8_t> rgba) {
   std::size_t bytes = static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height) *
                       static_cast<std::size_t>(BytesPerPixel(desc.format));
   if (desc.width <= 0 || desc.height <= 0 || (!rgba.empty() && rgba.size() < bytes)) {
     Misuse("texture with a bad size or too few pixels");
     return {};
   }
-  TextureWrap wrap = desc.wrap;
-  if (wrap == TextureWrap::kRepeat && !npot_repeat_ &&
+  engine::TextureWrap wrap = desc.wrap;
+  if (wrap == engine::TextureWrap::kRepeat && !npot_repeat_ &&
       !(IsPowerOfTwo(desc.width) && IsPowerOfTwo(desc.height))) {
-    wrap = TextureWrap::kClamp;
+    wrap = engine::TextureWrap::kClamp;
     if (!warned_npot_) {
       warned_npot_ = true;
       log_->Write("Render: this device repeats only power-of-two textures; clamping instead");
@@ -364,8 +368,8 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const s
   Texture texture{0, desc.width, desc.height, false, desc.format};
   glGenTextures(1, &texture.name);
   BindForUpload(texture.name);
-  GLint filter = desc.filter == TextureFilter::kLinear ? GL_LINEAR : GL_NEAREST;
-  GLint gl_wrap = wrap == TextureWrap::kRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  GLint filter = desc.filter == engine::TextureFilter::kLinear ? GL_LINEAR : GL_NEAREST;
+  GLint gl_wrap = wrap == engine::TextureWrap::kRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap);
@@ -377,7 +381,7 @@ TextureHandle GlDevice::CreateTexture(const TextureDesc& desc, std::span<const s
   return {textures_.Add(texture)};
 }
 
-void GlDevice::UpdateTexture(TextureHandle handle, int x, int y, int width, int height,
+void GlDevice::UpdateTexture(engine::TextureHandle handle, int x, int y, int width, int height,
                              std::span<const std::uint8_t> rgba) {
   Texture* texture = textures_.Find(handle.id);
   const int pixel_bytes = texture ? BytesPerPixel(texture->format) : 4;
@@ -395,7 +399,7 @@ void GlDevice::UpdateTexture(TextureHandle handle, int x, int y, int width, int 
   RestoreActiveUnit();
 }
 
-void GlDevice::DestroyTexture(TextureHandle handle) {
+void GlDevice::DestroyTexture(engine::TextureHandle handle) {
   Texture* texture = textures_.Find(handle.id);
   if (!texture)
     return;
@@ -411,7 +415,7 @@ void GlDevice::DestroyTexture(TextureHandle handle) {
   textures_.Remove(handle.id);
 }
 
-void GlDevice::BindTexture(int unit, TextureHandle handle) {
+void GlDevice::BindTexture(int unit, engine::TextureHandle handle) {
   if (unit < 0 || unit >= kTextureUnits) {
     Misuse("texture unit out of range");
     return;
@@ -432,9 +436,11 @@ void GlDevice::BindTexture(int unit, TextureHandle handle) {
 
 // --- Render targets ----------------------------------------------------------------------------
 
-RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TextureFilter filter,
-                                                bool with_depth) {
-  TextureHandle texture = CreateTexture({width, height, filter, TextureWrap::kClamp}, {});
+engine::RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height,
+                                                        engine::TextureFilter filter,
+                                                        bool with_depth) {
+  engine::TextureHandle texture =
+      CreateTexture({width, height, filter, engine::TextureWrap::kClamp}, {});
   if (!texture)
     return {};
   Texture* colour = textures_.Find(texture.id);
@@ -466,12 +472,12 @@ RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TextureFi
   return {targets_.Add(target)};
 }
 
-TextureHandle GlDevice::RenderTargetTexture(RenderTargetHandle handle) const {
+engine::TextureHandle GlDevice::RenderTargetTexture(engine::RenderTargetHandle handle) const {
   const Target* target = targets_.Find(handle.id);
-  return target ? target->texture : TextureHandle{};
+  return target ? target->texture : engine::TextureHandle{};
 }
 
-void GlDevice::DestroyRenderTarget(RenderTargetHandle handle) {
+void GlDevice::DestroyRenderTarget(engine::RenderTargetHandle handle) {
   Target* target = targets_.Find(handle.id);
   if (!target)
     return;
@@ -488,7 +494,7 @@ void GlDevice::DestroyRenderTarget(RenderTargetHandle handle) {
   targets_.Remove(handle.id);
 }
 
-void GlDevice::BindRenderTarget(RenderTargetHandle handle) {
+void GlDevice::BindRenderTarget(engine::RenderTargetHandle handle) {
   const Target* target = targets_.Find(handle.id);
   if (!target && handle)
     Misuse("bind of an unknown render target");
@@ -505,25 +511,25 @@ void GlDevice::SetViewport(int x, int y, int width, int height) {
   glViewport(x, y, width, height);
 }
 
-void GlDevice::Clear(Color color, bool clear_depth) {
+void GlDevice::Clear(engine::Color color, bool clear_depth) {
   glClearColor(color.r, color.g, color.b, color.a);
   glClear(GL_COLOR_BUFFER_BIT | (clear_depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
-void GlDevice::SetBlendMode(BlendMode mode) {
+void GlDevice::SetBlendMode(engine::BlendMode mode) {
   if (mode == blend_)
     return;
   blend_ = mode;
   switch (mode) {
-    case BlendMode::kOpaque:
+    case engine::BlendMode::kOpaque:
       glDisable(GL_BLEND);
       break;
-    case BlendMode::kAlpha:
+    case engine::BlendMode::kAlpha:
       glEnable(GL_BLEND);
       // The target's own alpha accumulates coverage rather than being scaled down by it.
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
-    case BlendMode::kAdditive:
+    case engine::BlendMode::kAdditive:
       glEnable(GL_BLEND);
       // Weighted by the source alpha, so additive glows fade out with it.
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -541,8 +547,8 @@ void GlDevice::SetDepthTest(bool enabled) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlDevice::DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layout,
-                           IndexBufferHandle indices, int first_index, int index_count) {
+void GlDevice::DrawIndexed(engine::VertexBufferHandle vertices, const engine::VertexLayout& layout,
+                           engine::IndexBufferHandle indices, int first_index, int index_count) {
   const Buffer* vertex_buffer = vertex_buffers_.Find(vertices.id);
   const Buffer* index_buffer = index_buffers_.Find(indices.id);
   if (!current_program_ || !vertex_buffer || !index_buffer) {
@@ -552,7 +558,7 @@ void GlDevice::DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layo
   std::size_t end_bytes =
       static_cast<std::size_t>(first_index + index_count) * sizeof(std::uint16_t);
   if (first_index < 0 || index_count <= 0 || end_bytes > index_buffer->size_bytes ||
-      layout.attribute_count < 0 || layout.attribute_count > VertexLayout::kMaxAttributes) {
+      layout.attribute_count < 0 || layout.attribute_count > engine::VertexLayout::kMaxAttributes) {
     Misuse("draw outside the index buffer or with a bad layout");
     return;
   }
@@ -561,8 +567,8 @@ void GlDevice::DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layo
   std::uint32_t wanted = 0;
   GLsizei stride = static_cast<GLsizei>(layout.stride_floats * sizeof(float));
   for (int i = 0; i < layout.attribute_count; ++i) {
-    const VertexAttribute& a = layout.attributes[static_cast<std::size_t>(i)];
-    if (a.location < 0 || a.location >= VertexLayout::kMaxAttributes || a.components < 1 ||
+    const engine::VertexAttribute& a = layout.attributes[static_cast<std::size_t>(i)];
+    if (a.location < 0 || a.location >= engine::VertexLayout::kMaxAttributes || a.components < 1 ||
         a.components > 4) {
       Misuse("vertex attribute with a bad location or size");
       return;
@@ -572,7 +578,7 @@ void GlDevice::DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layo
                           reinterpret_cast<const void*>(
                               static_cast<std::uintptr_t>(a.offset_floats) * sizeof(float)));
   }
-  for (int location = 0; location < VertexLayout::kMaxAttributes; ++location) {
+  for (int location = 0; location < engine::VertexLayout::kMaxAttributes; ++location) {
     std::uint32_t bit = 1u << location;
     if ((wanted & bit) && !(enabled_attributes_ & bit))
       glEnableVertexAttribArray(static_cast<GLuint>(location));
@@ -611,4 +617,4 @@ std::string GlDevice::renderer() const {
   return name ? name : "unknown";
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

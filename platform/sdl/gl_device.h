@@ -12,16 +12,19 @@
 #include "platform/sdl/slot_table.h"
 
 namespace engine {
-
 class Log;
+}  // namespace engine
+
+namespace platform::sdl {
+
 class ProgramBinaryCache;
 
-class GlDevice final : public RenderDevice {
+class GlDevice final : public engine::RenderDevice {
  public:
   static constexpr int kTextureUnits = 8;  // what every OpenGL ES 2 fragment stage has
 
   // Needs the context current; sets the state the cache starts from.
-  explicit GlDevice(const Log& log);
+  explicit GlDevice(const engine::Log& log);
   ~GlDevice() override;
   // The driver's name for the GPU, as benchmark output shows it.
   std::string renderer() const;
@@ -30,43 +33,46 @@ class GlDevice final : public RenderDevice {
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
-  VertexBufferHandle CreateVertexBuffer(std::span<const float> vertices,
-                                        BufferUsage usage) override;
-  void UpdateVertexBuffer(VertexBufferHandle buffer, std::span<const float> vertices) override;
-  void DestroyVertexBuffer(VertexBufferHandle buffer) override;
-  IndexBufferHandle CreateIndexBuffer(std::span<const std::uint16_t> indices,
-                                      BufferUsage usage) override;
-  void UpdateIndexBuffer(IndexBufferHandle buffer, std::span<const std::uint16_t> indices) override;
-  void DestroyIndexBuffer(IndexBufferHandle buffer) override;
+  engine::VertexBufferHandle CreateVertexBuffer(std::span<const float> vertices,
+                                                engine::BufferUsage usage) override;
+  void UpdateVertexBuffer(engine::VertexBufferHandle buffer,
+                          std::span<const float> vertices) override;
+  void DestroyVertexBuffer(engine::VertexBufferHandle buffer) override;
+  engine::IndexBufferHandle CreateIndexBuffer(std::span<const std::uint16_t> indices,
+                                              engine::BufferUsage usage) override;
+  void UpdateIndexBuffer(engine::IndexBufferHandle buffer,
+                         std::span<const std::uint16_t> indices) override;
+  void DestroyIndexBuffer(engine::IndexBufferHandle buffer) override;
 
-  ProgramResult CreateProgram(const ProgramSource& source) override;
-  void DestroyProgram(ProgramHandle program) override;
-  void UseProgram(ProgramHandle program) override;
+  engine::ProgramResult CreateProgram(const engine::ProgramSource& source) override;
+  void DestroyProgram(engine::ProgramHandle program) override;
+  void UseProgram(engine::ProgramHandle program) override;
   void SetUniform(int uniform, float value) override;
-  void SetUniform(int uniform, Vec2 value) override;
-  void SetUniform(int uniform, Vec3 value) override;
-  void SetUniform(int uniform, Color value) override;
-  void SetUniform(int uniform, const Matrix4& value) override;
+  void SetUniform(int uniform, engine::Vec2 value) override;
+  void SetUniform(int uniform, engine::Vec3 value) override;
+  void SetUniform(int uniform, engine::Color value) override;
+  void SetUniform(int uniform, const engine::Matrix4& value) override;
   void SetSampler(int uniform, int unit) override;
 
-  TextureHandle CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) override;
-  void UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+  engine::TextureHandle CreateTexture(const engine::TextureDesc& desc,
+                                      std::span<const std::uint8_t> rgba) override;
+  void UpdateTexture(engine::TextureHandle texture, int x, int y, int width, int height,
                      std::span<const std::uint8_t> rgba) override;
-  void DestroyTexture(TextureHandle texture) override;
-  void BindTexture(int unit, TextureHandle texture) override;
+  void DestroyTexture(engine::TextureHandle texture) override;
+  void BindTexture(int unit, engine::TextureHandle texture) override;
 
-  RenderTargetHandle CreateRenderTarget(int width, int height, TextureFilter filter,
-                                        bool with_depth) override;
-  TextureHandle RenderTargetTexture(RenderTargetHandle target) const override;
-  void DestroyRenderTarget(RenderTargetHandle target) override;
-  void BindRenderTarget(RenderTargetHandle target) override;
+  engine::RenderTargetHandle CreateRenderTarget(int width, int height, engine::TextureFilter filter,
+                                                bool with_depth) override;
+  engine::TextureHandle RenderTargetTexture(engine::RenderTargetHandle target) const override;
+  void DestroyRenderTarget(engine::RenderTargetHandle target) override;
+  void BindRenderTarget(engine::RenderTargetHandle target) override;
 
   void SetViewport(int x, int y, int width, int height) override;
-  void Clear(Color color, bool clear_depth) override;
-  void SetBlendMode(BlendMode mode) override;
+  void Clear(engine::Color color, bool clear_depth) override;
+  void SetBlendMode(engine::BlendMode mode) override;
   void SetDepthTest(bool enabled) override;
-  void DrawIndexed(VertexBufferHandle vertices, const VertexLayout& layout,
-                   IndexBufferHandle indices, int first_index, int index_count) override;
+  void DrawIndexed(engine::VertexBufferHandle vertices, const engine::VertexLayout& layout,
+                   engine::IndexBufferHandle indices, int first_index, int index_count) override;
   void ReadPixels(int x, int y, int width, int height, std::span<std::uint8_t> rgba) override;
 
   void Submit() override;
@@ -90,17 +96,17 @@ class GlDevice final : public RenderDevice {
     std::uint32_t name = 0;
     int width = 0, height = 0;
     bool owned_by_target = false;
-    TextureFormat format = TextureFormat::kRgba8;
+    engine::TextureFormat format = engine::TextureFormat::kRgba8;
   };
   struct Target {
     std::uint32_t framebuffer = 0, depth = 0;
-    TextureHandle texture;
+    engine::TextureHandle texture;
     int width = 0, height = 0;
   };
 
   // Compiles and links; 0 with the reason in `error` when that fails. A linked program's binary
   // goes to the cache.
-  unsigned LinkProgram(const ProgramSource& source, std::string& error);
+  unsigned LinkProgram(const engine::ProgramSource& source, std::string& error);
   // Logs a misuse of the device (bad handle, index out of range) the first time only, so a
   // broken draw in a frame loop does not flood the log.
   void Misuse(const char* what);
@@ -113,7 +119,7 @@ class GlDevice final : public RenderDevice {
   void RestoreActiveUnit();
   int UniformLocation(int uniform);
 
-  const Log* log_;
+  const engine::Log* log_;
   const ProgramBinaryCache* program_cache_ = nullptr;
   bool npot_repeat_ = false;
   bool flush_on_submit_ = false;  // only a software rasterizer gains from a flush mid-frame
@@ -132,10 +138,10 @@ class GlDevice final : public RenderDevice {
   std::uint32_t enabled_attributes_ = 0;  // one bit a location
   std::array<std::uint32_t, kTextureUnits> unit_textures_{};
   int active_unit_ = 0;
-  BlendMode blend_ = BlendMode::kOpaque;
+  engine::BlendMode blend_ = engine::BlendMode::kOpaque;
   bool depth_test_ = false;
   std::uint32_t framebuffer_ = 0;
   int draw_calls_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

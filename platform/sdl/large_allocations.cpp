@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-namespace engine {
+namespace platform::sdl {
 
 void ReturnLargeBlocksOnFree() {
 #if defined(__GLIBC__)
@@ -15,4 +15,4 @@ void ReturnLargeBlocksOnFree() {
 #endif
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

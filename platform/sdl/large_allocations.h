@@ -3,9 +3,9 @@
 // so the music synthesized at start-up would leave tens of megabytes resident for the session.
 #pragma once
 
-namespace engine {
+namespace platform::sdl {
 
 // Call once, early in main, before other threads start.
 void ReturnLargeBlocksOnFree();
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -9,9 +9,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace engine {
+namespace platform::sdl {
 
-std::string SavePngScreenshot(RenderDevice& device, int width, int height,
+std::string SavePngScreenshot(engine::RenderDevice& device, int width, int height,
                               const std::filesystem::path& file) {
   if (width <= 0 || height <= 0)
     return "nothing to capture at " + std::to_string(width) + "x" + std::to_string(height);
@@ -30,4 +30,4 @@ std::string SavePngScreenshot(RenderDevice& device, int width, int height,
   return {};
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -6,13 +6,15 @@
 #include <string>
 
 namespace engine {
-
 class RenderDevice;
+}  // namespace engine
+
+namespace platform::sdl {
 
 // Reads width x height pixels from the bottom-left corner, turns them top row first as image
 // files are, and makes them opaque: the window's alpha channel is not meant to be seen.
 // Returns an empty string, or what went wrong.
-std::string SavePngScreenshot(RenderDevice& device, int width, int height,
+std::string SavePngScreenshot(engine::RenderDevice& device, int width, int height,
                               const std::filesystem::path& file);
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -13,7 +13,7 @@
 
 #include "engine/core/log.h"
 
-namespace engine {
+namespace platform::sdl {
 namespace {
 
 // File layout: the magic, the driver's binary format, then the binary as the driver gave it.
@@ -46,7 +46,7 @@ class Fnv1a {
 
 }  // namespace
 
-ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, const Log& log)
+ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, const engine::Log& log)
     : folder_(std::move(folder)), log_(&log) {
   const std::string extensions = GlString(GL_EXTENSIONS);
   if (extensions.find("GL_OES_get_program_binary") == std::string::npos)
@@ -64,7 +64,7 @@ ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder, const Log& 
   driver_ = GlString(GL_VENDOR) + "\n" + GlString(GL_RENDERER) + "\n" + GlString(GL_VERSION);
 }
 
-std::filesystem::path ProgramBinaryCache::FileFor(const ProgramSource& source) const {
+std::filesystem::path ProgramBinaryCache::FileFor(const engine::ProgramSource& source) const {
   Fnv1a hash;
   hash.Add(driver_);
   hash.Add(source.vertex);
@@ -77,7 +77,7 @@ std::filesystem::path ProgramBinaryCache::FileFor(const ProgramSource& source) c
   return folder_ / name;
 }
 
-bool ProgramBinaryCache::Load(unsigned program, const ProgramSource& source) const {
+bool ProgramBinaryCache::Load(unsigned program, const engine::ProgramSource& source) const {
   if (!enabled())
     return false;
   std::ifstream in(FileFor(source), std::ios::binary);
@@ -100,7 +100,7 @@ bool ProgramBinaryCache::Load(unsigned program, const ProgramSource& source) con
   return linked == GL_TRUE;
 }
 
-void ProgramBinaryCache::Store(unsigned program, const ProgramSource& source) const {
+void ProgramBinaryCache::Store(unsigned program, const engine::ProgramSource& source) const {
   if (!enabled())
     return;
   GLint length = 0;
@@ -142,4 +142,4 @@ void ProgramBinaryCache::Store(unsigned program, const ProgramSource& source) co
   }
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

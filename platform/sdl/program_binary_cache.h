@@ -11,32 +11,34 @@
 #include "engine/render/render_device.h"
 
 namespace engine {
-
 class Log;
+}  // namespace engine
+
+namespace platform::sdl {
 
 class ProgramBinaryCache {
  public:
-  ProgramBinaryCache(std::filesystem::path folder, const Log& log);
+  ProgramBinaryCache(std::filesystem::path folder, const engine::Log& log);
 
   bool enabled() const { return get_binary_ != nullptr && !folder_.empty(); }
 
   // Links `program` (a fresh, empty GL program) from the binary kept for `source`; false when
   // there is none or the driver refuses it (another driver version, a damaged file), and the
   // caller compiles instead.
-  bool Load(unsigned program, const ProgramSource& source) const;
+  bool Load(unsigned program, const engine::ProgramSource& source) const;
   // Keeps the binary of `program`, linked from `source`. Failing to write costs only the next
   // launch's time: one log line.
-  void Store(unsigned program, const ProgramSource& source) const;
+  void Store(unsigned program, const engine::ProgramSource& source) const;
 
  private:
-  std::filesystem::path FileFor(const ProgramSource& source) const;
+  std::filesystem::path FileFor(const engine::ProgramSource& source) const;
 
   std::filesystem::path folder_;
-  const Log* log_;
+  const engine::Log* log_;
   // The driver's identity: a binary is only good for the driver that made it.
   std::string driver_;
   void* get_binary_ = nullptr;
   void* program_binary_ = nullptr;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

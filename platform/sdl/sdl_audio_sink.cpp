@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 
-namespace engine {
+namespace platform::sdl {
 namespace {
 
 std::string FormatName(SDL_AudioFormat format) {
@@ -18,7 +18,7 @@ std::string FormatName(SDL_AudioFormat format) {
 
 }  // namespace
 
-SdlAudioSink::SdlAudioSink(const Log& log, Source source, const AudioDeviceFormat& format)
+SdlAudioSink::SdlAudioSink(const engine::Log& log, Source source, const AudioDeviceFormat& format)
     : source_(std::move(source)) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Write(std::string("Audio: no audio, playing silently: ") + SDL_GetError());
@@ -102,4 +102,4 @@ void SdlAudioSink::Pump() {
     SDL_QueueAudio(device_, converted_.data(), static_cast<Uint32>(got));
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -12,8 +12,10 @@
 struct _SDL_AudioStream;
 
 namespace engine {
-
 class Log;
+}  // namespace engine
+
+namespace platform::sdl {
 
 // What to ask the device for. The mix's own format is the default; anything else (or whatever
 // the device offers instead) is converted to.
@@ -37,7 +39,7 @@ class SdlAudioSink {
 
   // Opens the default device and converts to whatever format it takes; queues the first
   // stretch before it starts. Without a device: one log line, and the sink stays silent.
-  SdlAudioSink(const Log& log, Source source, const AudioDeviceFormat& wanted = {});
+  SdlAudioSink(const engine::Log& log, Source source, const AudioDeviceFormat& wanted = {});
   ~SdlAudioSink();
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
@@ -65,4 +67,4 @@ class SdlAudioSink {
   std::vector<std::uint8_t> converted_;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
-namespace engine {
+namespace platform::sdl {
 
 void PumpEvents(SdlWindow& window, SdlInput& input) {
   input.BeginFrame();
@@ -28,4 +28,4 @@ void WaitForEvents(int timeout_ms) {
   SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -2,7 +2,7 @@
 // points use this so that they need no SDL header of their own.
 #pragma once
 
-namespace engine {
+namespace platform::sdl {
 
 class SdlInput;
 class SdlWindow;
@@ -12,4 +12,4 @@ void PumpEvents(SdlWindow& window, SdlInput& input);
 // Sleeps until an event arrives or `timeout_ms` passes (while paused, in place of frames).
 void WaitForEvents(int timeout_ms);
 
-}  // namespace engine
+}  // namespace platform::sdl

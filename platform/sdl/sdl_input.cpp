@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::sdl {
 
-SdlInput::SdlInput(Input& input) : input_(&input) {}
+SdlInput::SdlInput(engine::Input& input) : input_(&input) {}
 
 SdlInput::~SdlInput() {
   for (SDL_GameController* pad : pads_)
@@ -27,7 +27,7 @@ void SdlInput::BeginFrame() {
   resumed_ = false;
   // Slots of fingers that lifted last frame are free again only now: reused within the frame,
   // the engine would merge the lift into the new finger's touch and never see it end.
-  for (int i = 0; i < Input::kMaxTouches; ++i) {
+  for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
     if (finger_state_[i] == FingerState::kLifted)
       finger_state_[i] = FingerState::kFree;
   }
@@ -40,7 +40,7 @@ void SdlInput::SetPointerSpace(const PointerSpace& space) {
   space_.pixel_height = std::max(1, space.pixel_height);
 }
 
-Vec2 SdlInput::MousePosition(int x, int y) const {
+engine::Vec2 SdlInput::MousePosition(int x, int y) const {
   float sx = static_cast<float>(space_.pixel_width) / static_cast<float>(space_.window_width);
   float sy = static_cast<float>(space_.pixel_height) / static_cast<float>(space_.window_height);
   // Event rows count down from the top; the engine's count up from the bottom.
@@ -48,7 +48,7 @@ Vec2 SdlInput::MousePosition(int x, int y) const {
           static_cast<float>(space_.pixel_height - 1) - static_cast<float>(y) * sy};
 }
 
-Vec2 SdlInput::SteerPosition(Steer steer) const {
+engine::Vec2 SdlInput::SteerPosition(Steer steer) const {
   float share = steer == Steer::kLeft ? kLeftSteerX : kRightSteerX;
   return {share * static_cast<float>(space_.pixel_width),
           0.5f * static_cast<float>(space_.pixel_height)};
@@ -78,7 +78,7 @@ void SdlInput::UpdateSteering() {
     }
     return;
   }
-  Vec2 position = SteerPosition(steer);
+  engine::Vec2 position = SteerPosition(steer);
   if (!synthetic_held_) {
     input_->PointerDown(position);
     synthetic_held_ = true;
@@ -99,9 +99,9 @@ void SdlInput::ReleaseEverything() {
     input_->PointerUp(input_pointer_position_);
   }
   UpdateSteering();
-  for (int i = 0; i < Input::kMaxTouches; ++i) {
+  for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
     if (finger_state_[i] == FingerState::kDown) {
-      input_->TouchEvent(i, TouchPhase::kCanceled, finger_position_[i]);
+      input_->TouchEvent(i, engine::TouchPhase::kCanceled, finger_position_[i]);
       finger_state_[i] = FingerState::kLifted;
     }
   }
@@ -118,13 +118,13 @@ void SdlInput::SetPauseFlags(bool minimised, bool unfocused) {
 }
 
 int SdlInput::TouchSlot(std::int64_t sdl_finger, bool allocate) {
-  for (int i = 0; i < Input::kMaxTouches; ++i) {
+  for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
     if (finger_state_[i] == FingerState::kDown && fingers_[i] == sdl_finger)
       return i;
   }
   if (!allocate)
     return -1;
-  for (int i = 0; i < Input::kMaxTouches; ++i) {
+  for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
     if (finger_state_[i] == FingerState::kFree) {
       finger_state_[i] = FingerState::kDown;
       fingers_[i] = sdl_finger;
@@ -207,12 +207,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       int slot = TouchSlot(event.tfinger.fingerId, down || event.type == SDL_FINGERMOTION);
       if (slot < 0)
         break;
-      Vec2 position{event.tfinger.x * static_cast<float>(space_.pixel_width),
-                    (1.0f - event.tfinger.y) * static_cast<float>(space_.pixel_height)};
+      engine::Vec2 position{event.tfinger.x * static_cast<float>(space_.pixel_width),
+                            (1.0f - event.tfinger.y) * static_cast<float>(space_.pixel_height)};
       finger_position_[slot] = position;
-      TouchPhase phase = down ? TouchPhase::kBegan : TouchPhase::kMoved;
+      engine::TouchPhase phase = down ? engine::TouchPhase::kBegan : engine::TouchPhase::kMoved;
       if (event.type == SDL_FINGERUP) {
-        phase = TouchPhase::kEnded;
+        phase = engine::TouchPhase::kEnded;
         finger_state_[slot] = FingerState::kLifted;
       }
       input_->TouchEvent(slot, phase, position);
@@ -313,4 +313,4 @@ void SdlInput::EndEvents() {
     UpdateSteering();
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -13,7 +13,7 @@
 union SDL_Event;
 struct _SDL_GameController;
 
-namespace engine {
+namespace platform::sdl {
 
 // Presses seen since the last BeginFrame().
 struct KeyFlags {
@@ -35,7 +35,7 @@ class SdlInput {
   static constexpr float kLeftSteerX = 0.1f;
   static constexpr float kRightSteerX = 0.9f;
 
-  explicit SdlInput(Input& input);
+  explicit SdlInput(engine::Input& input);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -61,24 +61,24 @@ class SdlInput {
   enum class Steer { kNone, kLeft, kRight };
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
   void SetPauseFlags(bool minimised, bool unfocused);
-  Vec2 MousePosition(int x, int y) const;
-  Vec2 SteerPosition(Steer steer) const;
+  engine::Vec2 MousePosition(int x, int y) const;
+  engine::Vec2 SteerPosition(Steer steer) const;
   Steer CurrentSteer() const;
   // Brings the synthetic pointer in line with the keys, pad and mouse.
   void UpdateSteering();
   void ReleaseEverything();
   int TouchSlot(std::int64_t sdl_finger, bool allocate);
 
-  Input* input_;
+  engine::Input* input_;
   PointerSpace space_;
   KeyFlags keys_;
   bool minimised_ = false, unfocused_ = false, resumed_ = false;
   bool quit_requested_ = false;
 
   bool mouse_held_ = false;
-  Vec2 input_pointer_position_;
+  engine::Vec2 input_pointer_position_;
   bool synthetic_held_ = false;
-  Vec2 synthetic_position_;
+  engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
   bool left_key_held_ = false, right_key_held_ = false;
@@ -86,12 +86,12 @@ class SdlInput {
   float stick_x_ = 0;  // -1 to 1
 
   // SDL finger ids are arbitrary 64-bit values; the game sees small ids reused as fingers lift.
-  std::array<std::int64_t, Input::kMaxTouches> fingers_{};
-  std::array<FingerState, Input::kMaxTouches> finger_state_{};
-  std::array<Vec2, Input::kMaxTouches> finger_position_{};
+  std::array<std::int64_t, engine::Input::kMaxTouches> fingers_{};
+  std::array<FingerState, engine::Input::kMaxTouches> finger_state_{};
+  std::array<engine::Vec2, engine::Input::kMaxTouches> finger_position_{};
 
   bool gamepads_enabled_ = false;
   std::vector<_SDL_GameController*> pads_;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

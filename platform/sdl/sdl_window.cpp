@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "platform/sdl/display_modes.h"
 
-namespace engine {
+namespace platform::sdl {
 namespace {
 
 double NowSeconds() {
@@ -49,7 +49,7 @@ void CenterOnPrimaryDisplay(WindowGeometry& geometry) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const Log& log) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const engine::Log& log) {
   // EGL is the ES context's own path; asking GLX for an ES profile is not dependable, under
   // Xvfb with Mesa in particular.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
@@ -114,7 +114,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const L
   return result;
 }
 
-SdlWindow::SdlWindow(const WindowOptions& options, const Log& log, SDL_Window* window,
+SdlWindow::SdlWindow(const WindowOptions& options, const engine::Log& log, SDL_Window* window,
                      void* context, bool vsync, double display_hz)
     : log_(&log),
       window_(window),
@@ -157,7 +157,7 @@ void SdlWindow::TrackWindowedPlacement() {
 
 void SdlWindow::RefreshModes() {
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  std::vector<Resolution> modes;
+  std::vector<engine::Resolution> modes;
   int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
@@ -211,7 +211,7 @@ void SdlWindow::LeaveFullScreen() {
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
-void SdlWindow::ApplyRequest(const ResolutionRequest& request) {
+void SdlWindow::ApplyRequest(const engine::ResolutionRequest& request) {
   if (request.fullscreen) {
     SDL_DisplayMode wanted{};
     wanted.w = request.width;
@@ -242,14 +242,14 @@ void SdlWindow::ApplySleepTimeout(int timeout) {
     return;
   applied_sleep_timeout_ = timeout;
   // The desktop offers only "never" and "as the system says"; a timeout in seconds is the latter.
-  if (timeout == Screen::kNeverSleep)
+  if (timeout == engine::Screen::kNeverSleep)
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
 }
 
-void SdlWindow::SyncScreen(Screen& screen) {
-  for (const ResolutionRequest& request : screen.TakeRequests())
+void SdlWindow::SyncScreen(engine::Screen& screen) {
+  for (const engine::ResolutionRequest& request : screen.TakeRequests())
     ApplyRequest(request);
   ApplySleepTimeout(screen.sleep_timeout());
   screen.SetSize(pixel_width(), pixel_height());
@@ -295,4 +295,4 @@ bool SdlWindow::full_screen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

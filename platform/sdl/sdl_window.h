@@ -17,8 +17,10 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
-
 class Log;
+}  // namespace engine
+
+namespace platform::sdl {
 
 struct WindowOptions {
   std::string title = "Starbore";
@@ -37,7 +39,7 @@ class SdlWindow {
  public:
   // Opens the window with its context made current. Null, and one log line saying why, when
   // the video system, the window or an OpenGL ES 2 context cannot be had.
-  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, const Log& log);
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, const engine::Log& log);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -47,7 +49,7 @@ class SdlWindow {
   void ToggleFullScreen();
   // Carries out the game's resolution requests and sleep timeout, then tells it the size in
   // pixels, the full-screen modes and whether it is full screen.
-  void SyncScreen(Screen& screen);
+  void SyncScreen(engine::Screen& screen);
   // Shows the frame; when the swap does not wait for the display, sleeps to the frame cap.
   void Present();
   // Writes the placement file now (the destructor does too).
@@ -64,24 +66,24 @@ class SdlWindow {
   SDL_Window* sdl_window() const { return window_; }
 
  private:
-  SdlWindow(const WindowOptions& options, const Log& log, SDL_Window* window, void* context,
+  SdlWindow(const WindowOptions& options, const engine::Log& log, SDL_Window* window, void* context,
             bool vsync, double display_hz);
   void TrackWindowedPlacement();
   void LeaveFullScreen();
   void RefreshModes();
-  void ApplyRequest(const ResolutionRequest& request);
+  void ApplyRequest(const engine::ResolutionRequest& request);
   void ApplySleepTimeout(int timeout);
 
-  const Log* log_;
+  const engine::Log* log_;
   SDL_Window* window_;
   void* context_;
   bool vsync_;
   FramePacer pacer_;
   std::filesystem::path placement_file_;
   WindowGeometry windowed_;
-  std::vector<Resolution> modes_;
+  std::vector<engine::Resolution> modes_;
   bool modes_changed_ = true;
   std::optional<int> applied_sleep_timeout_;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

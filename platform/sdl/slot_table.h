@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace platform::sdl {
 
 template <class T>
 class SlotTable {
@@ -49,4 +49,4 @@ class SlotTable {
   std::vector<std::uint32_t> free_;
 };
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -2,10 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-namespace engine {
+namespace platform::sdl {
 
 bool LowerThisThreadPriority() {
   return SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW) == 0;
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -2,9 +2,9 @@
 // game's own threads first when cores are short.
 #pragma once
 
-namespace engine {
+namespace platform::sdl {
 
 // For the calling thread; false (and nothing changes) when the system refuses.
 bool LowerThisThreadPriority();
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 
-namespace engine {
+namespace platform::sdl {
 namespace {
 
 bool ParseInt(std::string_view text, int low, int high, int& out) {
@@ -83,7 +83,7 @@ std::optional<WindowGeometry> ParseWindowGeometry(std::string_view text) {
 }
 
 std::optional<WindowGeometry> LoadWindowGeometry(const std::filesystem::path& file,
-                                                 const Log& log) {
+                                                 const engine::Log& log) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
     return std::nullopt;
@@ -101,7 +101,7 @@ std::optional<WindowGeometry> LoadWindowGeometry(const std::filesystem::path& fi
 }
 
 void SaveWindowGeometry(const std::filesystem::path& file, const WindowGeometry& geometry,
-                        const Log& log) {
+                        const engine::Log& log) {
   std::error_code error;
   if (file.has_parent_path())
     std::filesystem::create_directories(file.parent_path(), error);
@@ -122,4 +122,4 @@ void SaveWindowGeometry(const std::filesystem::path& file, const WindowGeometry&
               error.message());
 }
 
-}  // namespace engine
+}  // namespace platform::sdl

@@ -9,8 +9,10 @@
 #include <string_view>
 
 namespace engine {
-
 class Log;
+}  // namespace engine
+
+namespace platform::sdl {
 
 struct WindowGeometry {
   static constexpr int kMinimumSize = 160;      // pixels; smaller is a damaged file
@@ -38,11 +40,12 @@ std::string FormatWindowGeometry(const WindowGeometry& geometry);
 std::optional<WindowGeometry> ParseWindowGeometry(std::string_view text);
 
 // Nothing for a missing file; nothing and one log line for a damaged one.
-std::optional<WindowGeometry> LoadWindowGeometry(const std::filesystem::path& file, const Log& log);
+std::optional<WindowGeometry> LoadWindowGeometry(const std::filesystem::path& file,
+                                                 const engine::Log& log);
 // Written next to the old file and renamed over it, so an interrupted write never leaves half a
 // file. Creates the folder. A failure is logged once per call and otherwise ignored: losing the
 // placement is no reason to stop.
 void SaveWindowGeometry(const std::filesystem::path& file, const WindowGeometry& geometry,
-                        const Log& log);
+                        const engine::Log& log);
 
-}  // namespace engine
+}  // namespace platform::sdl

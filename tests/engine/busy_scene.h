@@ -34,12 +34,14 @@ class Mover final : public Behaviour {
     Rigidbody* body = GetComponent<Rigidbody>();
     Vec3 p = body->position();
     p.z += speed * world().time().delta_time();
-    if (p.z > length) p.z = 0;
+    if (p.z > length)
+      p.z = 0;
     body->MovePosition(p);
   }
   void Update() override {
     FormatHashHash(node().position().z, text_);
-    if (readout) readout->text.assign(text_);
+    if (readout)
+      readout->text.assign(text_);
   }
   void OnTriggerEnter(Collider&) override {
     ++hits;
@@ -65,7 +67,8 @@ inline void BuildBusyScene(World& world) {
     volume.shape = Collider::Shape::kBox;
     volume.size = {4, 4, 0.2f};
     volume.is_trigger = true;
-    for (int k = 0; k < 5; ++k) piece.AddComponent<Spinner>().degrees_per_second = 10.0f * k;
+    for (int k = 0; k < 5; ++k)
+      piece.AddComponent<Spinner>().degrees_per_second = 10.0f * k;
   }
   Object& label = world.CreateObject("Readout");
   auto& text = label.AddComponent<Label>();

@@ -65,7 +65,7 @@ struct AdvertsTest : ::testing::Test {
   }
 
   GameWorld game;
-  engine::FakeClients fakes{game.world()};
+  platform::headless::FakeClients fakes{game.world()};
 };
 
 TEST_F(AdvertsTest, EachClassRequestsAnAdvertOfItsAndroidUnitAtStart) {

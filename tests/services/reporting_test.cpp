@@ -31,7 +31,7 @@ struct ReportingTest : ::testing::Test {
   }
 
   GameWorld game;
-  engine::FakeClients fakes{game.world()};
+  platform::headless::FakeClients fakes{game.world()};
 };
 
 TEST_F(ReportingTest, AppEventsInitialiseOnceAndEveryNewObjectActivatesTheApp) {

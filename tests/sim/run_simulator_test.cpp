@@ -23,10 +23,10 @@ TEST(RunSimulator, HoldingThePointerRightOfCentreRaisesTheRoll) {
   for (const float side : {1.0f, -1.0f}) {
     RunSimulator sim(Options(BotKind::kIdle));
     ASSERT_TRUE(sim.StartRun(0));
-    headless::Harness& harness = const_cast<headless::Harness&>(sim.harness());
+    platform::headless::Harness& harness = const_cast<platform::headless::Harness&>(sim.harness());
     Controller& c = *sim.controller();
     const float before = c.controllerTr->node().euler().z;
-    harness.Pointer(headless::PointerAction::kDown, {540 + side * 350, 400});
+    harness.Pointer(platform::headless::PointerAction::kDown, {540 + side * 350, 400});
     harness.Step(30);
     EXPECT_GT(side * c.steering(), 0.2f);
     EXPECT_GT(side * WrapDegrees(c.controllerTr->node().euler().z - before), 5.0f);

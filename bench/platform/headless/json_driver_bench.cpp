@@ -13,8 +13,8 @@
 namespace {
 
 // A scene of `bodies` moving sphere colliders and as many trigger volumes, as a level might hold.
-headless::GameDefinition FieldGame(int bodies) {
-  headless::GameDefinition game;
+platform::headless::GameDefinition FieldGame(int bodies) {
+  platform::headless::GameDefinition game;
   game.first_scene = "Field";
   game.install = [bodies](engine::World& world) {
     world.RegisterScene("Field", [bodies](engine::World& w) {
@@ -34,7 +34,7 @@ headless::GameDefinition FieldGame(int bodies) {
 }
 
 void Run(benchmark::State& state, const std::string& command) {
-  headless::JsonDriver driver(FieldGame(static_cast<int>(state.range(0))));
+  platform::headless::JsonDriver driver(FieldGame(static_cast<int>(state.range(0))));
   driver.Handle(R"({"cmd":"launch","data_dir":"/tmp/starbore-json-driver-bench"})");
   for (auto _ : state)
     benchmark::DoNotOptimize(driver.Handle(command));
@@ -49,7 +49,7 @@ BENCHMARK(BM_StepOneFrame)->Arg(1)->Arg(200);
 
 // The same frame with a clip playing: the headless audio sink mixes 800 frames of it.
 void BM_StepOneFrameWithSound(benchmark::State& state) {
-  headless::JsonDriver driver(FieldGame(static_cast<int>(state.range(0))));
+  platform::headless::JsonDriver driver(FieldGame(static_cast<int>(state.range(0))));
   driver.Handle(
       R"({"cmd":"launch","data_dir":"/tmp/starbore-json-driver-bench","clips":{"Hum":10}})");
   driver.Handle(

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/allocation_counter.h"
 #include "tests/engine/prefs/memory_preference_file.h"
+#include "tests/support/allocation_counter.h"
 
 namespace engine {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/ui/immediate_ui.h"
 #include "platform/headless/harness.h"
 
-namespace headless::testing {
+namespace platform::headless::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -470,4 +470,4 @@ TEST_F(DriverTest, EachReplyIsFlushedBeforeTheNextCommandArrives) {
 }
 
 }  // namespace
-}  // namespace headless::testing
+}  // namespace platform::headless::testing

@@ -73,7 +73,7 @@ class FakeClientsTest : public ::testing::Test {
   void Step() { world_.Frames(1); }
 
   testing::TestWorld world_;
-  FakeClients fakes_{world_.world()};
+  platform::headless::FakeClients fakes_{world_.world()};
   std::vector<std::string> heard_;
 };
 
@@ -510,7 +510,7 @@ TEST_F(FakeClientsTest, BadDeliveriesAreErrorsAndPostNothing) {
 // falls back to its null clients.
 TEST_F(FakeClientsTest, AfterTheFakesGoTheWorldHasNullClients) {
   auto world = std::make_unique<testing::TestWorld>();
-  auto fakes = std::make_unique<FakeClients>(world->world());
+  auto fakes = std::make_unique<platform::headless::FakeClients>(world->world());
   auto interstitial = (*world)->clients().ads().CreateInterstitial(
       "i", {.closed = [this] { heard_.push_back("closed"); }});
   ASSERT_EQ(fakes->Deliver("ads", "interstitial_closed"), "");

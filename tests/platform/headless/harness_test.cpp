@@ -11,7 +11,7 @@
 #include "tests/platform/headless/test_game.h"
 #include "tests/support/allocation_counter.h"
 
-namespace headless::testing {
+namespace platform::headless::testing {
 namespace {
 
 using engine::JournalEvent;
@@ -713,4 +713,4 @@ TEST_F(HarnessTest, ServiceFakesAreSetDeliveredAndRecorded) {
 }
 
 }  // namespace
-}  // namespace headless::testing
+}  // namespace platform::headless::testing

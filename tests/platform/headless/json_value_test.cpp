@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "tests/engine/test_world.h"
 
-namespace headless::testing {
+namespace platform::headless::testing {
 namespace {
 
 using engine::Value;
@@ -90,4 +90,4 @@ TEST(JsonValue, NumbersPrintWithTheDigitsTheirPrecisionNeeds) {
 }
 
 }  // namespace
-}  // namespace headless::testing
+}  // namespace platform::headless::testing

@@ -13,7 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 
-namespace headless::testing {
+namespace platform::headless::testing {
 
 int Runner::created = 0;
 
@@ -213,4 +213,4 @@ const GameDefinition& TestGame() {
   return game;
 }
 
-}  // namespace headless::testing
+}  // namespace platform::headless::testing

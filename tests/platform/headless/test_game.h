@@ -13,7 +13,7 @@
 #include "engine/ui/immediate_ui.h"
 #include "platform/headless/game_definition.h"
 
-namespace headless::testing {
+namespace platform::headless::testing {
 
 class Runner : public engine::Behaviour {
   ENGINE_CLASS(Runner, engine::Behaviour)
@@ -76,4 +76,4 @@ class Tuner : public engine::Behaviour {
 
 const GameDefinition& TestGame();
 
-}  // namespace headless::testing
+}  // namespace platform::headless::testing

@@ -5,5 +5,6 @@
 #include "tests/platform/headless/test_game.h"
 
 int main() {
-  return headless::RunJsonDriver(headless::testing::TestGame(), std::cin, std::cout, std::cerr);
+  return platform::headless::RunJsonDriver(platform::headless::testing::TestGame(), std::cin,
+                                           std::cout, std::cerr);
 }

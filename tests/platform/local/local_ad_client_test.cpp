@@ -46,10 +46,13 @@ struct FullScreenCase {
 };
 
 const FullScreenCase kFullScreenCases[] = {
-    {"Interstitial", Kind::kInterstitial, LocalAdClient::kInterstitialWaitSeconds, {"closed"}},
+    {"Interstitial",
+     Kind::kInterstitial,
+     platform::local::LocalAdClient::kInterstitialWaitSeconds,
+     {"closed"}},
     {"Rewarded",
      Kind::kRewarded,
-     LocalAdClient::kRewardedWaitSeconds,
+     platform::local::LocalAdClient::kRewardedWaitSeconds,
      {"earned_reward reward 1", "closed"}},
 };
 
@@ -138,7 +141,7 @@ class LocalAdClientTest : public ::testing::Test {
   }
 
   testing::TestWorld world_;
-  LocalAdClient ads_{world_.world()};
+  platform::local::LocalAdClient ads_{world_.world()};
   Kind kind_ = Kind::kInterstitial;
   std::unique_ptr<InterstitialAd> interstitial_;
   std::unique_ptr<RewardedAd> rewarded_;
@@ -264,7 +267,7 @@ TEST_F(LocalAdClientTest, AHandlerThatDestroysItsAdvertStopsTheEventsPostedAfter
   rewarded_->Load();
   world_.Frames(1);
   rewarded_->Show();
-  world_.Frames(FramesFor(LocalAdClient::kRewardedWaitSeconds + 0.5));
+  world_.Frames(FramesFor(platform::local::LocalAdClient::kRewardedWaitSeconds + 0.5));
   Close()->GetComponent<Button>()->Press();
   world_.Frames(3);
   EXPECT_EQ(ran, 1);
@@ -277,7 +280,7 @@ TEST(LocalAdClientTeardown, AdvertsReleasedWithTheWorldTakeTheirCardsQuietly) {
   for (bool holder_first : {true, false}) {
     SCOPED_TRACE(holder_first);
     auto world = std::make_unique<testing::TestWorld>();
-    LocalAdClient ads((*world).world());
+    platform::local::LocalAdClient ads((*world).world());
     int events = 0;
     RewardedEvents e;
     e.closed = [&] { ++events; };

@@ -46,9 +46,9 @@ class LocalClientsTest : public ::testing::Test {
 };
 
 TEST_F(LocalClientsTest, EventLinesParseBackWithTheirTypes) {
-  EventLogFile file(world_.world(), folder_ / "data");
-  LocalAnalyticsClient analytics(world_.world(), file);
-  LocalAppEventsClient app_events(world_.world(), file);
+  platform::local::EventLogFile file(world_.world(), folder_ / "data");
+  platform::local::LocalAnalyticsClient analytics(world_.world(), file);
+  platform::local::LocalAppEventsClient app_events(world_.world(), file);
 
   app_events.ActivateApp();
   analytics.SetUserId("05032024090703");
@@ -107,9 +107,9 @@ TEST_F(LocalClientsTest, AnUnwritableFolderIsOneLogLine) {
   fs::create_directories(folder_);
   const fs::path blocker = folder_ / "blocker";
   std::ofstream(blocker) << "not a folder";
-  EventLogFile file(world_.world(), blocker / "data");
-  LocalAnalyticsClient analytics(world_.world(), file);
-  LocalAppEventsClient app_events(world_.world(), file);
+  platform::local::EventLogFile file(world_.world(), blocker / "data");
+  platform::local::LocalAnalyticsClient analytics(world_.world(), file);
+  platform::local::LocalAppEventsClient app_events(world_.world(), file);
 
   analytics.LogEvent("end_game", {{"checkPoint", 3}});
   app_events.ActivateApp();
@@ -133,9 +133,9 @@ TEST_F(LocalClientsTest, AnUnwritableFolderIsOneLogLine) {
 }
 
 TEST_F(LocalClientsTest, AnswersComeAtTheNextFrame) {
-  EventLogFile file(world_.world(), folder_);
-  LocalAnalyticsClient analytics(world_.world(), file);
-  LocalAppEventsClient app_events(world_.world(), file);
+  platform::local::EventLogFile file(world_.world(), folder_);
+  platform::local::LocalAnalyticsClient analytics(world_.world(), file);
+  platform::local::LocalAppEventsClient app_events(world_.world(), file);
   std::vector<std::string> heard;
   analytics.CheckDependencies([&](AnalyticsStatus s) {
     heard.push_back(s == AnalyticsStatus::kAvailable ? "available" : "unavailable");
@@ -179,7 +179,7 @@ TEST_F(LocalClientsTest, ShareCopiesTextAndLinkToTheClipboard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + "|" + c.link);
     std::string clipboard;
-    LocalShareClient share(world_.world(), [&](const std::string& text) {
+    platform::local::LocalShareClient share(world_.world(), [&](const std::string& text) {
       clipboard = text;
       return c.clipboard_works;
     });
@@ -195,7 +195,7 @@ TEST_F(LocalClientsTest, ShareCopiesTextAndLinkToTheClipboard) {
     EXPECT_TRUE(closed);
   }
 
-  LocalShareClient no_clipboard(world_.world(), {});
+  platform::local::LocalShareClient no_clipboard(world_.world(), {});
   ShareResult result;
   no_clipboard.Share("text", "link", [&](const ShareResult& r) { result = r; });
   world_.Frames(1);

@@ -10,7 +10,7 @@ constexpr double kPeriod = 1.0 / 60.0;
 
 // Presents `count` frames, each `work` seconds after the previous one's sleep ends; returns
 // the total sleep asked for.
-double Present(FramePacer& pacer, double& now, double work, int count) {
+double Present(platform::sdl::FramePacer& pacer, double& now, double work, int count) {
   double slept = 0;
   for (int i = 0; i < count; ++i) {
     now += work;
@@ -23,11 +23,11 @@ double Present(FramePacer& pacer, double& now, double work, int count) {
 }
 
 TEST(FramePacer, SwapThatReturnsAtOnceIsCappedToTheDisplayRate) {
-  FramePacer pacer(60, /*swap_waits=*/true);
+  platform::sdl::FramePacer pacer(60, /*swap_waits=*/true);
   double now = 100;
   // The first present has nothing to compare with; the fast ones after it are counted, and
   // one short of the count is not yet a verdict.
-  EXPECT_EQ(Present(pacer, now, 0.001, FramePacer::kFastPresentsToCap), 0);
+  EXPECT_EQ(Present(pacer, now, 0.001, platform::sdl::FramePacer::kFastPresentsToCap), 0);
   EXPECT_FALSE(pacer.capping());
   Present(pacer, now, 0.001, 1);
   EXPECT_TRUE(pacer.capping());
@@ -37,32 +37,32 @@ TEST(FramePacer, SwapThatReturnsAtOnceIsCappedToTheDisplayRate) {
 }
 
 TEST(FramePacer, SwapThatWaitsIsLeftAlone) {
-  FramePacer pacer(60, true);
+  platform::sdl::FramePacer pacer(60, true);
   double now = 0;
   EXPECT_EQ(Present(pacer, now, kPeriod, 300), 0);
   // A run of slow frames with the odd fast one between them never adds up to a verdict.
   for (int i = 0; i < 50; ++i) {
-    Present(pacer, now, 0.001, FramePacer::kFastPresentsToCap - 1);
+    Present(pacer, now, 0.001, platform::sdl::FramePacer::kFastPresentsToCap - 1);
     Present(pacer, now, kPeriod, 1);
   }
   EXPECT_FALSE(pacer.capping());
 }
 
 TEST(FramePacer, NoVsyncCapsFromTheStartAndUnpacedNeverSleeps) {
-  FramePacer capped(0, /*swap_waits=*/false);  // unknown rate: 60 Hz
+  platform::sdl::FramePacer capped(0, /*swap_waits=*/false);  // unknown rate: 60 Hz
   EXPECT_TRUE(capped.capping());
   EXPECT_NEAR(capped.period_seconds(), kPeriod, 1e-12);
   double now = 0;
   Present(capped, now, 0.002, 30);
   EXPECT_NEAR(now, 30 * kPeriod, 1e-9);
 
-  FramePacer unpaced(60, false, /*enabled=*/false);
+  platform::sdl::FramePacer unpaced(60, false, /*enabled=*/false);
   now = 0;
   EXPECT_EQ(Present(unpaced, now, 0.001, 100), 0);
 }
 
 TEST(FramePacer, LongFrameRestartsTheCadenceInsteadOfRushing) {
-  FramePacer pacer(50, false);
+  platform::sdl::FramePacer pacer(50, false);
   double now = 0;
   Present(pacer, now, 0.001, 5);
   now += 0.5;  // a stall, or a pause
@@ -74,7 +74,7 @@ TEST(FramePacer, LongFrameRestartsTheCadenceInsteadOfRushing) {
 }
 
 TEST(FrameClock, RestartKeepsAPauseOutOfTheNextFrame) {
-  FrameClock clock;
+  platform::sdl::FrameClock clock;
   EXPECT_EQ(clock.Tick(10.0), 0);
   EXPECT_NEAR(clock.Tick(10.016), 0.016, 1e-12);
   EXPECT_NEAR(clock.Tick(10.050), 0.034, 1e-12);

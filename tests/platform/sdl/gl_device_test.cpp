@@ -52,12 +52,12 @@ struct GlDeviceFixture : ::testing::Test {
     if (!std::getenv("DISPLAY"))
       GTEST_SKIP() << "needs a display: run under tools/xvfb-run-tests";
     log.AddListener([this](std::string_view line) { lines.emplace_back(line); });
-    WindowOptions options;
+    platform::sdl::WindowOptions options;
     options.hidden = true;
     options.forced_width = options.forced_height = 64;
-    window = SdlWindow::Open(options, log);
+    window = platform::sdl::SdlWindow::Open(options, log);
     ASSERT_TRUE(window) << (lines.empty() ? "" : lines.back());
-    device = std::make_unique<GlDevice>(log);
+    device = std::make_unique<platform::sdl::GlDevice>(log);
     target = device->CreateRenderTarget(kSize, kSize, TextureFilter::kNearest, true);
     ASSERT_TRUE(target);
     device->BindRenderTarget(target);
@@ -111,8 +111,8 @@ struct GlDeviceFixture : ::testing::Test {
 
   Log log;
   std::vector<std::string> lines;
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<GlDevice> device;
+  std::unique_ptr<platform::sdl::SdlWindow> window;
+  std::unique_ptr<platform::sdl::GlDevice> device;
   RenderTargetHandle target;
   ProgramHandle flat, textured;
   IndexBufferHandle quad_indices;
@@ -179,7 +179,7 @@ TEST_F(GlDeviceFixture, ProgramsComeBackFromTheirKeptBinaryAndADamagedOneIsRebui
   const std::filesystem::path folder =
       std::filesystem::path(::testing::TempDir()) / "starbore-programs";
   std::filesystem::remove_all(folder);
-  const ProgramBinaryCache cache(folder, log);
+  const platform::sdl::ProgramBinaryCache cache(folder, log);
   if (!cache.enabled())
     GTEST_SKIP() << "the driver keeps no program binaries";
   device->SetProgramCache(&cache);

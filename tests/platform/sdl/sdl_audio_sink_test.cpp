@@ -40,7 +40,7 @@ struct SdlAudioSinkFixture : ::testing::Test {
   // A ramp of sample numbers that is never zero, so the file can be checked against exactly
   // what was mixed.
   static float Ramp(std::size_t frame) { return static_cast<float>(frame % 1000 + 1) / 1000.0f; }
-  SdlAudioSink::Source Counter() {
+  platform::sdl::SdlAudioSink::Source Counter() {
     return [this](float* out, std::size_t frames) {
       calls.push_back(frames);
       for (std::size_t i = 0; i < frames; ++i, ++produced) {
@@ -50,11 +50,11 @@ struct SdlAudioSinkFixture : ::testing::Test {
     };
   }
   // Pumps once a "frame" for `seconds` of wall time, checking the queue never overfills.
-  void PumpFor(SdlAudioSink& sink, double seconds) {
+  void PumpFor(platform::sdl::SdlAudioSink& sink, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       sink.Pump();
-      EXPECT_LE(sink.queued_seconds(), SdlAudioSink::kQueueSeconds + 1e-3);
+      EXPECT_LE(sink.queued_seconds(), platform::sdl::SdlAudioSink::kQueueSeconds + 1e-3);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   }
@@ -73,12 +73,13 @@ struct SdlAudioSinkFixture : ::testing::Test {
 TEST_F(SdlAudioSinkFixture, WritesExactlyTheMixInItsOwnFormat) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   {
-    SdlAudioSink sink(log, Counter());
+    platform::sdl::SdlAudioSink sink(log, Counter());
     ASSERT_TRUE(sink.is_open()) << (lines.empty() ? "" : lines[0]);
     EXPECT_EQ(sink.device_format(), "48000 Hz, 2 channels, f32");
     // Opening queues the first stretch so the device does not start on an underrun.
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], static_cast<std::size_t>(SdlAudioSink::kQueueSeconds * 48000));
+    EXPECT_EQ(calls[0],
+              static_cast<std::size_t>(platform::sdl::SdlAudioSink::kQueueSeconds * 48000));
     PumpFor(sink, 0.3);
   }
   std::vector<char> bytes = ReadRaw();
@@ -103,15 +104,15 @@ TEST_F(SdlAudioSinkFixture, ConvertsToTheFormatTheDeviceTakes) {
   const double tone_hz = 1000;
   double phase = 0;
   {
-    SdlAudioSink sink(
+    platform::sdl::SdlAudioSink sink(
         log,
         [&](float* out, std::size_t frames) {
           for (std::size_t i = 0; i < frames; ++i) {
             out[2 * i] = out[2 * i + 1] = static_cast<float>(0.5 * std::sin(phase));
-            phase += 2 * M_PI * tone_hz / SdlAudioSink::kSampleRate;
+            phase += 2 * M_PI * tone_hz / platform::sdl::SdlAudioSink::kSampleRate;
           }
         },
-        AudioDeviceFormat{22050, 1, false});
+        platform::sdl::AudioDeviceFormat{22050, 1, false});
     ASSERT_TRUE(sink.is_open());
     EXPECT_EQ(sink.device_format(), "22050 Hz, 1 channels, s16");
     PumpFor(sink, 0.3);
@@ -143,7 +144,7 @@ TEST_F(SdlAudioSinkFixture, ConvertsToTheFormatTheDeviceTakes) {
 
 TEST_F(SdlAudioSinkFixture, NullDriverKeepsTheQueueTopped) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlAudioSink sink(log, Counter());
+  platform::sdl::SdlAudioSink sink(log, Counter());
   ASSERT_TRUE(sink.is_open());
   PumpFor(sink, 0.2);
   EXPECT_GT(calls.size(), 1u);
@@ -152,7 +153,7 @@ TEST_F(SdlAudioSinkFixture, NullDriverKeepsTheQueueTopped) {
 
 TEST_F(SdlAudioSinkFixture, NoDeviceIsOneLogLineAndSilence) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  SdlAudioSink sink(log, Counter());
+  platform::sdl::SdlAudioSink sink(log, Counter());
   EXPECT_FALSE(sink.is_open());
   for (int i = 0; i < 10; ++i)
     sink.Pump();

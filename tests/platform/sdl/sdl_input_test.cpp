@@ -69,7 +69,7 @@ struct SdlInputFixture : ::testing::Test {
   static constexpr Vec2 kRight{0.9f * kWidth, 0.5f * kHeight};
 
   Input input;
-  SdlInput sdl{input};
+  platform::sdl::SdlInput sdl{input};
 };
 
 TEST_F(SdlInputFixture, MouseIsThePointerWithRowsCountedFromTheBottom) {

@@ -119,7 +119,8 @@ TEST_P(SdlSmoke, DrawsThePictureAndPlaysTheTone) {
   std::string log = Read(errors);
   EXPECT_EQ(log.find("damaged") != std::string::npos, GetParam().damaged_placement) << log;
   Log quiet;
-  std::optional<WindowGeometry> saved = LoadWindowGeometry(folder / "data" / "window.txt", quiet);
+  std::optional<platform::sdl::WindowGeometry> saved =
+      platform::sdl::LoadWindowGeometry(folder / "data" / "window.txt", quiet);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->width, kWidth);
   EXPECT_EQ(saved->height, kHeight);

@@ -32,7 +32,7 @@ struct SdlWindowFixture : ::testing::Test {
     std::filesystem::remove_all(folder);
   }
   void Open() {
-    window = SdlWindow::Open(options, log);
+    window = platform::sdl::SdlWindow::Open(options, log);
     ASSERT_TRUE(window) << (lines.empty() ? "" : lines.back());
   }
   // Lets the X server and SDL settle a change, handing the events to the window.
@@ -53,15 +53,15 @@ struct SdlWindowFixture : ::testing::Test {
   }
 
   std::filesystem::path folder;
-  WindowOptions options;
+  platform::sdl::WindowOptions options;
   Log log;
   std::vector<std::string> lines;
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<platform::sdl::SdlWindow> window;
   Screen screen;
 };
 
 TEST_F(SdlWindowFixture, OpensWhereItWasLeftAndRemembersTheNewPlace) {
-  SaveWindowGeometry(options.placement_file, {30, 40, 400, 500, false}, log);
+  platform::sdl::SaveWindowGeometry(options.placement_file, {30, 40, 400, 500, false}, log);
   Open();
   Settle();
   EXPECT_EQ(window->window_width(), 400);
@@ -73,8 +73,8 @@ TEST_F(SdlWindowFixture, OpensWhereItWasLeftAndRemembersTheNewPlace) {
   SDL_SetWindowSize(window->sdl_window(), 360, 480);
   Settle();
   window.reset();
-  EXPECT_EQ(LoadWindowGeometry(options.placement_file, log),
-            (WindowGeometry{30, 40, 360, 480, false}));
+  EXPECT_EQ(platform::sdl::LoadWindowGeometry(options.placement_file, log),
+            (platform::sdl::WindowGeometry{30, 40, 360, 480, false}));
   EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
@@ -88,7 +88,7 @@ TEST_F(SdlWindowFixture, DamagedPlacementMeansDefaultsAndOneLine) {
   EXPECT_EQ(window->window_width(), 300);
   EXPECT_EQ(window->window_height(), 400);
   window.reset();
-  EXPECT_TRUE(LoadWindowGeometry(options.placement_file, log)) << "rewritten whole";
+  EXPECT_TRUE(platform::sdl::LoadWindowGeometry(options.placement_file, log)) << "rewritten whole";
 }
 
 TEST_F(SdlWindowFixture, ReportsItselfToTheScreenAndCarriesOutRequests) {
@@ -123,7 +123,7 @@ TEST_F(SdlWindowFixture, ReportsItselfToTheScreenAndCarriesOutRequests) {
 }
 
 TEST_F(SdlWindowFixture, FullScreenKeysToggleAndTheWindowedPlaceSurvives) {
-  SaveWindowGeometry(options.placement_file, {20, 20, 360, 480, false}, log);
+  platform::sdl::SaveWindowGeometry(options.placement_file, {20, 20, 360, 480, false}, log);
   Open();
   Settle();
   window->HandleEvent(Key(SDLK_F11));
@@ -137,8 +137,8 @@ TEST_F(SdlWindowFixture, FullScreenKeysToggleAndTheWindowedPlaceSurvives) {
 
   // Quitting while full screen keeps the windowed size for later, and the full-screen state.
   window->SavePlacement();
-  EXPECT_EQ(LoadWindowGeometry(options.placement_file, log),
-            (WindowGeometry{20, 20, 360, 480, true}));
+  EXPECT_EQ(platform::sdl::LoadWindowGeometry(options.placement_file, log),
+            (platform::sdl::WindowGeometry{20, 20, 360, 480, true}));
 
   window->HandleEvent(Key(SDLK_RETURN, KMOD_RALT));
   Settle();

@@ -13,18 +13,21 @@ namespace engine {
 namespace {
 
 TEST(WindowGeometry, FormatThenParseGivesTheSamePlacement) {
-  for (WindowGeometry g :
-       {WindowGeometry{10, 20, 540, 960, false}, WindowGeometry{-1800, -30, 1080, 1920, true}}) {
-    EXPECT_EQ(ParseWindowGeometry(FormatWindowGeometry(g)), g);
+  for (platform::sdl::WindowGeometry g :
+       {platform::sdl::WindowGeometry{10, 20, 540, 960, false},
+        platform::sdl::WindowGeometry{-1800, -30, 1080, 1920, true}}) {
+    EXPECT_EQ(platform::sdl::ParseWindowGeometry(FormatWindowGeometry(g)), g);
   }
 }
 
 TEST(WindowGeometry, DamagedTextReadsAsNothing) {
   const std::string valid = "x=1\ny=2\nwidth=300\nheight=400\nfullscreen=0\n";
-  ASSERT_TRUE(ParseWindowGeometry(valid));
-  EXPECT_EQ(ParseWindowGeometry("x=1\r\ny=2\r\nwidth=300\r\nheight=400\r\nfullscreen=1\r\n"),
-            (WindowGeometry{1, 2, 300, 400, true}));
-  EXPECT_EQ(ParseWindowGeometry(valid + "scale=2\n"), (WindowGeometry{1, 2, 300, 400, false}));
+  ASSERT_TRUE(platform::sdl::ParseWindowGeometry(valid));
+  EXPECT_EQ(platform::sdl::ParseWindowGeometry(
+                "x=1\r\ny=2\r\nwidth=300\r\nheight=400\r\nfullscreen=1\r\n"),
+            (platform::sdl::WindowGeometry{1, 2, 300, 400, true}));
+  EXPECT_EQ(platform::sdl::ParseWindowGeometry(valid + "scale=2\n"),
+            (platform::sdl::WindowGeometry{1, 2, 300, 400, false}));
   const char* damaged[] = {
       "",
       "x=1\ny=2\nwidth=300\nheight=400\n",                     // a key missing
@@ -39,7 +42,7 @@ TEST(WindowGeometry, DamagedTextReadsAsNothing) {
       "\x89PNG\r\n\x1a\n",
   };
   for (const char* text : damaged)
-    EXPECT_FALSE(ParseWindowGeometry(text)) << text;
+    EXPECT_FALSE(platform::sdl::ParseWindowGeometry(text)) << text;
 }
 
 struct WindowGeometryFile : ::testing::Test {
@@ -58,13 +61,14 @@ struct WindowGeometryFile : ::testing::Test {
 
 TEST_F(WindowGeometryFile, SavedPlacementLoadsBackAndCreatesItsFolder) {
   std::filesystem::path file = folder / "deeper" / "window.txt";
-  EXPECT_FALSE(LoadWindowGeometry(file, log));
+  EXPECT_FALSE(platform::sdl::LoadWindowGeometry(file, log));
   EXPECT_TRUE(lines.empty()) << "a missing file is the normal first run, not worth a line";
-  WindowGeometry g{5, 6, 700, 800, true};
+  platform::sdl::WindowGeometry g{5, 6, 700, 800, true};
   SaveWindowGeometry(file, g, log);
-  EXPECT_EQ(LoadWindowGeometry(file, log), g);
-  SaveWindowGeometry(file, {7, 8, 300, 300, false}, log);
-  EXPECT_EQ(LoadWindowGeometry(file, log), (WindowGeometry{7, 8, 300, 300, false}));
+  EXPECT_EQ(platform::sdl::LoadWindowGeometry(file, log), g);
+  platform::sdl::SaveWindowGeometry(file, {7, 8, 300, 300, false}, log);
+  EXPECT_EQ(platform::sdl::LoadWindowGeometry(file, log),
+            (platform::sdl::WindowGeometry{7, 8, 300, 300, false}));
   EXPECT_FALSE(std::filesystem::exists(folder / "deeper" / "window.txt.new"));
   EXPECT_TRUE(lines.empty());
 }
@@ -73,10 +77,10 @@ TEST_F(WindowGeometryFile, DamagedOrHugeFileIsOneLogLine) {
   std::filesystem::create_directories(folder);
   for (const std::string& content :
        {std::string("width=banana\n"),
-        FormatWindowGeometry({1, 2, 300, 400, false}) + std::string(10000, '\n')}) {
+        platform::sdl::FormatWindowGeometry({1, 2, 300, 400, false}) + std::string(10000, '\n')}) {
     lines.clear();
     std::ofstream(folder / "window.txt", std::ios::binary) << content;
-    EXPECT_FALSE(LoadWindowGeometry(folder / "window.txt", log));
+    EXPECT_FALSE(platform::sdl::LoadWindowGeometry(folder / "window.txt", log));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
   }
@@ -85,14 +89,16 @@ TEST_F(WindowGeometryFile, DamagedOrHugeFileIsOneLogLine) {
 TEST_F(WindowGeometryFile, UnwritableFolderIsLoggedNotFatal) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "blocker") << "a file where the folder should be";
-  SaveWindowGeometry(folder / "blocker" / "window.txt", {1, 2, 300, 400, false}, log);
+  platform::sdl::SaveWindowGeometry(folder / "blocker" / "window.txt", {1, 2, 300, 400, false},
+                                    log);
   EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST(WindowGeometry, PlacementMustKeepAGripOnSomeDisplay) {
-  const std::vector<DisplayArea> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  const std::vector<platform::sdl::DisplayArea> displays = {{0, 0, 1920, 1080},
+                                                            {1920, 0, 1280, 1024}};
   struct Case {
-    WindowGeometry g;
+    platform::sdl::WindowGeometry g;
     bool visible;
   };
   const Case cases[] = {
@@ -105,15 +111,15 @@ TEST(WindowGeometry, PlacementMustKeepAGripOnSomeDisplay) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsOnSomeDisplay(c.g, displays), c.visible) << c.g.x << "," << c.g.y;
-  EXPECT_FALSE(IsOnSomeDisplay({0, 0, 500, 500}, {}));
+  EXPECT_FALSE(platform::sdl::IsOnSomeDisplay({0, 0, 500, 500}, {}));
 }
 
 TEST(DisplayModes, SortedLowestFirstWithoutRepeats) {
   std::vector<Resolution> modes = {{1920, 1080}, {800, 600}, {1920, 1080}, {1280, 1024},
                                    {1280, 720},  {0, 0},     {800, 600},   {1280, 1024}};
-  EXPECT_EQ(SortedUniqueResolutions(modes),
+  EXPECT_EQ(platform::sdl::SortedUniqueResolutions(modes),
             (std::vector<Resolution>{{800, 600}, {1280, 720}, {1280, 1024}, {1920, 1080}}));
-  EXPECT_TRUE(SortedUniqueResolutions({}).empty());
+  EXPECT_TRUE(platform::sdl::SortedUniqueResolutions({}).empty());
 }
 
 }  // namespace
