@@ -10,7 +10,7 @@
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
 #include "language_sound/sound_manager.h"
-#include "tests/game/game_world.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/label.h"
 #include "run/controller.h"
 #include "run/pause.h"
-#include "tests/game/game_world.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 

@@ -10,8 +10,8 @@
 #include "services/analytics_events.h"
 #include "services/fb_initialized.h"
 #include "services/share.h"
-#include "tests/game/game_world.h"
 #include "tests/services/service_calls.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/synth.h"
 #include "engine/prefs/preference_store.h"
-#include "tests/game/game_world.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/preference_store.h"
-#include "tests/game/game_world.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "profile/blackout.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
-#include "tests/game/game_world.h"
+#include "tests/support/game_world.h"
 
 namespace starbore::testing {
 namespace {
