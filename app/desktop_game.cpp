@@ -20,6 +20,7 @@
 #include "engine/text/font_face.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
+#include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
@@ -28,7 +29,6 @@
 #include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/frame_clock.h"
-#include "platform/sdl/gl_device.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -206,7 +206,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (!window)
     return kNoWindow;
 
-  platform::sdl::GlDevice device(log);
+  platform::gles::GlDevice device(log);
   // A returning player's launch loads its programs instead of compiling them.
   const platform::sdl::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
   device.SetProgramCache(&programs);

@@ -24,8 +24,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/render_device.h"
+#include "platform/gles/gl_device.h"
 #include "platform/sdl/frame_clock.h"
-#include "platform/sdl/gl_device.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_event_pump.h"
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   auto window = platform::sdl::SdlWindow::Open(window_options, log);
   if (!window)
     return 1;
-  platform::sdl::GlDevice device(log);
+  platform::gles::GlDevice device(log);
   platform::sdl::SdlInput input(world.input());
   input.EnableGamepads();
 
