@@ -12,6 +12,7 @@
 
 #include "app/by_name.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
@@ -28,7 +29,6 @@
 #include "platform/local/local_share_client.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
-#include "platform/sdl/frame_clock.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -243,7 +243,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   bool in_target = false;
   BenchFigures bench;
   std::optional<platform::sdl::SdlAudioSink> sink;
-  platform::sdl::FrameClock clock;
+  engine::FrameClock clock;
   long frames = 0;
   int result = 0;
   while (true) {
