@@ -94,9 +94,10 @@ TEST_F(LocalizationTest, AMalformedLineLogsOnceAndShowsEmptyWhileTheOthersLoad) 
 
 TEST(Localization, WithoutTheResourceLabelsAreEmptyAndOneLineSaysWhy) {
   std::vector<std::string> log;
-  engine::PreferenceStore prefs(std::make_unique<engine::VolatilePreferenceFile>(),
-                                [&log](std::string_view line) { log.emplace_back(line); },
-                                engine::PreferenceWriteMode::kSynchronous);
+  engine::PreferenceStore prefs(
+      std::make_unique<engine::VolatilePreferenceFile>(),
+      [&log](std::string_view line) { log.emplace_back(line); },
+      engine::PreferenceWriteMode::kSynchronous);
   engine::WorldSettings settings;
   settings.resources_root = "/nonexistent";
   engine::World world(settings, prefs);
@@ -146,9 +147,8 @@ TEST_F(LocalizationTest, TranslationShowsItsRowAndSuffixOrLeavesTheLabelForAnUnk
     const char* text;
   };
   for (const Case& c : {Case{0, 2, "5%", "Acceleration after a collision in «MAIN» mode: 5%"},
-                        Case{1, 7, "", "YOU ARE THE MADNESS!"},
-                        Case{2, 3, "+1", "Acceleration+1"}, Case{3, 0, "x", "as designed"},
-                        Case{-1, 0, "x", "as designed"}}) {
+                        Case{1, 7, "", "YOU ARE THE MADNESS!"}, Case{2, 3, "+1", "Acceleration+1"},
+                        Case{3, 0, "x", "as designed"}, Case{-1, 0, "x", "as designed"}}) {
     engine::Object& o = game->CreateObject("Row");
     auto& label = o.AddComponent<engine::Label>();
     label.text = "as designed";
