@@ -3,6 +3,7 @@
 #include "engine/audio/audio_channel.h"
 #include "engine/core/world.h"
 #include "engine/ui/label.h"
+#include "language_sound/localization.h"
 #include "language_sound/sound_manager.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
@@ -18,6 +19,8 @@ namespace starbore {
 void BuildLoadingScene(engine::World& world) {
   // Created first: its creation step writes the profile every other object starts on.
   world.CreateObject("FirstLoading").AddComponent<FirstLoading>();
+  // The name-keyed interface texts load with the first scene and serve every later one.
+  world.CreateObject("Localization").AddComponent<Localization>();
 
   engine::Object& sound = world.CreateObject("SoundManager");
   auto& manager = sound.AddComponent<SoundManager>();
