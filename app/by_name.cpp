@@ -53,4 +53,23 @@ bool SetByName(engine::World& world, std::string_view class_name, std::string_vi
   return error.empty();
 }
 
+void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
+  std::string error;
+  if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&
+      CallByName(world, "LoadScene", "GoScene", {}, error)) {
+    return;
+  }
+  world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
+  world.LoadScene(scene);
+}
+
+bool CheckSceneName(const engine::World& world, const std::string& scene, std::string& error) {
+  if (world.HasScene(scene))
+    return true;
+  error = "no scene \"" + scene + "\"; the scenes are";
+  for (const std::string& name : world.SceneNames())
+    error += " " + name;
+  return false;
+}
+
 }  // namespace starbore

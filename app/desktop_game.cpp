@@ -100,18 +100,6 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
   }
 }
 
-// Opens `scene` the way the first scene's loader would: its target replaced, its wait cut
-// short, so the sound manager wakes and the fade plays as in a real start.
-void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
-  std::string error;
-  if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&
-      CallByName(world, "LoadScene", "GoScene", {}, error)) {
-    return;
-  }
-  world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
-  world.LoadScene(scene);
-}
-
 // The outside services the desktop has: event records in the data folder, the clipboard as
 // the share sheet, no vibrator. Made after the world, kept until after it is gone.
 struct LocalServices {
@@ -180,6 +168,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
                              [] { platform::sdl::LowerThisThreadPriority(); });
   music.MakeAhead("MenuMusic");
   engine::World world(settings, prefs);
+  // Analytics lines, the daily bonus and the reminders live by the player's own calendar.
+  world.SetNowSource(engine::LocalNow);
   world.log().AddListener(to_stderr);
   // The platform's own lines: the window and device are made while the game installs on
   // another thread, and the world's log is the world's.
@@ -212,6 +202,11 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   device.SetProgramCache(&programs);
   platform::sdl::SdlInput input(world.input());
   install.join();
+  std::string scene_error;
+  if (!options.scene.empty() && !CheckSceneName(world, options.scene, scene_error)) {
+    log.Write("Desktop: " + scene_error);
+    return kBadScene;
+  }
   engine::RendererOptions render_options;
   render_options.fonts = {regular.get(), bold.get()};
   engine::Renderer renderer(device, render_options);
