@@ -53,6 +53,15 @@ bool SetByName(engine::World& world, std::string_view class_name, std::string_vi
   return error.empty();
 }
 
+engine::Value GetByName(engine::World& world, std::string_view class_name, std::string_view field) {
+  std::string error;
+  const engine::Component* component = FirstActive(world, class_name, error);
+  const engine::FieldInfo* info = component ? component->Class().FindField(field) : nullptr;
+  if (!info || !info->get)
+    return {};
+  return info->get(component);
+}
+
 void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
   std::string error;
   if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&

@@ -22,6 +22,10 @@ bool CallByName(engine::World& world, std::string_view class_name, std::string_v
 bool SetByName(engine::World& world, std::string_view class_name, std::string_view field,
                const engine::Value& value, std::string& error);
 
+// The value of `field` on the first active component of that class; null when there is no
+// such component or field.
+engine::Value GetByName(engine::World& world, std::string_view class_name, std::string_view field);
+
 // Opens `scene` the way the first scene's loader would: its target replaced, its wait cut
 // short, so the sound manager wakes and the fade plays as in a real start. Without a loader
 // (one line in the log) the scene opens directly.

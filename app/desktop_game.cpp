@@ -100,6 +100,19 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
   }
 }
 
+void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
+  const engine::Value argument[] = {engine::Value(pause)};
+  std::string error;
+  if (!CallByName(world, "Controller", "Pause", argument, error))
+    log.Write("Desktop: cannot pause the run: " + error);
+}
+
+// Open and not on its way out after a resume.
+bool RunPauseWindowOpen(engine::World& world) {
+  const engine::Value closing = GetByName(world, "Pause", "upTime");
+  return closing.Is<bool>() && !*closing.As<bool>();
+}
+
 // The outside services the desktop has: event records in the data folder, the clipboard as
 // the share sheet, no vibrator. Made after the world, kept until after it is gone.
 struct LocalServices {
@@ -245,8 +258,10 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || world.application().quit_requested())
       break;
-    // A run without a player goes on whatever has the focus.
+    // A run without a player goes on whatever has the focus or the window's state.
     if (!unattended) {
+      // Minimised or hidden is the app in the background: it waits, and the run's pause
+      // window closes by itself on the way back, as on a phone.
       if (input.paused() != world.application().is_paused())
         world.SetPaused(input.paused());
       if (input.resumed())
@@ -255,13 +270,14 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
         platform::sdl::WaitForEvents(100);
         continue;
       }
+      // Still in view but another window has the keys: the run stops in its pause window, which
+      // stays until the player resumes it.
+      if (input.focus_lost() && world.active_scene_name() == kGameScene)
+        PauseRun(world, log, true);
     }
-    if (input.keys().back && world.active_scene_name() == kGameScene) {
-      const engine::Value pause[] = {engine::Value(true)};
-      std::string error;
-      if (!CallByName(world, "Controller", "Pause", pause, error))
-        log.Write("Desktop: cannot pause the run: " + error);
-    }
+    // Esc pauses a run, and a second Esc resumes it.
+    if (input.keys().back && world.active_scene_name() == kGameScene)
+      PauseRun(world, log, !RunPauseWindowOpen(world));
     if (input.keys().submit)
       world.ui_events().PressFocused();
     window->SyncScreen(world.screen());
