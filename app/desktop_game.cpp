@@ -12,6 +12,7 @@
 
 #include "app/by_name.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
@@ -20,6 +21,7 @@
 #include "engine/text/font_face.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
+#include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
@@ -27,8 +29,6 @@
 #include "platform/local/local_share_client.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/gl_device.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -209,7 +209,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (!window)
     return kNoWindow;
 
-  platform::sdl::GlDevice device(log);
+  platform::gles::GlDevice device(log);
   // A returning player's launch loads its programs instead of compiling them.
   const platform::sdl::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
   device.SetProgramCache(&programs);
@@ -251,7 +251,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   bool in_target = false;
   BenchFigures bench;
   std::optional<platform::sdl::SdlAudioSink> sink;
-  platform::sdl::FrameClock clock;
+  engine::FrameClock clock;
   long frames = 0;
   int result = 0;
   while (true) {

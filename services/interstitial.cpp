@@ -1,8 +1,6 @@
 #include "services/interstitial.h"
 
 #include "engine/core/world.h"
-#include "profile/menu.h"
-#include "run/controller.h"
 #include "services/ad_music.h"
 #include "services/analytics_events.h"
 
@@ -37,6 +35,7 @@ Interstitial::Interstitial(const Interstitial& other)
       idInterstitialiOS(other.idInterstitialiOS),
       countGame(other.countGame),
       timeGame(other.timeGame),
+      returns(other.returns),
       adUnitId(other.adUnitId),
       idTest(other.idTest) {}
 
@@ -121,13 +120,10 @@ void Interstitial::HandleOnAdClosed() {
   game.log().Write("HandleAdClosed event received");
   RequestInterstitial();
   const std::string scene = game.active_scene_name();
-  if (scene == "Menu") {
-    if (Menu::menu)
-      Menu::menu->GetComponent<Menu>()->OpenGame();
-  } else if (scene == "Game") {
-    if (Controller::controller)
-      Controller::controller->GetComponent<Controller>()->Pause(false);
-  }
+  if (scene == "Menu")
+    AdvertReturns::Run(returns.open_game);
+  else if (scene == "Game")
+    AdvertReturns::Run(returns.resume_run);
   RestartMusicAfterAdvert(game);
   LogAdInterstitialEvent(game);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/clients/ad_client.h"
 #include "engine/core/class_binder.h"
+#include "services/advert_returns.h"
 #include "services/persistent_singleton.h"
 
 namespace starbore {
@@ -22,8 +23,9 @@ class Interstitial final : public engine::Behaviour, public PersistentSingleton<
   std::unique_ptr<engine::InterstitialAd> interstitial;
   std::string idInterstitialAndroid;
   std::string idInterstitialiOS;
-  int countGame = 0;  // runs finished since the last interstitial was shown
-  int timeGame = 0;   // seconds of play summed over those runs
+  int countGame = 0;      // runs finished since the last interstitial was shown
+  int timeGame = 0;       // seconds of play summed over those runs
+  AdvertReturns returns;  // set by the scene that places this object
 
   // True when an advert is loaded; otherwise requests a new one and returns false.
   bool CheckInterstitial();

@@ -1,7 +1,6 @@
 #include "services/rewarded.h"
 
 #include "engine/core/world.h"
-#include "run/controller.h"
 #include "services/ad_music.h"
 
 namespace starbore {
@@ -33,6 +32,7 @@ Rewarded::Rewarded(const Rewarded& other)
       idRewardedAndroid(other.idRewardedAndroid),
       idRewardediOS(other.idRewardediOS),
       countGame(other.countGame),
+      returns(other.returns),
       adUnitId(other.adUnitId),
       idTest(other.idTest) {}
 
@@ -108,16 +108,15 @@ void Rewarded::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void Rewarded::HandleUserEarnedReward(const std::string&, double) {
-  if (Controller::controller)
-    Controller::controller->GetComponent<Controller>()->AddTime();
+  AdvertReturns::Run(returns.add_time);
 }
 
 void Rewarded::HandleRewardedAdClosed() {
   engine::World& game = world();
   game.log().Write("HandleRewardedAdClosed event received");
   RequestRewarded();
-  if (game.active_scene_name() == "Game" && Controller::controller)
-    Controller::controller->GetComponent<Controller>()->Pause(false);
+  if (game.active_scene_name() == "Game")
+    AdvertReturns::Run(returns.resume_run);
   RestartMusicAfterAdvert(game);
 }
 

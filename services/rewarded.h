@@ -8,6 +8,7 @@
 
 #include "engine/clients/ad_client.h"
 #include "engine/core/class_binder.h"
+#include "services/advert_returns.h"
 #include "services/persistent_singleton.h"
 
 namespace starbore {
@@ -25,6 +26,7 @@ class Rewarded final : public engine::Behaviour, public PersistentSingleton<Rewa
   // Runs finished since the last continue was earned; 5 at launch, so the first game over can
   // already offer one.
   int countGame = 5;
+  AdvertReturns returns;  // set by the scene that places this object
 
   // True when an advert is loaded; otherwise requests a new one and returns false.
   bool CheckRewarded();
