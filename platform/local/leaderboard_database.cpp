@@ -163,12 +163,11 @@ class WriteTransaction {
 };
 
 std::unique_ptr<LeaderboardDatabase::Connection> OpenConnection(const std::string& name,
-                                                               int busy_timeout_ms) {
+                                                                int busy_timeout_ms) {
   auto connection = std::make_unique<LeaderboardDatabase::Connection>();
-  const int code = sqlite3_open_v2(name.c_str(), &connection->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                                       SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+  const int code = sqlite3_open_v2(
+      name.c_str(), &connection->db,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK)
     Fail(connection->db, code);
   sqlite3_extended_result_codes(connection->db, 1);
@@ -218,6 +217,10 @@ bool Exists(const std::filesystem::path& path) {
 
 LeaderboardDatabase::LeaderboardDatabase(std::filesystem::path file, LogLine log, Options options)
     : file_(std::move(file)), log_(std::move(log)), options_(options) {
+  if (options_.memory_copy) {
+    OpenMemoryCopy();
+    return;
+  }
   try {
     OpenFile();
   } catch (const SqliteFailure& failure) {
@@ -290,8 +293,7 @@ void LeaderboardDatabase::OpenMemoryCopy() {
          "FROM disk.runs;");
     copy.Commit();
   } catch (const SqliteFailure&) {
-    sqlite3_exec(db, "DELETE FROM main.runs; DELETE FROM main.players;", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "DELETE FROM main.runs; DELETE FROM main.players;", nullptr, nullptr, nullptr);
   }
   sqlite3_exec(db, "DETACH DATABASE disk", nullptr, nullptr, nullptr);
 }
@@ -315,8 +317,8 @@ void LeaderboardDatabase::SetAsideDamaged(std::string_view reason) {
     line += "; it could not be set aside (" + error.message() + ") and is replaced";
     std::filesystem::remove(file_, ignored);
   } else {
-    line += "; kept as " + std::filesystem::path(target).filename().string() +
-            " and a new one started";
+    line +=
+        "; kept as " + std::filesystem::path(target).filename().string() + " and a new one started";
   }
   log_(line);
 }

@@ -40,6 +40,9 @@ class LeaderboardDatabase {
     int busy_timeout_ms = 250;
     // The most pages of 4 KiB the file may grow to; 0 is SQLite's own limit.
     std::int64_t max_pages = 0;
+    // Work on a copy in memory of what the file holds and never write the file: a run without a
+    // player (a screenshot) shows the boards as they are and leaves them so.
+    bool memory_copy = false;
   };
   using LogLine = std::function<void(std::string_view line)>;
 

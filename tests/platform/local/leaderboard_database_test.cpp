@@ -55,7 +55,7 @@ TEST_F(LeaderboardDatabaseTest, BestRunsRankWithTiesSharingARankAndLastAcrossReo
     board->RecordRun(kBoard, "c", 20, kWhen);  // ties Bob, but later
     board->RecordRun(kBoard, "a", 15, kWhen);  // Ann's best now
     board->RecordRun(kBoard, "a", 9, kWhen);
-    board->RecordRun(kBoard, "d", 5, kWhen);  // no stored name
+    board->RecordRun(kBoard, "d", 5, kWhen);   // no stored name
     board->RecordRun(kBoard, "b", 20, kWhen);  // equal to Bob's best: the first one stays
     board->RecordRun("other.board", "d", 99, kWhen);
   }
@@ -86,9 +86,8 @@ TEST_F(LeaderboardDatabaseTest, ScoresAndNamesComeBackExactly) {
   board->RecordRun(kBoard, "b", -1, kWhen);
   EXPECT_EQ(board->Entries(kBoard, 0, 5),
             (std::vector<BoardEntry>{{1, "a", tagged, huge}, {2, "b", quoted + " Jr", -1}}));
-  EXPECT_EQ(board->Names({"b", "missing", "a"}),
-            (std::vector<std::pair<std::string, std::string>>{{"b", quoted + " Jr"},
-                                                              {"a", tagged}}));
+  EXPECT_EQ(board->Names({"b", "missing", "a"}), (std::vector<std::pair<std::string, std::string>>{
+                                                     {"b", quoted + " Jr"}, {"a", tagged}}));
 }
 
 TEST_F(LeaderboardDatabaseTest, TenThousandRunsRankAsTheirBestScoresDo) {
@@ -156,8 +155,8 @@ TEST_P(LeaderboardFaultTest, OneLogLineAndTheSessionPlaysOn) {
   Order order;
   for (const BoardEntry& e : board->Entries(kBoard, 0, 10))
     order.emplace_back(e.player_id, e.score);
-  const Order expected = c.earlier_runs_survive ? Order{{"me", 199}, {"b", 7}, {"a", 5}}
-                                                : Order{{"me", 199}};
+  const Order expected =
+      c.earlier_runs_survive ? Order{{"me", 199}, {"b", 7}, {"a", 5}} : Order{{"me", 199}};
   EXPECT_EQ(order, expected);
 }
 
@@ -184,10 +183,10 @@ LeaderboardDatabase::Options FewPages() {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LeaderboardFaultTest,
-    ::testing::Values(
-        FaultCase{"locked", "kept in memory", HoldWriteLock, {.busy_timeout_ms = 20}},
-        FaultCase{"full", "kept in memory", [](const fs::path&) { return nullptr; }, FewPages()},
-        FaultCase{"damaged", "is damaged", Overwrite, {}, false}),
+    ::testing::Values(FaultCase{"locked", "kept in memory", HoldWriteLock, {.busy_timeout_ms = 20}},
+                      FaultCase{"full", "kept in memory", [](const fs::path&) { return nullptr; },
+                                FewPages()},
+                      FaultCase{"damaged", "is damaged", Overwrite, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardDatabaseTest, DamagedFileIsSetAsideAndANewOneServesTheNextLaunch) {
@@ -195,8 +194,7 @@ TEST_F(LeaderboardDatabaseTest, DamagedFileIsSetAsideAndANewOneServesTheNextLaun
   Overwrite(File());
   Open()->RecordRun(kBoard, "a", 3, kWhen);
   ASSERT_EQ(log_.size(), 1u);
-  EXPECT_NE(log_[0].find("kept as leaderboard.db.damaged and a new one started"),
-            std::string::npos)
+  EXPECT_NE(log_[0].find("kept as leaderboard.db.damaged and a new one started"), std::string::npos)
       << log_[0];
   EXPECT_EQ(fs::file_size(folder_ / "leaderboard.db.damaged"), 8192u);
 
@@ -204,6 +202,18 @@ TEST_F(LeaderboardDatabaseTest, DamagedFileIsSetAsideAndANewOneServesTheNextLaun
   EXPECT_EQ(board->Entries(kBoard, 0, 5), (std::vector<BoardEntry>{{1, "a", "", 3}}));
   EXPECT_FALSE(board->in_memory());
   EXPECT_EQ(log_.size(), 1u);
+}
+
+TEST_F(LeaderboardDatabaseTest, AMemoryCopyShowsTheFileAndNeverWritesIt) {
+  Open()->RecordRun(kBoard, "a", 3, kWhen);
+  {
+    auto copy = Open({.memory_copy = true});
+    copy->RecordRun(kBoard, "b", 9, kWhen);
+    EXPECT_EQ(copy->EntryCount(kBoard), 2);
+    EXPECT_TRUE(copy->in_memory());
+  }
+  EXPECT_EQ(Open()->Entries(kBoard, 0, 5), (std::vector<BoardEntry>{{1, "a", "", 3}}));
+  EXPECT_TRUE(log_.empty());
 }
 
 }  // namespace

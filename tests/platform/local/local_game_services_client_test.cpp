@@ -115,8 +115,8 @@ TEST_F(LocalGameServicesClientTest, ReportedRunsRankAndBothAnswersOfAQueryHoldTh
   client_->LoadUsers({"local:bob", "local:me", "local:ann"},
                      [&](const std::vector<engine::UserProfile>& found) { users = found; });
   world_.Frames(1);
-  EXPECT_EQ(users, (std::vector<engine::UserProfile>{{"local:me", "<b>Me</b>"},
-                                                     {"local:ann", "Ann"}}));
+  EXPECT_EQ(users,
+            (std::vector<engine::UserProfile>{{"local:me", "<b>Me</b>"}, {"local:ann", "Ann"}}));
 }
 
 TEST_F(LocalGameServicesClientTest, QueriesWithNothingToShowAnswerEmptyPages) {
