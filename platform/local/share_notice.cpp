@@ -37,12 +37,12 @@ void ShowShareNotice(engine::World& world, const std::string& text) {
   engine::Object& root = engine::ui::Canvas(world, kRootName, kShareNoticeSortOrder);
   world.KeepAcrossScenes(root);
   root.AddComponent<ShareNotice>();
-  engine::Image& face = engine::ui::Panel(
-      world, root, "Face", engine::ui::Box({0.5f, 1}, {0, -260}, {900, 140}), kFace);
+  engine::Image& face = engine::ui::Panel(world, root, "Face",
+                                          engine::ui::Box({0.5f, 1}, {0, -260}, {900, 140}), kFace);
   // A notice only informs: presses go to the game beneath it.
   face.raycast_target = false;
-  engine::Label& label =
-      engine::ui::Text(world, face.object(), "Text", engine::ui::Stretch({30, 10}), text, 52, kText);
+  engine::Label& label = engine::ui::Text(world, face.object(), "Text",
+                                          engine::ui::Stretch({30, 10}), text, 52, kText);
   label.rich_text = false;
 }
 

@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LocalServiceSettingsTest,
     ::testing::Values(
         SettingsCase{"Missing", nullptr, "", 1, false, false, nullptr},
-        SettingsCase{"Complete",
-                     "{\n  // chosen in the settings\n  \"player_name\": \"Ann <b>\",\n"
-                     "  \"ads\": {\"load_seconds\": 2.5, \"fail\": true, \"interstitials\": true}\n}",
-                     "Ann <b>", 2.5, true, true, nullptr},
+        SettingsCase{
+            "Complete",
+            "{\n  // chosen in the settings\n  \"player_name\": \"Ann <b>\",\n"
+            "  \"ads\": {\"load_seconds\": 2.5, \"fail\": true, \"interstitials\": true}\n}",
+            "Ann <b>", 2.5, true, true, nullptr},
         SettingsCase{"Garbage", "{\"player_name\": ", "", 1, false, false, "not a JSON object"},
         SettingsCase{"NotAnObject", "[1, 2]", "", 1, false, false, "not a JSON object"},
         SettingsCase{"WrongKinds",
