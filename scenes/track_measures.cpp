@@ -19,8 +19,8 @@ void Read(const nlohmann::json& data, const char* key, float& value, const engin
 void Read(const nlohmann::json& data, const char* key, engine::Vec3& value,
           const engine::Log& log) {
   const auto found = data.find(key);
-  if (found != data.end() && found->is_array() && found->size() == 3 &&
-      (*found)[0].is_number() && (*found)[1].is_number() && (*found)[2].is_number()) {
+  if (found != data.end() && found->is_array() && found->size() == 3 && (*found)[0].is_number() &&
+      (*found)[1].is_number() && (*found)[2].is_number()) {
     value = {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
     return;
   }
