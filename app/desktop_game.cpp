@@ -23,9 +23,12 @@
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/leaderboard_database.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
+#include "platform/local/local_game_services_client.h"
+#include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
@@ -114,7 +117,8 @@ bool RunPauseWindowOpen(engine::World& world) {
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, no vibrator. Made after the world, kept until after it is gone.
+// the share sheet, no vibrator, the local ad network and the leaderboards. Made before the world,
+// kept until after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
@@ -122,25 +126,56 @@ struct LocalServices {
   std::unique_ptr<platform::local::LocalShareClient> share;
   std::unique_ptr<platform::local::LocalVibrator> vibrator;
   std::unique_ptr<platform::local::LocalAdClient> ads;
+  std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
+  std::unique_ptr<platform::local::LocalGameServicesClient> games;
 
   void Install(engine::World& world, const std::filesystem::path& data) {
+    const platform::local::LocalServiceSettings settings =
+        platform::local::ReadLocalServiceSettings(
+            data / platform::local::LocalServiceSettings::kFileName,
+            [&world](std::string_view line) { world.log().Write(line); });
     events = std::make_unique<platform::local::EventLogFile>(world, data);
     analytics = std::make_unique<platform::local::LocalAnalyticsClient>(world, *events);
     app_events = std::make_unique<platform::local::LocalAppEventsClient>(world, *events);
-    share =
-        std::make_unique<platform::local::LocalShareClient>(world, platform::sdl::CopyToClipboard);
+    share = std::make_unique<platform::local::LocalShareClient>(
+        world, platform::sdl::CopyToClipboard, [&world] {
+          return world.prefs().GetString("Language") == "RUS"
+                     ? std::string("Скопировано в буфер обмена")
+                     : std::string("Copied to the clipboard");
+        });
     vibrator = std::make_unique<platform::local::LocalVibrator>();
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
     world.clients().SetVibrator(vibrator.get());
-    InstallAds(world);
+    InstallAds(world, settings.ads);
+    InstallGames(world, data, settings.player_name, {});
   }
 
-  // Adverts write nothing to disk, so unattended runs get them too and show what a player sees.
-  void InstallAds(engine::World& world) {
-    ads = std::make_unique<platform::local::LocalAdClient>(world);
+  // Adverts write nothing to disk and the boards are read into memory, so unattended runs get
+  // them too and show what a player sees.
+  void InstallUnattended(engine::World& world, const std::filesystem::path& data) {
+    InstallAds(world, {});
+    InstallGames(world, data, {}, {.memory_copy = true});
+  }
+
+  void InstallAds(engine::World& world, platform::local::LocalAdClient::Settings settings) {
+#ifndef NDEBUG
+    settings.verbose = true;
+#endif
+    ads = std::make_unique<platform::local::LocalAdClient>(world, settings);
     world.clients().SetAds(ads.get());
+  }
+
+  void InstallGames(engine::World& world, const std::filesystem::path& data,
+                    const std::string& player_name,
+                    platform::local::LeaderboardDatabase::Options options) {
+    leaderboards = std::make_unique<platform::local::LeaderboardDatabase>(
+        data / platform::local::LeaderboardDatabase::kFileName,
+        [&world](std::string_view line) { world.log().Write(line); }, options);
+    games = std::make_unique<platform::local::LocalGameServicesClient>(
+        world, *leaderboards, platform::local::AccountPlayer(player_name));
+    world.clients().SetGames(games.get());
   }
 };
 
@@ -226,7 +261,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (!unattended)
     services.Install(world, data);
   else
-    services.InstallAds(world);
+    services.InstallUnattended(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
   world.application().SetSystemLanguage(platform::sdl::PreferredLanguage());
   world.application().SetUrlOpener([&log](const std::string& url) {
