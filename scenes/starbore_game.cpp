@@ -13,11 +13,13 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
+#include "language_sound/localization.h"
 #include "language_sound/music/game_audio.h"
 #include "language_sound/open_url.h"
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
 #include "language_sound/sound_manager.h"
+#include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
 #include "profile/blackout.h"
 #include "profile/first_loading.h"
@@ -71,6 +73,9 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls : {&PressButton::StaticClass(),
                                        &SetWight::StaticClass(),
                                        &OpenURL::StaticClass(),
+                                       &Localization::StaticClass(),
+                                       &LocalizationForText::StaticClass(),
+                                       &Translation::StaticClass(),
                                        &ExampleWall::StaticClass(),
                                        &TriggerExampleDoor::StaticClass(),
                                        &TriggerStone::StaticClass(),
