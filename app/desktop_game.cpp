@@ -261,18 +261,17 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
         continue;
       }
     }
-    if (input.keys().back && world.active_scene_name() == kGameScene) {
+    window->SyncScreen(world.screen());
+    // The first frame is the launch's time zero in both: a fade in starts from black.
+    const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
+    world.Step(step);
+    // Esc or a pad's B that no window took (a window's own back control goes first) pauses a run.
+    if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene) {
       const engine::Value pause[] = {engine::Value(true)};
       std::string error;
       if (!CallByName(world, "Controller", "Pause", pause, error))
         log.Write("Desktop: cannot pause the run: " + error);
     }
-    if (input.keys().submit)
-      world.ui_events().PressFocused();
-    window->SyncScreen(world.screen());
-    // The first frame is the launch's time zero in both: a fade in starts from black.
-    const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
-    world.Step(step);
     // After the step, so a track a voice started on in it is asked for in the same frame.
     music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;
