@@ -83,12 +83,12 @@ TEST_F(KeyNavigation, ArrowsGoToTheNearestControlThatWayAndTabThroughTheWindowIn
     std::initializer_list<Key> keys;
     const char* focus;
   };
-  for (const Case& c : {Case{{Key::kRight}, "b"}, Case{{Key::kDown}, "d"},
-                        Case{{Key::kLeft}, "c"}, Case{{Key::kDown}, "e"},
-                        // Nothing further down: the focus stays.
-                        Case{{Key::kDown}, "e"}, Case{{Key::kUp}, "c"},
-                        Case{{Key::kNext, Key::kNext}, "e"}, Case{{Key::kNext}, "a"},
-                        Case{{Key::kPrevious}, "e"}, Case{{Key::kPrevious}, "d"}}) {
+  for (const Case& c :
+       {Case{{Key::kRight}, "b"}, Case{{Key::kDown}, "d"}, Case{{Key::kLeft}, "c"},
+        Case{{Key::kDown}, "e"},
+        // Nothing further down: the focus stays.
+        Case{{Key::kDown}, "e"}, Case{{Key::kUp}, "c"}, Case{{Key::kNext, Key::kNext}, "e"},
+        Case{{Key::kNext}, "a"}, Case{{Key::kPrevious}, "e"}, Case{{Key::kPrevious}, "d"}}) {
     EXPECT_EQ(Keys(c.keys), c.focus);
   }
   EXPECT_TRUE(clicks.empty());
@@ -139,7 +139,8 @@ TEST_F(KeyNavigation, AFocusedSliderStepsWithLeftAndRightAndUpAndDownLeaveIt) {
   volume.AddComponent<Image>();
   auto& slider = volume.AddComponent<Slider>();
   std::vector<float> values;
-  slider.on_value_changed.AddListener([&values](const Value& v) { values.push_back(static_cast<float>(*v.As<double>())); });
+  slider.on_value_changed.AddListener(
+      [&values](const Value& v) { values.push_back(static_cast<float>(*v.As<double>())); });
   slider.SetValue(0.5f);
   Control("apply", 540, 600);
   // The first Right shows the ring on the slider and leaves the value alone.
@@ -148,8 +149,8 @@ TEST_F(KeyNavigation, AFocusedSliderStepsWithLeftAndRightAndUpAndDownLeaveIt) {
   Keys({Key::kRight, Key::kRight, Key::kLeft});
   EXPECT_FLOAT_EQ(slider.value(), 0.55f);
   EXPECT_EQ(values.size(), 4u) << "each step fires the slider's event";
-  Keys({Key::kRight, Key::kRight, Key::kRight, Key::kRight, Key::kRight, Key::kRight,
-        Key::kRight, Key::kRight, Key::kRight, Key::kRight});
+  Keys({Key::kRight, Key::kRight, Key::kRight, Key::kRight, Key::kRight, Key::kRight, Key::kRight,
+        Key::kRight, Key::kRight, Key::kRight});
   EXPECT_FLOAT_EQ(slider.value(), 1.0f) << "clamped at the end";
   EXPECT_EQ(Keys({Key::kDown}), "apply");
   slider.interactable = false;
