@@ -8,6 +8,7 @@
 #include "engine/render/layer_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -25,7 +26,7 @@ void RegisterEngineClasses() {
         &SpriteRenderer::StaticClass(), &LayerRenderer::StaticClass(), &Graphic::StaticClass(),
         &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
         &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
-        &CanvasScaler::StaticClass()}) {
+        &CanvasScaler::StaticClass(), &BackControl::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }
