@@ -19,14 +19,16 @@
 namespace engine {
 
 void RegisterEngineClasses() {
-  for (const ClassInfo* cls :
-       {&Component::StaticClass(), &Behaviour::StaticClass(), &Animator::StaticClass(),
-        &AudioChannel::StaticClass(), &Collider::StaticClass(), &Rigidbody::StaticClass(),
-        &Camera::StaticClass(), &MaterialRenderer::StaticClass(), &MeshRenderer::StaticClass(),
-        &SpriteRenderer::StaticClass(), &LayerRenderer::StaticClass(), &Graphic::StaticClass(),
-        &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
-        &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
-        &CanvasScaler::StaticClass(), &BackControl::StaticClass()}) {
+  for (const ClassInfo* cls : {&Component::StaticClass(),     &Behaviour::StaticClass(),
+                               &Animator::StaticClass(),      &AudioChannel::StaticClass(),
+                               &Collider::StaticClass(),      &Rigidbody::StaticClass(),
+                               &Camera::StaticClass(),        &MaterialRenderer::StaticClass(),
+                               &MeshRenderer::StaticClass(),  &SpriteRenderer::StaticClass(),
+                               &LayerRenderer::StaticClass(), &Graphic::StaticClass(),
+                               &Image::StaticClass(),         &Label::StaticClass(),
+                               &Button::StaticClass(),        &Slider::StaticClass(),
+                               &RectTransform::StaticClass(), &Canvas::StaticClass(),
+                               &CanvasScaler::StaticClass(),  &BackControl::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }
