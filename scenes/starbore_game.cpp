@@ -25,6 +25,7 @@
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
+#include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
 #include "run/check_point.h"
@@ -66,7 +67,8 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
         &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
+        &RestoredNotice::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
