@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_model.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void RegisterEngineClasses() {
         &Camera::StaticClass(), &MeshRenderer::StaticClass(), &Graphic::StaticClass(),
         &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
         &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
-        &CanvasScaler::StaticClass()}) {
+        &CanvasScaler::StaticClass(), &UiModel::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }

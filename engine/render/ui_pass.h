@@ -1,8 +1,8 @@
 // Draws the interface: every active canvas, lowest sort order first and tree order within one,
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
-// glyph atlas, with a soft shadow so the run's numbers read over the tube) and sliders (the
-// track image and a round handle at the value). Everything that samples the atlas goes into one
-// draw.
+// glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
+// image and a round handle at the value) and models (a mesh's front faces, lit per vertex, with
+// its texture). Everything that samples the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ class Image;
 class Label;
 class Object;
 class Slider;
+class UiModel;
 class World;
 struct Rect;
 
@@ -78,6 +79,7 @@ class UiPass {
   void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
+  void EmitModel(const UiModel& model, const Rect& rect, const Affine& transform);
   const std::vector<TextRun>& RunsOf(const Label& label);
 
   RenderDevice* device_;
