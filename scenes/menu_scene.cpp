@@ -17,6 +17,7 @@
 #include "profile/daily_bonus.h"
 #include "profile/menu.h"
 #include "profile/rate_game.h"
+#include "scenes/art/art_library.h"
 #include "scenes/scene_data.h"
 #include "scenes/track_geometry.h"
 #include "scenes/ui_builder.h"
@@ -386,7 +387,8 @@ Object* ChildNamed(Object& parent, const char* name) {
 }  // namespace
 
 void BuildMenuScene(World& world) {
-  track::RegisterTrackArt(world);
+  if (!world.assets().Find<engine::Material>(track::BallMaterial(0)))
+    art::AddArtAssets(world.assets(), art::SharedBallArt(world.prefs().GetInt("Graphics") == 0));
   // The texts of the scene's labels; the tables stay loaded for the scenes that follow.
   world.CreateObject("Localization").AddComponent<Localization>();
   Object& menu_object = world.CreateObject("Menu");

@@ -1,8 +1,9 @@
 // Draws the interface: every active canvas, lowest sort order first and tree order within one,
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
 // glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
-// image and a round handle at the value) and models (a mesh's front faces, lit per vertex, with
-// its texture). Everything that samples the atlas goes into one draw.
+// image and a round handle at the value), models (a mesh's front faces, lit per vertex, with its
+// texture) and the keys' focus ring, drawn over the focused control's canvas. Everything that
+// samples the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ class UiPass {
  public:
   // Labels at least this large (canvas units) are headings, set in the bold face.
   static constexpr float kBoldFromSize = 56;
+  // The focus ring: its line and its gap outside the control, canvas units.
+  static constexpr float kFocusRingWidth = 8;
+  static constexpr float kFocusRingGap = 10;
+  static constexpr Color kFocusRingColor{1, 0.82f, 0.25f, 1};
 
   UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts,
          int atlas_size = GlyphAtlas::kDefaultSize);
@@ -80,6 +85,7 @@ class UiPass {
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
   void EmitModel(const UiModel& model, const Rect& rect, const Affine& transform);
+  void EmitFocusRing(const Rect& rect);
   const std::vector<TextRun>& RunsOf(const Label& label);
 
   RenderDevice* device_;

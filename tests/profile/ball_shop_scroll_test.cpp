@@ -27,9 +27,7 @@ struct ShopTest : MenuTest {
     game.Seconds(0.5);
   }
   BallShopScroll& shop() { return *game->FindComponent<BallShopScroll>(); }
-  void Press(const char* path) {
-    game->FindByPath(path)->GetComponent<engine::Button>()->Press();
-  }
+  void Press(const char* path) { game->FindByPath(path)->GetComponent<engine::Button>()->Press(); }
   std::string Card(int i) { return "Canvas/BallShop/Cards/Ball" + std::to_string(i); }
   float CardX(int i) { return game->FindByPath(Card(i))->node().local_position().x; }
   // A press, a move in frames of 1/60 s and a release, in screen pixels, above the cards.

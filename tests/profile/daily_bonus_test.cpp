@@ -17,9 +17,7 @@ struct BonusTest : MenuTest {
   void Claim() {
     game->FindByPath("Canvas/DailyBonusPanel/Panel/Claim")->GetComponent<engine::Button>()->Press();
   }
-  std::string Tile(int day) {
-    return "Canvas/DailyBonusPanel/Panel/Day" + std::to_string(day);
-  }
+  std::string Tile(int day) { return "Canvas/DailyBonusPanel/Panel/Day" + std::to_string(day); }
   // Opens the menu on `date` at noon; the offer, if any, is claimed when `claim` is set.
   void Visit(engine::DateTime date, bool claim = true) {
     today = date;
@@ -170,14 +168,13 @@ TEST_P(BonusDamaged, ARecordTheGameNeverWritesOffersDayOneWithOneLogLine) {
   EXPECT_EQ(prefs().GetInt("NomberDailyBonusLast"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, BonusDamaged,
-    ::testing::Values(DamagedCase{"month_13", 2025, 13, 9, 2},
-                      DamagedCase{"month_0", 2025, 0, 9, 2},
-                      DamagedCase{"thirty_second", 2025, 3, 32, 2},
-                      DamagedCase{"february_30", 2025, 2, 30, 2},
-                      DamagedCase{"negative_day", 2025, 3, 9, -3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, BonusDamaged,
+                         ::testing::Values(DamagedCase{"month_13", 2025, 13, 9, 2},
+                                           DamagedCase{"month_0", 2025, 0, 9, 2},
+                                           DamagedCase{"thirty_second", 2025, 3, 32, 2},
+                                           DamagedCase{"february_30", 2025, 2, 30, 2},
+                                           DamagedCase{"negative_day", 2025, 3, 9, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BonusTest, BonusDaysOutsideTheCycleGiveNothing) {
   Visit(Day(2025, 3, 10));

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "scenes/advert_wiring.h"
 #include "services/interstitial.h"
 #include "tests/profile/menu_fixture.h"
 
@@ -83,9 +84,9 @@ TEST_F(MenuTest, TheCounterRestsUntilTheFirstSetMoneyAndRestartsFromTheFigureSho
 }
 
 TEST(MenuLoadingText, IsThePercentOfTheReadyPointAndNeverMoreThanAll) {
-  const std::pair<float, const char*> cases[] = {
-      {0, "LOADING\n0%"},       {0.45f, "LOADING\n50%"},  {0.89f, "LOADING\n99%"},
-      {0.9f, "LOADING\n100%"}, {0.95f, "LOADING\n100%"}, {1, "LOADING\n100%"}};
+  const std::pair<float, const char*> cases[] = {{0, "LOADING\n0%"},       {0.45f, "LOADING\n50%"},
+                                                 {0.89f, "LOADING\n99%"},  {0.9f, "LOADING\n100%"},
+                                                 {0.95f, "LOADING\n100%"}, {1, "LOADING\n100%"}};
   for (const auto& [progress, label] : cases)
     EXPECT_EQ(Menu::LoadingText(progress), label) << progress;
 }
@@ -129,7 +130,7 @@ class MenuPlay : public MenuTest, public ::testing::WithParamInterface<PlayCase>
 TEST_P(MenuPlay, ShowsTheInterstitialWhenThePacingAllowsElseLoadsTheRunAtOnce) {
   const PlayCase c = GetParam();
   if (c.interstitial) {
-    game->CreateObject("Interstitial").AddComponent<Interstitial>();
+    game->CreateObject("Interstitial").AddComponent<Interstitial>().returns = GameAdvertReturns();
     game.Frames(1);
     ASSERT_EQ(fakes.SetState("ads", {{"interstitial_loaded", c.loaded}}), "");
     Interstitial::_instance->countGame = c.count_game;
@@ -150,15 +151,15 @@ TEST_P(MenuPlay, ShowsTheInterstitialWhenThePacingAllowsElseLoadsTheRunAtOnce) {
   EXPECT_EQ(game->active_scene_name(), "Game");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pacing, MenuPlay,
-    ::testing::Values(PlayCase{"no_advert_object", false, false, 0, 0, false},
-                      PlayCase{"first_play_of_a_launch", true, true, 0, 0, false},
-                      PlayCase{"one_short_run", true, true, 1, 49, false},
-                      PlayCase{"one_long_run", true, true, 1, 50, true},
-                      PlayCase{"two_runs", true, true, 2, 10, true},
-                      PlayCase{"nothing_loaded", true, false, 3, 300, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pacing, MenuPlay,
+                         ::testing::Values(PlayCase{"no_advert_object", false, false, 0, 0, false},
+                                           PlayCase{"first_play_of_a_launch", true, true, 0, 0,
+                                                    false},
+                                           PlayCase{"one_short_run", true, true, 1, 49, false},
+                                           PlayCase{"one_long_run", true, true, 1, 50, true},
+                                           PlayCase{"two_runs", true, true, 2, 10, true},
+                                           PlayCase{"nothing_loaded", true, false, 3, 300, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheQualityToggleHalvesTheScreenAndRestoresTheFirstLaunchSize) {
   game->screen().SetSize(1081, 2340);
