@@ -3,6 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "backdrop/asteroid_belt.h"
+#include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/looping_sprite.h"
+#include "backdrop/orbit_2d.h"
+#include "backdrop/parralax_item.h"
+#include "backdrop/shield_pulse.h"
+#include "backdrop/star_flickering.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
@@ -86,6 +93,13 @@ void RegisterGameClasses() {
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
                                        &Share::StaticClass()}) {
+    engine::ClassRegistry::Add(*cls);
+  }
+  // The space backdrop.
+  for (const engine::ClassInfo* cls :
+       {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
+        &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
+        &ShieldPulse::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

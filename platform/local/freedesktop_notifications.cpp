@@ -137,9 +137,9 @@ bool FreedesktopNotifications::Show(const std::string& title, const std::string&
           dbus_message_iter_close_container(&args, &hints);
   built = built && dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &timeout);
   DBusPendingCall* call = nullptr;
-  const bool sent =
-      built && dbus_connection_send_with_reply(connection_, message, &call, kReplyTimeoutMs) &&
-      call;
+  const bool sent = built &&
+                    dbus_connection_send_with_reply(connection_, message, &call, kReplyTimeoutMs) &&
+                    call;
   dbus_message_unref(message);
   if (!sent) {
     if (!built)

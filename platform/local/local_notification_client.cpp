@@ -52,7 +52,8 @@ LocalNotificationClient::LocalNotificationClient(const std::filesystem::path& da
 
 void LocalNotificationClient::Load() {
   using engine::PreferenceFile;
-  const PreferenceFile::ReadResult current = file_.Read(PreferenceFile::Copy::kCurrent, kMaxFileBytes);
+  const PreferenceFile::ReadResult current =
+      file_.Read(PreferenceFile::Copy::kCurrent, kMaxFileBytes);
   if (current.status == PreferenceFile::ReadStatus::kMissing)
     return;
   if (current.status == PreferenceFile::ReadStatus::kOk && Parse(current.text))
@@ -96,8 +97,8 @@ bool LocalNotificationClient::Parse(const std::string& text) {
       if (reminder.id <= 0 || !due || (status != "scheduled" && status != "delivered"))
         return false;
       reminder.channel = r.value("channel", "");
-      reminder.notification = {r.value("title", ""), r.value("text", ""),
-                               r.value("small_icon", ""), r.value("large_icon", ""), *due};
+      reminder.notification = {r.value("title", ""), r.value("text", ""), r.value("small_icon", ""),
+                               r.value("large_icon", ""), *due};
       reminder.due_seconds = due->ToSeconds();
       reminder.delivered = status == "delivered";
       highest = std::max(highest, reminder.id);
@@ -204,8 +205,7 @@ void LocalNotificationClient::Update(int id, const engine::Notification& notific
 }
 
 void LocalNotificationClient::Cancel(int id) {
-  const auto removed =
-      std::erase_if(reminders_, [id](const Reminder& r) { return r.id == id; });
+  const auto removed = std::erase_if(reminders_, [id](const Reminder& r) { return r.id == id; });
   if (removed > 0)
     Save();
 }

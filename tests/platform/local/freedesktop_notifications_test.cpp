@@ -36,9 +36,9 @@ class PrivateBus {
                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                              "</policy></busconfig>";
     const std::string config_arg = "--config-file=" + config.string();
-    std::vector<char*> argv = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config_arg.c_str()),
-                               const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"),
-                               nullptr};
+    std::vector<char*> argv = {const_cast<char*>("dbus-daemon"),
+                               const_cast<char*>(config_arg.c_str()), const_cast<char*>("--nofork"),
+                               const_cast<char*>("--nopidfile"), nullptr};
     if (posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, argv.data(), environ) != 0)
       daemon_ = 0;
     // The daemon listens once its socket is there; a bounded wait, not a timing claim.
@@ -84,9 +84,9 @@ class FakeNotificationService {
       if (dbus_message_is_method_call(message, "org.freedesktop.Notifications", "Notify")) {
         const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
         dbus_uint32_t replaces = 0;
-        dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &app, DBUS_TYPE_UINT32,
-                              &replaces, DBUS_TYPE_STRING, &icon, DBUS_TYPE_STRING, &summary,
-                              DBUS_TYPE_STRING, &body, DBUS_TYPE_INVALID);
+        dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &app, DBUS_TYPE_UINT32, &replaces,
+                              DBUS_TYPE_STRING, &icon, DBUS_TYPE_STRING, &summary, DBUS_TYPE_STRING,
+                              &body, DBUS_TYPE_INVALID);
         shown.push_back(std::string(app) + "|" + summary + "|" + body);
         DBusMessage* reply = dbus_message_new_method_return(message);
         const dbus_uint32_t id = static_cast<dbus_uint32_t>(shown.size());
@@ -108,9 +108,8 @@ class FakeNotificationService {
 class FreedesktopNotificationsTest : public ::testing::Test {
  protected:
   FreedesktopNotifications Make(const std::string& address) {
-    return FreedesktopNotifications("Starbore",
-                                    [this](std::string_view line) { log_.emplace_back(line); },
-                                    address);
+    return FreedesktopNotifications(
+        "Starbore", [this](std::string_view line) { log_.emplace_back(line); }, address);
   }
   // Steps both ends until the sender has its answers (bounded).
   void Exchange(FreedesktopNotifications& sender, FakeNotificationService* service) {
@@ -135,9 +134,9 @@ TEST_F(FreedesktopNotificationsTest, AReminderReachesTheNotificationService) {
   EXPECT_TRUE(notifications.Show("Kolvaro ждёт тебя!", "Не забудь зайти в игру"));
   EXPECT_TRUE(notifications.Show("Kolvaro is waiting for you!", "Can you pass all 60?"));
   Exchange(notifications, &service);
-  EXPECT_EQ(service.shown,
-            (std::vector<std::string>{"Starbore|Kolvaro ждёт тебя!|Не забудь зайти в игру",
-                                      "Starbore|Kolvaro is waiting for you!|Can you pass all 60?"}));
+  EXPECT_EQ(service.shown, (std::vector<std::string>{
+                               "Starbore|Kolvaro ждёт тебя!|Не забудь зайти в игру",
+                               "Starbore|Kolvaro is waiting for you!|Can you pass all 60?"}));
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 

@@ -26,8 +26,8 @@ class LocalNotificationClientTest : public ::testing::Test {
  protected:
   LocalNotificationClientTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("starbore_reminders_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    folder_ = fs::temp_directory_path() / ("starbore_reminders_" + std::string(info->name()) + "_" +
+                                           std::to_string(::getpid()));
     fs::remove_all(folder_);
   }
   ~LocalNotificationClientTest() override { fs::remove_all(folder_); }
