@@ -53,9 +53,10 @@ class RestoredNoticeTest : public ::testing::TestWithParam<Case> {};
 TEST_P(RestoredNoticeTest, SaysWhatBecameOfTheProgressAndGoes) {
   const Case& c = GetParam();
   std::vector<std::string> log;
-  engine::PreferenceStore prefs(std::make_unique<StoredProfile>(c.current, c.last_good),
-                                [&log](std::string_view line) { log.emplace_back(line); },
-                                engine::PreferenceWriteMode::kSynchronous);
+  engine::PreferenceStore prefs(
+      std::make_unique<StoredProfile>(c.current, c.last_good),
+      [&log](std::string_view line) { log.emplace_back(line); },
+      engine::PreferenceWriteMode::kSynchronous);
   engine::WorldSettings settings;
   settings.resources_root = STARBORE_RESOURCES_DIR;
   engine::World world(settings, prefs);
