@@ -53,4 +53,18 @@ bool SetByName(engine::World& world, std::string_view class_name, std::string_vi
   return error.empty();
 }
 
+bool GetByName(engine::World& world, std::string_view class_name, std::string_view field,
+               engine::Value& value, std::string& error) {
+  engine::Component* component = FirstActive(world, class_name, error);
+  if (!component)
+    return false;
+  const engine::FieldInfo* info = component->Class().FindField(field);
+  if (!info || !info->get) {
+    error = std::string(class_name) + " has no field " + std::string(field);
+    return false;
+  }
+  value = info->get(component);
+  return true;
+}
+
 }  // namespace starbore

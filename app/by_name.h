@@ -1,5 +1,6 @@
 // Reaches a game component through the engine's reflection, by the names its class binds, so
-// the desktop entry point drives the game (pause the run, open a scene) without its headers.
+// the desktop and browser entry points drive the game (pause the run, open a scene) and the
+// browser's test hook reads it without its headers.
 #pragma once
 
 #include <span>
@@ -21,5 +22,8 @@ bool CallByName(engine::World& world, std::string_view class_name, std::string_v
 // Sets `field` on that component the same way.
 bool SetByName(engine::World& world, std::string_view class_name, std::string_view field,
                const engine::Value& value, std::string& error);
+// Reads `field` of that component into `value` the same way.
+bool GetByName(engine::World& world, std::string_view class_name, std::string_view field,
+               engine::Value& value, std::string& error);
 
 }  // namespace starbore
