@@ -196,10 +196,10 @@ class WebGame {
   }
 
   std::string Probe(const char* class_name, const char* field) {
-    engine::Value value;
-    std::string error;
-    if (!GetByName(world_, class_name, field, value, error))
-      return nlohmann::json({{"error", error}}).dump();
+    const engine::Value value = GetByName(world_, class_name, field);
+    if (value.IsNull())
+      return nlohmann::json({{"error", std::string("no active ") + class_name + " with " + field}})
+          .dump();
     nlohmann::json json;
     if (const bool* b = value.As<bool>())
       json = *b;

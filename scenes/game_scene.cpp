@@ -69,12 +69,15 @@ engine::AnimationState Fade(const char* name, float from, float to, float second
       name, seconds, false, {{"", engine::AnimatedProperty::kAlpha, {{0, from}, {seconds, to}}}}};
 }
 
-engine::AnimationState Pulse(const char* name, float seconds = 0.4f) {
-  return {
-      name,
-      seconds,
-      false,
-      {{"", engine::AnimatedProperty::kScale, {{0, 1}, {seconds * 0.3f, 1.18f}, {seconds, 1}}}}};
+// A time change: the panel pulses, and the change label appears at once, stays a second and
+// fades out.
+engine::AnimationState TimeChange(const char* name, const char* label) {
+  constexpr float kSeconds = 1.8f;
+  return {name,
+          kSeconds,
+          false,
+          {{"", engine::AnimatedProperty::kScale, {{0, 1}, {0.12f, 1.18f}, {0.4f, 1}}},
+           {label, engine::AnimatedProperty::kAlpha, {{0, 1}, {1.1f, 1}, {kSeconds, 0}}}}};
 }
 
 // A burst shown when a piece is taken or broken: inactive in the template.
@@ -311,6 +314,8 @@ void BuildGameScene(World& world) {
   const engine::Color kPanel{0.05f, 0.06f, 0.16f, 0.82f};
   const engine::Color kAccent{0.15f, 0.55f, 0.95f, 1};
   const engine::Color kWarm{0.95f, 0.45f, 0.2f, 1};
+  const engine::Color kDim{0.7f, 0.78f, 0.95f, 0.85f};
+  const engine::Color kDiamond{0.55f, 0.95f, 1, 1};
 
   // Timer panel at the top: countdown, elapsed time, checkpoint label, gauges.
   engine::Image& background = ui::Panel(world, canvas, "TimerBarrierBackgroung",
@@ -319,32 +324,44 @@ void BuildGameScene(World& world) {
   engine::Image& timer_panel =
       ui::Panel(world, background.object(), "ExampleLvl0",
                 ui::Box({0.5f, 0.5f}, {0, 0}, {300, 200}), {1, 1, 1, 0.08f});
-  Animations(timer_panel.object(), {Pulse("TimerBarrierAddBonusTime")});
   controller.ExampleLvl0 = &timer_panel;
+  engine::Label& caption = TextIn(world, timer_panel.object(), "Caption", {0.5f, 0.95f}, {0, 0},
+                                  {300, 44}, "TIME LEFT", 30);
+  caption.color = kDim;
   controller.timerText =
-      &TextIn(world, timer_panel.object(), "Timer", {0.5f, 0.6f}, {0, 0}, {300, 140}, "30", 120);
-  controller.timerText_0 =
-      &TextIn(world, timer_panel.object(), "Elapsed", {0.5f, 0.1f}, {0, 0}, {300, 60}, "s", 44);
+      &TextIn(world, timer_panel.object(), "Timer", {0.5f, 0.55f}, {0, 0}, {300, 130}, "30", 120);
+  // The run's own clock is the smaller, quieter number: the countdown is the one to watch.
+  engine::Label& elapsed =
+      TextIn(world, timer_panel.object(), "Elapsed", {0.5f, 0.1f}, {0, 0}, {300, 56}, "s", 42);
+  elapsed.color = kDim;
+  controller.timerText_0 = &elapsed;
+  // The last time change, below the panel; the panel's highlight shows it and fades it out, so
+  // it reads as news and leaves the view clear.
+  engine::Label& add_time =
+      TextIn(world, timer_panel.object(), "TextAddTime", {0.5f, 0}, {0, -90}, {500, 120}, "", 80);
+  add_time.color.a = 0;
+  controller.TextAddTime = &add_time.object();
+  Animations(timer_panel.object(), {TimeChange("TimerBarrierAddBonusTime", "TextAddTime")});
   controller.CheckPoint = &TextIn(world, background.object(), "CheckPoint", {0.12f, 0.5f}, {0, 0},
                                   {260, 200}, "<size=44>lvl:</size>\n1/60", 64);
   engine::Object& diamonds = world.CreateObject("Diamonds", &background.object());
-  diamonds.AddComponent<engine::RectTransform>().layout =
-      ui::Box({0.88f, 0.5f}, {0, 0}, {220, 120});
+  diamonds.AddComponent<engine::RectTransform>().layout = ui::Box({0.9f, 0.5f}, {0, 0}, {180, 120});
   auto& diamond_label = diamonds.AddComponent<engine::Label>();
   diamond_label.text = "0";
   diamond_label.font_size = 72;
-  diamond_label.color = {0.55f, 0.95f, 1, 1};
+  diamond_label.color = kDiamond;
   controller.Diamonds = &diamonds;
+  engine::Label& diamond_icon = TextIn(world, background.object(), "DiamondIcon", {0.76f, 0.5f},
+                                       {0, 0}, {80, 120}, "\u25C6", 56);
+  diamond_icon.color = kDiamond;
+  // The gauges flank the countdown they belong to and drain over its last ten seconds.
   for (int side = 0; side < 2; ++side) {
     engine::Image& gauge =
         ui::Panel(world, background.object(), side == 0 ? "GaugeLeft" : "GaugeRight",
-                  ui::Box({side == 0 ? 0.25f : 0.75f, 0.15f}, {0, 0}, {150, 26}), kAccent);
+                  ui::Box({side == 0 ? 0.27f : 0.73f, 0.12f}, {0, 0}, {170, 22}), kWarm);
     gauge.fill_method = engine::Image::FillMethod::kHorizontal;
     controller.timerIndicator.push_back(&gauge.object());
   }
-  engine::Label& add_time =
-      TextIn(world, canvas, "TextAddTime", {0.5f, 0.8f}, {0, 0}, {500, 120}, "", 80);
-  controller.TextAddTime = &add_time.object();
   engine::Image& example =
       ui::Panel(world, canvas, "ExampleInUI", ui::Box({0.5f, 0.7f}, {0, 0}, {600, 150}), kPanel);
   controller.ExampleInUI = &example;

@@ -7,6 +7,7 @@
 #include "language_sound/sound_manager.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
+#include "scenes/advert_wiring.h"
 #include "scenes/scene_data.h"
 #include "scenes/ui_builder.h"
 #include "services/fb_initialized.h"
@@ -41,8 +42,8 @@ void BuildLoadingScene(engine::World& world) {
 
   // The outside services keep one object each for the whole app; they start here so that an
   // advert is loaded by the time the first run ends.
-  world.CreateObject("Interstitial").AddComponent<Interstitial>();
-  world.CreateObject("Rewarded").AddComponent<Rewarded>();
+  world.CreateObject("Interstitial").AddComponent<Interstitial>().returns = GameAdvertReturns();
+  world.CreateObject("Rewarded").AddComponent<Rewarded>().returns = GameAdvertReturns();
   world.CreateObject("FBInitialized").AddComponent<FBInitialized>();
 
   auto& loader = world.CreateObject("LoadScene").AddComponent<LoadScene>();

@@ -25,6 +25,7 @@ bool SdlInput::EnableGamepads() {
 void SdlInput::BeginFrame() {
   keys_ = {};
   resumed_ = false;
+  focus_lost_ = false;
   // Slots of fingers that lifted last frame are free again only now: reused within the frame,
   // the engine would merge the lift into the new finger's touch and never see it end.
   for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
@@ -107,11 +108,14 @@ void SdlInput::ReleaseEverything() {
   }
 }
 
-void SdlInput::SetPauseFlags(bool minimised, bool unfocused) {
-  bool was_paused = paused();
-  minimised_ = minimised;
+void SdlInput::SetPauseFlags(bool hidden, bool unfocused) {
+  const bool was_paused = paused();
+  const bool was_ignoring = ignoring_input();
+  if (unfocused && !unfocused_ && !hidden)
+    focus_lost_ = true;
+  hidden_ = hidden;
   unfocused_ = unfocused;
-  if (!was_paused && paused())
+  if (!was_ignoring && ignoring_input())
     ReleaseEverything();
   if (was_paused && !paused())
     resumed_ = true;
@@ -143,18 +147,20 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          SetPauseFlags(minimised_, true);
+          SetPauseFlags(hidden_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          SetPauseFlags(minimised_, false);
+          SetPauseFlags(hidden_, false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           SetPauseFlags(true, unfocused_);
           break;
         case SDL_WINDOWEVENT_RESTORED:
           SetPauseFlags(false, false);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPauseFlags(false, unfocused_);
           break;
         default:
@@ -163,7 +169,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       break;
 
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT || paused())
+      if (event.button.button != SDL_BUTTON_LEFT || ignoring_input())
         break;
       input_pointer_position_ = MousePosition(event.button.x, event.button.y);
       if (mouse_held_)
@@ -245,7 +251,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         if (key_steer_ == Steer::kRight && !right_key_held_)
           key_steer_ = left_key_held_ ? Steer::kLeft : Steer::kNone;
       }
-      if (!paused())
+      if (!ignoring_input())
         UpdateSteering();
       break;
     }
@@ -273,7 +279,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick_x_ = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
-        if (!paused())
+        if (!ignoring_input())
           UpdateSteering();
       }
       break;
@@ -298,7 +304,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         default:
           break;
       }
-      if (!paused())
+      if (!ignoring_input())
         UpdateSteering();
       break;
     }
@@ -309,7 +315,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlInput::EndEvents() {
-  if (!paused())
+  if (!ignoring_input())
     UpdateSteering();
 }
 

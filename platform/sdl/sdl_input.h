@@ -51,16 +51,23 @@ class SdlInput {
   void EndEvents();
 
   const KeyFlags& keys() const { return keys_; }
-  // Focus lost or minimised, until focus returns or the window is restored.
-  bool paused() const { return minimised_ || unfocused_; }
-  // The pause ended during this frame's events: restart the frame clock.
+  // The app is in the background: the window minimised or hidden, until it is restored or
+  // shown again.
+  bool paused() const { return hidden_; }
+  // The background pause ended during this frame's events: restart the frame clock.
   bool resumed() const { return resumed_; }
+  // Focus went to another window during this frame's events while this one stays in view: the
+  // game goes on being drawn, and a run opens its pause window for the player to come back to.
+  bool focus_lost() const { return focus_lost_; }
+  // Without focus or in the background, keys, buttons and fingers are let go and new presses
+  // are not taken (their releases would arrive in another window).
+  bool ignoring_input() const { return hidden_ || unfocused_; }
   bool quit_requested() const { return quit_requested_; }
 
  private:
   enum class Steer { kNone, kLeft, kRight };
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
-  void SetPauseFlags(bool minimised, bool unfocused);
+  void SetPauseFlags(bool hidden, bool unfocused);
   engine::Vec2 MousePosition(int x, int y) const;
   engine::Vec2 SteerPosition(Steer steer) const;
   Steer CurrentSteer() const;
@@ -72,7 +79,7 @@ class SdlInput {
   engine::Input* input_;
   PointerSpace space_;
   KeyFlags keys_;
-  bool minimised_ = false, unfocused_ = false, resumed_ = false;
+  bool hidden_ = false, unfocused_ = false, resumed_ = false, focus_lost_ = false;
   bool quit_requested_ = false;
 
   bool mouse_held_ = false;

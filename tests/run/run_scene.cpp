@@ -24,6 +24,7 @@
 #include "run/trigger_money.h"
 #include "run/trigger_stone.h"
 #include "run/tutorial.h"
+#include "scenes/advert_wiring.h"
 #include "scenes/starbore_game.h"
 #include "services/interstitial.h"
 #include "services/rewarded.h"
@@ -109,9 +110,9 @@ RunScene::RunScene(RunSceneOptions options) {
 
   if (options.adverts) {
     rewarded = make("Rewarded");
-    rewarded->AddComponent<Rewarded>();
+    rewarded->AddComponent<Rewarded>().returns = GameAdvertReturns();
     interstitial = make("Interstitial");
-    interstitial->AddComponent<Interstitial>();
+    interstitial->AddComponent<Interstitial>().returns = GameAdvertReturns();
   }
 
   engine::Object* game_root = make("Game");

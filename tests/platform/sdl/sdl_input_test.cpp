@@ -234,42 +234,48 @@ TEST_F(SdlInputFixture, FingersGetSmallIdsThatAreNotReusedInTheFrameTheyLift) {
   EXPECT_EQ(input.touch(2).phase, TouchPhase::kBegan);
 }
 
-TEST_F(SdlInputFixture, FocusLossPausesAndReleasesWhatIsHeld) {
+TEST_F(SdlInputFixture, FocusLossReleasesWhatIsHeldWithoutPausingTheApp) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
   Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
   Frame();
   ASSERT_TRUE(input.pointer_held());
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_TRUE(sdl.paused());
+  EXPECT_TRUE(sdl.focus_lost());
+  EXPECT_FALSE(sdl.paused()) << "a window still in view is not an app in the background";
+  EXPECT_TRUE(sdl.ignoring_input());
   Frame();
+  EXPECT_FALSE(sdl.focus_lost()) << "focus_lost holds for one frame";
   EXPECT_TRUE(input.pointer_went_up()) << "the key's release never arrives in another window";
   ASSERT_EQ(input.touch_count(), 1);
   EXPECT_EQ(input.touch(0).phase, TouchPhase::kCanceled);
-  Frame();
-  EXPECT_FALSE(sdl.resumed());
   Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
-  EXPECT_FALSE(sdl.paused());
-  EXPECT_TRUE(sdl.resumed());
+  EXPECT_FALSE(sdl.resumed()) << "nothing was paused";
+  EXPECT_FALSE(sdl.ignoring_input());
   Frame();
-  EXPECT_FALSE(sdl.resumed()) << "resumed holds for one frame";
   EXPECT_FALSE(input.pointer_held());
 }
 
-TEST_F(SdlInputFixture, MinimisingPausesUntilRestored) {
+TEST_F(SdlInputFixture, MinimisingOrHidingPausesUntilTheWindowIsBack) {
   struct Step {
     Uint8 event;
-    bool paused, resumed;
+    bool paused, resumed, focus_lost;
   };
   const Step steps[] = {
-      {SDL_WINDOWEVENT_MINIMIZED, true, false},    {SDL_WINDOWEVENT_FOCUS_LOST, true, false},
-      {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},  // still minimised
-      {SDL_WINDOWEVENT_FOCUS_LOST, true, false},   {SDL_WINDOWEVENT_RESTORED, false, true},
-      {SDL_WINDOWEVENT_RESTORED, false, false},
+      {SDL_WINDOWEVENT_MINIMIZED, true, false, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},    // minimising takes the focus too
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true, false, false},  // still minimised
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},
+      {SDL_WINDOWEVENT_RESTORED, false, true, false},
+      {SDL_WINDOWEVENT_RESTORED, false, false, false},
+      {SDL_WINDOWEVENT_HIDDEN, true, false, false},
+      {SDL_WINDOWEVENT_SHOWN, false, true, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false, false, true},
   };
   for (const Step& step : steps) {
     Send(Window(step.event));
     EXPECT_EQ(sdl.paused(), step.paused) << int{step.event};
     EXPECT_EQ(sdl.resumed(), step.resumed) << int{step.event};
+    EXPECT_EQ(sdl.focus_lost(), step.focus_lost) << int{step.event};
     Frame();
   }
 }
