@@ -310,15 +310,14 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       if (input.focus_lost() && world.active_scene_name() == kGameScene)
         PauseRun(world, log, true);
     }
-    // Esc pauses a run, and a second Esc resumes it.
-    if (input.keys().back && world.active_scene_name() == kGameScene)
-      PauseRun(world, log, !RunPauseWindowOpen(world));
-    if (input.keys().submit)
-      world.ui_events().PressFocused();
     window->SyncScreen(world.screen());
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
+    // Esc or a pad's B that no window took pauses a run, and a second one resumes it (the pause
+    // window's back control takes it first).
+    if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene)
+      PauseRun(world, log, !RunPauseWindowOpen(world));
     // After the step, so a track a voice started on in it is asked for in the same frame.
     music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;

@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -22,7 +23,7 @@ void RegisterEngineClasses() {
         &Camera::StaticClass(), &MeshRenderer::StaticClass(), &Graphic::StaticClass(),
         &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
         &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
-        &CanvasScaler::StaticClass()}) {
+        &CanvasScaler::StaticClass(), &BackControl::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }
