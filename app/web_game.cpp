@@ -153,8 +153,7 @@ class WebGame {
       ++figures_.music_frames;
       figures_.longest_music_frame_ms =
           std::max(figures_.longest_music_frame_ms, (finished - started) * 1e3);
-      figures_.longest_music_interval_ms =
-          std::max(figures_.longest_music_interval_ms, step * 1e3);
+      figures_.longest_music_interval_ms = std::max(figures_.longest_music_interval_ms, step * 1e3);
       figures_.longest_music_slice_ms =
           std::max(figures_.longest_music_slice_ms, music_seconds * 1e3);
     }

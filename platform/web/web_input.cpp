@@ -35,9 +35,8 @@ EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, vo
 // visibility change before it. One input at a time listens.
 WebInput* page_hide_listener = nullptr;
 
-EM_JS(void, starbore_listen_for_page_hide, (), {
-  addEventListener("pagehide", () => Module["_starbore_page_hide"]());
-});
+EM_JS(void, starbore_listen_for_page_hide, (),
+      { addEventListener("pagehide", () = > Module["_starbore_page_hide"]()); });
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;

@@ -80,7 +80,8 @@ engine::TextureImage MakeIcon(int size) {
       const float diffuse = 0.25f + 0.75f * std::max(0.0f, Dot(normal, light));
       const Vec3 half = Unit(light + Vec3{0, 0, 1});
       const float shine = std::pow(std::max(0.0f, Dot(normal, half)), 40.0f);
-      const Color lit{std::min(1.0f, base.r * diffuse + shine), std::min(1.0f, base.g * diffuse + shine),
+      const Color lit{std::min(1.0f, base.r * diffuse + shine),
+                      std::min(1.0f, base.g * diffuse + shine),
                       std::min(1.0f, base.b * diffuse + shine), 1.0f};
       canvas.Blend(px, py, lit, coverage);
     }
