@@ -10,29 +10,24 @@ namespace {
 
 // The queue is a ring of interleaved stereo samples on the JavaScript side. A context that runs
 // at another rate than the mix's reads it with linear interpolation.
+// clang-format off
 EM_JS(void, starbore_audio_open, (int rate, int capacity_frames), {
-  const audio = {
-    ctx : null,
-    ring : new Float32Array(capacity_frames * 2),
-    read : 0,
-    queued : 0,
-    position : 0,
-    suspended : false
-  };
+  const audio = {ctx: null, ring: new Float32Array(capacity_frames * 2), read: 0, queued: 0,
+                 position: 0, suspended: false};
   Module["starboreAudio"] = audio;
-  const start = () = > {
+  const start = () => {
     if (!audio.ctx) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context)
         return;
       try {
-        audio.ctx = new Context({sampleRate : rate, latencyHint : "interactive"});
+        audio.ctx = new Context({sampleRate: rate, latencyHint: "interactive"});
       } catch (e) {
         audio.ctx = new Context();
       }
       const node = audio.ctx.createScriptProcessor(2048, 0, 2);
       const step = rate / audio.ctx.sampleRate;
-      node.onaudioprocess = (event) = > {
+      node.onaudioprocess = (event) => {
         const left = event.outputBuffer.getChannelData(0);
         const right = event.outputBuffer.getChannelData(1);
         const ring = audio.ring;
@@ -57,35 +52,43 @@ EM_JS(void, starbore_audio_open, (int rate, int capacity_frames), {
       node.connect(audio.ctx.destination);
       audio.node = node;
     }
-    if (!audio.suspended&& audio.ctx.state != = "running")
-      audio.ctx.resume().catch(() = > {});
+    if (!audio.suspended && audio.ctx.state !== "running")
+      audio.ctx.resume().catch(() => {});
   };
   audio.start = start;
-  for (const type of["pointerdown", "touchend", "keydown"])
+  for (const type of ["pointerdown", "touchend", "keydown"])
     document.addEventListener(type, start, true);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, starbore_audio_close, (), {
   const audio = Module["starboreAudio"];
   if (!audio)
     return;
-  for (const type of["pointerdown", "touchend", "keydown"])
+  for (const type of ["pointerdown", "touchend", "keydown"])
     document.removeEventListener(type, audio.start, true);
   if (audio.ctx)
     audio.ctx.close();
   Module["starboreAudio"] = null;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, starbore_audio_running, (), {
   const audio = Module["starboreAudio"];
-  return audio && audio.ctx && audio.ctx.state == = "running" ? 1 : 0;
+  return audio && audio.ctx && audio.ctx.state === "running" ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, starbore_audio_queued_frames, (), {
   const audio = Module["starboreAudio"];
   return audio ? audio.queued : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, starbore_audio_push, (const float* samples, int frames), {
   const audio = Module["starboreAudio"];
   const ring = audio.ring;
@@ -97,17 +100,20 @@ EM_JS(void, starbore_audio_push, (const float* samples, int frames), {
   ring.set(from.subarray(first * 2), 0);
   audio.queued += frames;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, starbore_audio_suspend, (int suspended), {
   const audio = Module["starboreAudio"];
   audio.suspended = !!suspended;
   if (!audio.ctx)
     return;
   if (suspended)
-    audio.ctx.suspend().catch(() = > {});
+    audio.ctx.suspend().catch(() => {});
   else
-    audio.ctx.resume().catch(() = > {});
+    audio.ctx.resume().catch(() => {});
 });
+// clang-format on
 
 }  // namespace
 

@@ -15,21 +15,25 @@ namespace {
 
 // Browsers grant full screen and an orientation lock only inside a gesture's handler, and a
 // touch counts as one when it ends. A mouse player's page stays as it is.
+// clang-format off
 EM_JS(void, starbore_full_screen_on_first_tap, (), {
-  const go = () = > {
+  const go = () => {
     document.removeEventListener("touchend", go, true);
     const page = document.documentElement;
     if (!page.requestFullscreen || document.fullscreenElement)
       return;
-    page.requestFullscreen({navigationUI : "hide"})
-        .then(() = > screen.orientation && screen.orientation.lock &&
-                   screen.orientation.lock("portrait"))
-        .catch(() = > {});
+    page.requestFullscreen({navigationUI: "hide"})
+        .then(() => screen.orientation && screen.orientation.lock &&
+                    screen.orientation.lock("portrait"))
+        .catch(() => {});
   };
   document.addEventListener("touchend", go, true);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, starbore_is_full_screen, (), { return document.fullscreenElement ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

@@ -35,8 +35,11 @@ EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, vo
 // visibility change before it. One input at a time listens.
 WebInput* page_hide_listener = nullptr;
 
-EM_JS(void, starbore_listen_for_page_hide, (),
-      { addEventListener("pagehide", () = > Module["_starbore_page_hide"]()); });
+// clang-format off
+EM_JS(void, starbore_listen_for_page_hide, (), {
+  addEventListener("pagehide", () => Module["_starbore_page_hide"]());
+});
+// clang-format on
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;

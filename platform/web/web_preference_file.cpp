@@ -12,52 +12,54 @@ namespace {
 // Results cross from JavaScript as one malloc'd string: a status letter, then the text ('t'),
 // the reason it failed ('e'), the name a damaged copy now goes by ('a'), or nothing ('o' done,
 // 'm' missing).
+// clang-format off
 EM_JS(char*, starbore_storage_call,
       (const char* verb, const char* key, const char* other_key, const char* text, int bytes), {
-        const reply = (status, value) = > {
-          const whole = status + (value || "");
-          const size = lengthBytesUTF8(whole) + 1;
-          const out = _malloc(size);
-          stringToUTF8(whole, out, size);
-          return out;
-        };
-        try {
-          const storage = window.localStorage;
-          const name = UTF8ToString(key);
-          switch (UTF8ToString(verb)) {
-            case "read": {
-              const value = storage.getItem(name);
-              if (value == = null)
-                return reply("m");
-              if (lengthBytesUTF8(value) > bytes)
-                return reply("e", "longer than " + bytes + " bytes");
-              return reply("t", value);
-            }
-            case "save": {
-              // The copy being replaced becomes the last good one first: a refused write leaves
-              // both as they were.
-              const previous = storage.getItem(name);
-              if (previous != = null)
-                storage.setItem(UTF8ToString(other_key), previous);
-              storage.setItem(name, UTF8ToString(text, bytes));
-              return reply("o");
-            }
-            case "aside": {
-              // Named by the time, so no later damage overwrites this one.
-              const kept = name + ".damaged-" + Date.now();
-              const value = storage.getItem(name);
-              if (value != = null) {
-                storage.setItem(kept, value);
-                storage.removeItem(name);
-              }
-              return reply("a", kept);
-            }
-          }
-          return reply("e", "no such storage verb");
-        } catch (error) {
-          return reply("e", String(error && error.message || error));
+  const reply = (status, value) => {
+    const whole = status + (value || "");
+    const size = lengthBytesUTF8(whole) + 1;
+    const out = _malloc(size);
+    stringToUTF8(whole, out, size);
+    return out;
+  };
+  try {
+    const storage = window.localStorage;
+    const name = UTF8ToString(key);
+    switch (UTF8ToString(verb)) {
+      case "read": {
+        const value = storage.getItem(name);
+        if (value === null)
+          return reply("m");
+        if (lengthBytesUTF8(value) > bytes)
+          return reply("e", "longer than " + bytes + " bytes");
+        return reply("t", value);
+      }
+      case "save": {
+        // The copy being replaced becomes the last good one first: a refused write leaves both
+        // as they were.
+        const previous = storage.getItem(name);
+        if (previous !== null)
+          storage.setItem(UTF8ToString(other_key), previous);
+        storage.setItem(name, UTF8ToString(text, bytes));
+        return reply("o");
+      }
+      case "aside": {
+        // Named by the time, so no later damage overwrites this one.
+        const kept = name + ".damaged-" + Date.now();
+        const value = storage.getItem(name);
+        if (value !== null) {
+          storage.setItem(kept, value);
+          storage.removeItem(name);
         }
-      });
+        return reply("a", kept);
+      }
+    }
+    return reply("e", "no such storage verb");
+  } catch (error) {
+    return reply("e", String(error && error.message || error));
+  }
+});
+// clang-format on
 
 struct Reply {
   char status;

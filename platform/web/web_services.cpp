@@ -14,49 +14,60 @@ WebShareClient* share_listener = nullptr;
 
 // Answers through starbore_share_closed(request, code, reason): 0 done, 1 cancelled,
 // 2 undetermined.
+// clang-format off
 EM_JS(void, starbore_share, (int request, const char* text, const char* link), {
   const message = UTF8ToString(text), url = UTF8ToString(link);
-  const answer = (code, reason) = > {
+  const answer = (code, reason) => {
     const size = lengthBytesUTF8(reason) + 1;
     const out = _malloc(size);
     stringToUTF8(reason, out, size);
     Module["_starbore_share_closed"](request, code, out);
     _free(out);
   };
-  const copy = () = > {
+  const copy = () => {
     const joined = message && url ? message + " " + url : message + url;
     if (!navigator.clipboard || !navigator.clipboard.writeText) {
       answer(2, "the clipboard is not available");
       return;
     }
     navigator.clipboard.writeText(joined).then(
-        () = > answer(0, ""), (error) = > answer(2, String(error && error.message || error)));
+        () => answer(0, ""), (error) => answer(2, String(error && error.message || error)));
   };
-  const data = {text : message};
+  const data = {text: message};
   if (url)
     data.url = url;
   if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
-    navigator.share(data).then(() = > answer(0, ""), (error) = > error&& error.name ==
-                                                     = "AbortError" ? answer(1, "") : copy());
+    navigator.share(data).then(
+        () => answer(0, ""),
+        (error) => error && error.name === "AbortError" ? answer(1, "") : copy());
   } else {
     copy();
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, starbore_has_vibrator, (), {
-  return typeof navigator.vibrate == = "function" && matchMedia("(pointer: coarse)").matches ? 1
-                                                                                             : 0;
+  return typeof navigator.vibrate === "function" && matchMedia("(pointer: coarse)").matches ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, starbore_vibrate, (double milliseconds), { navigator.vibrate(milliseconds); });
+// clang-format on
 
-EM_JS(void, starbore_open_in_new_tab, (const char* url),
-      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format off
+EM_JS(void, starbore_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
 
+// clang-format off
 EM_JS(int, starbore_language_is_russian, (), {
   const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
   return language.toLowerCase().startsWith("ru") ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

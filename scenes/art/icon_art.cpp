@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "scenes/art/art_library.h"
-#include "scenes/art/canvas.h"
+#include "scenes/art/art_pieces.h"
 
 namespace starbore::art {
 namespace {
@@ -58,7 +57,10 @@ engine::TextureImage MakeIcon(int size) {
   canvas.Fill(Tube);
 
   // The ball on the floor of the tube, lit from above and behind the viewer.
-  const engine::TextureImage* skin = SharedArt(true).FindTexture("Ball0");
+  // Only the balls: their skins do not depend on the track's shape.
+  ArtLibrary balls;
+  AddBallArt(balls, ArtDetail{true, {}});
+  const engine::TextureImage* skin = balls.FindTexture("Ball0");
   const float cx = 0.5f, cy = 0.73f, r = 0.17f;
   const Vec3 light = Unit(Vec3{-0.4f, 0.7f, 0.6f});
   for (int py = 0; py < size; ++py) {
