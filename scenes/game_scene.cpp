@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -427,8 +428,12 @@ void BuildGameScene(World& world) {
   pause.controller = &controller;
   Animations(pause_object, {Fade("AnimPause", 0, 0.7f), Fade("AnimPause_false", 0.7f, 0)});
   TextIn(world, pause_object, "Title", {0.5f, 0.65f}, {0, 0}, {800, 200}, "PAUSE", 120);
+  // Esc or a pad's B on a window presses its back control: the pause resumes, the offer and the
+  // comics close, the result goes to the menu.
   ControlTo(world, pause_object, "Resume", {0.5f, 0.45f}, {0, 0}, {520, 170}, "RESUME", kAccent,
-            carrier, "Pause", false);
+            carrier, "Pause", false)
+      .object()
+      .AddComponent<engine::BackControl>();
   ControlTo(world, pause_object, "Menu", {0.5f, 0.33f}, {0, 0}, {520, 150}, "MENU", kPanel, carrier,
             "ToMenu");
   pause_object.SetActive(false);
@@ -442,7 +447,9 @@ void BuildGameScene(World& world) {
   ControlTo(world, continue_window.object(), "Accept", {0.5f, 0.42f}, {0, 0}, {560, 170},
             "CONTINUE", kAccent, carrier, "GoRewarded");
   ControlTo(world, continue_window.object(), "Decline", {0.5f, 0.18f}, {0, 0}, {560, 140},
-            "NO, THANKS", kPanel, carrier, "CloseContinueGame");
+            "NO, THANKS", kPanel, carrier, "CloseContinueGame")
+      .object()
+      .AddComponent<engine::BackControl>();
   continue_window.object().SetActive(false);
   controller.ContinueGame = &continue_window.object();
 
@@ -455,7 +462,9 @@ void BuildGameScene(World& world) {
            "dark.",
            64);
     ControlTo(world, comic.object(), "Close", {0.5f, 0.15f}, {0, 0}, {480, 160}, "ON!", kAccent,
-              carrier, "ClosedComix", page);
+              carrier, "ClosedComix", page)
+        .object()
+        .AddComponent<engine::BackControl>();
     comic.object().SetActive(false);
     controller.Comix.push_back(&comic.object());
   }
@@ -477,7 +486,9 @@ void BuildGameScene(World& world) {
             kAccent, carrier, "Replay");
   // A box's pivot is its anchor, so 0.2 and 0.8 leave the pair a 36-unit gap in the middle.
   ControlTo(world, result_object, "Menu", {0.2f, 0.08f}, {0, 0}, {330, 130}, "MENU", kPanel,
-            carrier, "ToMenu");
+            carrier, "ToMenu")
+      .object()
+      .AddComponent<engine::BackControl>();
   engine::Button& share_button = ui::Button(
       world, result_object, "Share", ui::Box({0.8f, 0.08f}, {0, 0}, {330, 130}), "SHARE", kWarm);
   share_button.on_click.bindings.push_back({&share_object, "Share", "ShareDate", {}});

@@ -10,6 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_model.h"
 
 namespace engine {
 namespace {
@@ -138,6 +140,9 @@ void UiPass::Emit(UiBatch& batch) {
 
 void UiPass::WalkCanvases() {
   element_ = 0;
+  const Object* ring = measuring_ ? nullptr : world_->ui_events().FocusRing();
+  const RectTransform* ring_rect = ring ? ring->GetComponent<RectTransform>() : nullptr;
+  const Canvas* ring_canvas = ring_rect ? ring_rect->canvas() : nullptr;
   for (const Canvas* canvas : canvases_) {
     const CanvasScale scale = canvas->Scale();
     if (scale.degenerate)
@@ -145,6 +150,8 @@ void UiPass::WalkCanvases() {
     current_canvas_ = canvas;
     pixels_ = scale.scale;
     EmitTree(canvas->object(), Affine{}, 1, scale.scale);
+    if (canvas == ring_canvas)
+      EmitFocusRing(ring_rect->ScreenRect());
   }
 }
 
@@ -203,7 +210,8 @@ void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_s
         const bool image = &cls == &Image::StaticClass();
         const bool label = &cls == &Label::StaticClass();
         const bool slider = &cls == &Slider::StaticClass();
-        if (!image && !label && !slider)
+        const bool model = &cls == &UiModel::StaticClass();
+        if (!image && !label && !slider && !model)
           continue;
         const int element = element_++;
         if (measuring_) {
@@ -217,8 +225,10 @@ void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_s
           EmitImage(static_cast<const Image&>(*component), rect, transform);
         else if (label)
           EmitLabel(static_cast<const Label&>(*component), rect, transform, scale, pixels);
-        else
+        else if (slider)
           EmitSliderHandle(static_cast<const Slider&>(*component), rect, transform);
+        else
+          EmitModel(static_cast<const UiModel&>(*component), rect, transform);
       }
     }
   }
@@ -347,6 +357,46 @@ void UiPass::EmitLabel(const Label& label, const Rect& rect, const Affine& trans
   }
 }
 
+void UiPass::EmitFocusRing(const Rect& control) {
+  const float gap = kFocusRingGap * pixels_;
+  const float width = std::max(2.0f, kFocusRingWidth * pixels_);
+  const Rect outer{control.x - gap - width, control.y - gap - width,
+                   control.width + 2 * (gap + width), control.height + 2 * (gap + width)};
+  const float outer_radius =
+      std::min(kCornerRadius * pixels_ + gap + width, 0.5f * std::min(outer.width, outer.height));
+  const float inner_radius = std::max(0.0f, outer_radius - width);
+  const Vec2 uv = atlas_.solid_uv();
+  const Color color = kFocusRingColor;
+  // Corners anticlockwise from the bottom right, as EmitRounded goes; the band between the two
+  // outlines is one quad a step.
+  const Vec2 centres[4] = {
+      {outer.x + outer.width - outer_radius, outer.y + outer_radius},
+      {outer.x + outer.width - outer_radius, outer.y + outer.height - outer_radius},
+      {outer.x + outer_radius, outer.y + outer.height - outer_radius},
+      {outer.x + outer_radius, outer.y + outer_radius}};
+  Vec2 first_out, first_in, last_out, last_in;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step < kCornerSteps; ++step) {
+      const float a = 1.5707963f * (static_cast<float>(corner) - 1 +
+                                    static_cast<float>(step) / (kCornerSteps - 1));
+      const Vec2 along{std::cos(a), std::sin(a)};
+      const Vec2 out = centres[corner] + along * outer_radius;
+      const Vec2 in = centres[corner] + along * inner_radius;
+      if (corner == 0 && step == 0) {
+        first_out = out;
+        first_in = in;
+      } else {
+        batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
+                        {out, uv, color}, {in, uv, color});
+      }
+      last_out = out;
+      last_in = in;
+    }
+  }
+  batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
+                  {first_out, uv, color}, {first_in, uv, color});
+}
+
 void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform) {
   const float t = std::clamp(slider.normalized_value(), 0.0f, 1.0f);
   const Vec2 centre{rect.x + rect.width * t, rect.y + rect.height * 0.5f};
@@ -362,6 +412,68 @@ void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affi
         color};
   }
   batch_->AddFan(atlas_texture_, fan, kHandleSegments + 2);
+}
+
+void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& transform) {
+  const Mesh* mesh = model.mesh.get();
+  if (!mesh || model.alpha <= 0 || mesh->vertices.empty())
+    return;
+  const float screen_w = static_cast<float>(world_->screen().width());
+  const float screen_h = static_cast<float>(world_->screen().height());
+  // Cards of a carousel wait off screen.
+  if (rect.x >= screen_w || rect.y >= screen_h || rect.x + rect.width <= 0 ||
+      rect.y + rect.height <= 0)
+    return;
+  float radius = 0;
+  for (const MeshVertex& v : mesh->vertices)
+    radius = std::max(radius, v.position.Length());
+  if (radius <= 0)
+    return;
+  const float pixels_per_unit = 0.5f * std::min(rect.width, rect.height) / radius;
+  const Vec2 centre = rect.Centre();
+  const Quat turn = model.Orientation(world_->time().time());
+
+  TextureHandle texture = atlas_texture_;
+  const Vec2 solid = atlas_.solid_uv();
+  Color tint{1, 1, 1, 1}, emission{0, 0, 0, 1};
+  if (const Material* material = model.material.get()) {
+    tint = material->GetColor("color");
+    emission = material->GetColor("emission");
+    if (!material->texture.empty())
+      texture = resources_->Texture(material->texture, world_->assets());
+  }
+  const bool textured = texture != atlas_texture_;
+  // The light comes from the upper left, in front; the rim brightens the edge against space.
+  const Vec3 light = Vec3{-0.45f, 0.6f, 0.66f} * (1.0f / Vec3{-0.45f, 0.6f, 0.66f}.Length());
+  constexpr float kAmbient = 0.32f, kDiffuse = 0.85f, kRim = 0.35f;
+  const auto lit = [&](const MeshVertex& v) {
+    const Vec3 n = turn.Rotate(v.normal);
+    const float diffuse = std::max(0.0f, Dot(n, light));
+    const float edge = 1.0f - std::max(0.0f, n.z);
+    const float shade = kAmbient + kDiffuse * diffuse + kRim * edge * edge * edge;
+    Color c{tint.r * v.color.r * shade + emission.r, tint.g * v.color.g * shade + emission.g,
+            tint.b * v.color.b * shade + emission.b, tint.a * v.color.a * model.alpha};
+    return c;
+  };
+  const auto& indices = mesh->indices;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const MeshVertex* corner[3] = {&mesh->vertices[indices[i]], &mesh->vertices[indices[i + 1]],
+                                   &mesh->vertices[indices[i + 2]]};
+    Vec2 at[3];
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = turn.Rotate(corner[k]->position);
+      at[k] = {centre.x + p.x * pixels_per_unit, centre.y + p.y * pixels_per_unit};
+    }
+    // Seen from +z with y up, a face turned towards the viewer winds anticlockwise.
+    const float winding =
+        (at[1].x - at[0].x) * (at[2].y - at[0].y) - (at[1].y - at[0].y) * (at[2].x - at[0].x);
+    if (winding <= 0)
+      continue;
+    UiVertex fan[3];
+    for (int k = 0; k < 3; ++k)
+      fan[k] = {transform.Apply(at[k]), textured ? corner[k]->uv : solid, lit(*corner[k])};
+    batch_->AddFan(texture, fan, 3);
+  }
 }
 
 }  // namespace engine

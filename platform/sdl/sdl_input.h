@@ -1,7 +1,8 @@
 // SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
 // steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
-// the pointer at the left or right of the screen. Also the frame's key flags and the window's
-// pause state.
+// the pointer at the left or right of the screen. Arrows, Tab, Enter, Esc, the d-pad, the left
+// stick and the pad's A, B and Start are also the interface's navigation keys. Also the frame's
+// key flags and the window's pause state.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "engine/core/input.h"
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct _SDL_GameController;
 
 namespace platform::sdl {
@@ -74,6 +76,11 @@ class SdlInput {
   // Brings the synthetic pointer in line with the keys, pad and mouse.
   void UpdateSteering();
   void ReleaseEverything();
+  void NavigationKeyDown(const SDL_KeyboardEvent& key);
+  void PadNavigation(std::uint8_t button);
+  // A stick axis moving from `was` to `now` (-1 to 1).
+  void StickNavigation(float was, float now, engine::NavigationKey negative,
+                       engine::NavigationKey positive);
   int TouchSlot(std::int64_t sdl_finger, bool allocate);
 
   engine::Input* input_;
@@ -91,6 +98,7 @@ class SdlInput {
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1
+  float stick_y_ = 0;  // -1 (up) to 1
 
   // SDL finger ids are arbitrary 64-bit values; the game sees small ids reused as fingers lift.
   std::array<std::int64_t, engine::Input::kMaxTouches> fingers_{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -203,6 +204,66 @@ TEST_F(SdlInputFixture, KeyFlagsLastOneFrame) {
     EXPECT_EQ(sdl.keys().submit, c.submit) << c.event.key.keysym.scancode;
     Frame();
     EXPECT_FALSE(sdl.keys().back || sdl.keys().submit);
+  }
+}
+
+TEST_F(SdlInputFixture, KeysAndThePadAreTheInterfacesNavigationKeys) {
+  using Nav = NavigationKey;
+  const auto pad = [](Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    return e;
+  };
+  const auto stick_y = [](float share) {
+    SDL_Event e = Stick(share);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<Nav> presses;
+  };
+  const Case cases[] = {
+      {"arrows",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_UP), Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)},
+       {Nav::kUp, Nav::kDown, Nav::kLeft, Nav::kRight}},
+      {"held arrows and Tab repeat",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, 0, true), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, 0, true)},
+       {Nav::kDown, Nav::kNext}},
+      {"tab",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT)},
+       {Nav::kNext, Nav::kPrevious}},
+      {"enter and esc",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)},
+       {Nav::kSubmit, Nav::kBack}},
+      {"held enter and esc, alt+enter, releases",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0, true),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 0, true),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), Key(SDL_KEYUP, SDL_SCANCODE_UP)},
+       {}},
+      {"pad",
+       {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+        pad(SDL_CONTROLLER_BUTTON_A), pad(SDL_CONTROLLER_BUTTON_B)},
+       {Nav::kUp, Nav::kLeft, Nav::kSubmit, Nav::kBack}},
+      // Once each way past the dead zone, not again while held there.
+      {"stick",
+       {stick_y(-0.9f), stick_y(-1), stick_y(0), stick_y(0.8f), Stick(0.9f), Stick(1)},
+       {Nav::kUp, Nav::kDown, Nav::kRight}},
+  };
+  for (const Case& c : cases) {
+    for (const SDL_Event& e : c.events)
+      Send(e);
+    Frame();
+    const auto presses = input.navigation_presses();
+    EXPECT_EQ(std::vector<Nav>(presses.begin(), presses.end()), c.presses) << c.what;
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+    Send(Stick(0));
+    Frame();
+    EXPECT_TRUE(input.navigation_presses().empty()) << c.what;
   }
 }
 
