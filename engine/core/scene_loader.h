@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/async_load.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

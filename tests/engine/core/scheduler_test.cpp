@@ -22,7 +22,9 @@ struct Named : Behaviour {
 
 struct SchedulerTest : ::testing::Test, Scheduler::Targets {
   bool TakesCalls(const Behaviour& target) const override { return !removed.contains(&target); }
-  bool RunsRoutines(const Behaviour& owner) const override { return !switched_off.contains(&owner); }
+  bool RunsRoutines(const Behaviour& owner) const override {
+    return !switched_off.contains(&owner);
+  }
   void Call(Behaviour& target, const MethodInfo& method) override {
     record.push_back(static_cast<Named&>(target).name + "." + method.name);
     if (on_call)
