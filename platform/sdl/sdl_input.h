@@ -1,6 +1,6 @@
 // SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
-// steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
-// the pointer at the left or right of the screen. Arrows, Tab, Enter, Esc, the d-pad, the left
+// steering for people at a desk, where the arrow keys, A/D and a gamepad's d-pad give full lock
+// to one side and its stick a deflection of its own. Arrows, Tab, Enter, Esc, the d-pad, the left
 // stick and the pad's A, B and Start are also the interface's navigation keys. Also the frame's
 // key flags and the window's pause state.
 #pragma once
@@ -33,9 +33,6 @@ class SdlInput {
  public:
   // Past this share of its travel a stick steers; inside it, worn sticks drift.
   static constexpr float kStickDeadZone = 0.35f;
-  // Where steering holds the pointer, as shares of the screen's width; at mid height.
-  static constexpr float kLeftSteerX = 0.1f;
-  static constexpr float kRightSteerX = 0.9f;
 
   explicit SdlInput(engine::Input& input);
   ~SdlInput();
@@ -71,9 +68,8 @@ class SdlInput {
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
   void SetPauseFlags(bool hidden, bool unfocused);
   engine::Vec2 MousePosition(int x, int y) const;
-  engine::Vec2 SteerPosition(Steer steer) const;
-  Steer CurrentSteer() const;
-  // Brings the synthetic pointer in line with the keys, pad and mouse.
+  // -1 to 1: the last steering key pressed, else the d-pad, else the stick.
+  float CurrentSteering() const;
   void UpdateSteering();
   void ReleaseEverything();
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
@@ -91,8 +87,6 @@ class SdlInput {
 
   bool mouse_held_ = false;
   engine::Vec2 input_pointer_position_;
-  bool synthetic_held_ = false;
-  engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
   bool left_key_held_ = false, right_key_held_ = false;
