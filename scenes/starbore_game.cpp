@@ -21,10 +21,14 @@
 #include "language_sound/sound_manager.h"
 #include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
+#include "profile/ball_shop_scroll.h"
 #include "profile/blackout.h"
+#include "profile/daily_bonus.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
+#include "profile/rate_game.h"
+#include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
 #include "run/check_point.h"
@@ -70,8 +74,10 @@ void RegisterGameClasses() {
   engine::RegisterEngineClasses();
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
-        &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+        &Menu::StaticClass(), &BallShopScroll::StaticClass(), &DailyBonus::StaticClass(),
+        &RateGame::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
+        &RestoredNotice::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
