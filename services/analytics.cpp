@@ -77,10 +77,9 @@ void Analytics::AnalyticsGroupJoin() {
 }
 
 void Analytics::AnalyticsLevelUp() {
-  world().clients().analytics().LogEvent(Names::kLevelUp,
-                                         {{Names::kLevel, std::int64_t{5}},
-                                          {Names::kCharacter, "mrspoon"},
-                                          {"hit_accuracy", 3.14f}});
+  world().clients().analytics().LogEvent(
+      Names::kLevelUp,
+      {{Names::kLevel, std::int64_t{5}}, {Names::kCharacter, "mrspoon"}, {"hit_accuracy", 3.14f}});
 }
 
 void Analytics::ResetAnalyticsData() {

@@ -98,8 +98,8 @@ void ShowAdMobADS::RequestInterstitialInterstitial() {
     return;
   engine::InterstitialEvents events;
   events.closed = engine::GuardedCall(*owner_, &ShowAdMobADS::HandleOnAdClosed);
-  interstitial = owner_->world().clients().ads().CreateInterstitial(InterstitialIDStatic,
-                                                                    std::move(events));
+  interstitial =
+      owner_->world().clients().ads().CreateInterstitial(InterstitialIDStatic, std::move(events));
   interstitial->Load();
 }
 
@@ -109,8 +109,7 @@ void ShowAdMobADS::RequestInterstitialReward() {
   engine::RewardedEvents events;
   events.closed = engine::GuardedCall(*owner_, &ShowAdMobADS::HandleRewardedAdClosed);
   events.earned_reward = engine::GuardedCall(*owner_, &ShowAdMobADS::HandleUserEarnedReward);
-  rewardedAd =
-      owner_->world().clients().ads().CreateRewarded(RewardedIDStatic, std::move(events));
+  rewardedAd = owner_->world().clients().ads().CreateRewarded(RewardedIDStatic, std::move(events));
   rewardedAd->Load();
 }
 

@@ -95,13 +95,13 @@ TEST_F(AppServicesTest, AnalyticsOperationsSendTheirEventsAsNamed) {
   analytics.AnalyticsGroupJoin();
   analytics.AnalyticsLevelUp();
   analytics.ResetAnalyticsData();
-  EXPECT_EQ(Of("analytics", "log_event"),
-            (Calls{{"login"},
-                   {"progress", "percent", 0.4000000059604645},
-                   {"post_score", "score", 42},
-                   {"join_group", "group_id", "spoon_welders"},
-                   {"level_up", "level", 5, "character", "mrspoon", "hit_accuracy",
-                    3.140000104904175}}));
+  EXPECT_EQ(
+      Of("analytics", "log_event"),
+      (Calls{{"login"},
+             {"progress", "percent", 0.4000000059604645},
+             {"post_score", "score", 42},
+             {"join_group", "group_id", "spoon_welders"},
+             {"level_up", "level", 5, "character", "mrspoon", "hit_accuracy", 3.140000104904175}}));
   EXPECT_EQ(CountCalls(game.world(), "analytics", "reset_data"), 1);
 
   std::vector<std::string> ids;
@@ -149,7 +149,7 @@ TEST_F(AppServicesTest, EachInitialisationActivatesTheAppAtMostOnce) {
 struct PushCase {
   const char* name;
   std::vector<std::pair<int, const char*>> statuses;  // the scheduler's table before the start
-  Calls expected;  // schedule, update and cancel calls, in order
+  Calls expected;                                     // schedule, update and cancel calls, in order
   int first_id, second_id;
 };
 
@@ -195,31 +195,29 @@ const char* kSixty = "Can you pass all 60 checkpoints?";
 INSTANTIATE_TEST_SUITE_P(
     Statuses, PushTest,
     ::testing::Values(
-        PushCase{"NeverScheduled",
-                 {},
-                 {{"schedule", kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03",
-                   "channel_id"},
-                  {"schedule", kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03",
-                   "channel_id"}},
-                 10,
-                 11},
-        PushCase{"StillScheduled",
-                 {{3, "scheduled"}, {4, "scheduled"}},
-                 {{"update", 3, kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03",
-                   "channel_id"},
-                  {"update", 4, kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03",
-                   "channel_id"}},
-                 3,
-                 4},
-        PushCase{"SecondDelivered",
-                 {{3, "scheduled"}, {4, "delivered"}},
-                 {{"update", 3, kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03",
-                   "channel_id"},
-                  {"cancel", 4},
-                  {"schedule", kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03",
-                   "channel_id"}},
-                 3,
-                 10}),
+        PushCase{
+            "NeverScheduled",
+            {},
+            {{"schedule", kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03", "channel_id"},
+             {"schedule", kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03", "channel_id"}},
+            10,
+            11},
+        PushCase{
+            "StillScheduled",
+            {{3, "scheduled"}, {4, "scheduled"}},
+            {{"update", 3, kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03", "channel_id"},
+             {"update", 4, kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03",
+              "channel_id"}},
+            3,
+            4},
+        PushCase{
+            "SecondDelivered",
+            {{3, "scheduled"}, {4, "delivered"}},
+            {{"update", 3, kTitle, kBonus, "icon_0", "icon_0", "2024-03-06T07:07:03", "channel_id"},
+             {"cancel", 4},
+             {"schedule", kTitle, kSixty, "icon_0", "icon_0", "2024-03-07T09:07:03", "channel_id"}},
+            3,
+            10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppServicesTest, RemindersAreOnlyWhereThereIsAScheduler) {
@@ -295,20 +293,28 @@ TEST_P(AdUnitTest, UnitsComeFromThePlatformOrTestMode) {
   EXPECT_EQ(CountCalls(game.world(), "ads", "initialize"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, AdUnitTest,
-    ::testing::Values(
-        UnitCase{"Android", engine::RuntimePlatform::kAndroid, false,
-                 {"int-android", "rew-android", "ban-android"}},
-        UnitCase{"IPhone", engine::RuntimePlatform::kIPhone, false,
-                 {"int-ios", "rew-ios", "ban-ios"}},
-        UnitCase{"AndroidTestMode", engine::RuntimePlatform::kAndroid, true,
-                 {"int-test", "rew-test", "ban-test"}},
-        UnitCase{"IPhoneTestMode", engine::RuntimePlatform::kIPhone, true,
-                 {"int-test", "rew-test", "ban-test"}},
-        UnitCase{"Desktop", engine::RuntimePlatform::kDesktop, false,
-                 {"int-test", "rew-test", "ban-test"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platforms, AdUnitTest,
+                         ::testing::Values(UnitCase{"Android",
+                                                    engine::RuntimePlatform::kAndroid,
+                                                    false,
+                                                    {"int-android", "rew-android", "ban-android"}},
+                                           UnitCase{"IPhone",
+                                                    engine::RuntimePlatform::kIPhone,
+                                                    false,
+                                                    {"int-ios", "rew-ios", "ban-ios"}},
+                                           UnitCase{"AndroidTestMode",
+                                                    engine::RuntimePlatform::kAndroid,
+                                                    true,
+                                                    {"int-test", "rew-test", "ban-test"}},
+                                           UnitCase{"IPhoneTestMode",
+                                                    engine::RuntimePlatform::kIPhone,
+                                                    true,
+                                                    {"int-test", "rew-test", "ban-test"}},
+                                           UnitCase{"Desktop",
+                                                    engine::RuntimePlatform::kDesktop,
+                                                    false,
+                                                    {"int-test", "rew-test", "ban-test"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManagerTest, ARewardWritesHealthAndFadesToTheRunAndAClosedAdvertIsAskedForAgain) {
   Place();

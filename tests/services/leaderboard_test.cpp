@@ -125,9 +125,9 @@ TEST_P(LeaderboardRankTest, TheScreenShowsTheBestThreeAndThePlayersOwnRow) {
   SignIn();
   Screen s = Open();
   EXPECT_EQ(CallsOf(game.world(), "games", "load_scores"),
-            (std::vector<ValueList>{{"starbore.checkpoints", "top", 3, "public", "all_time"},
-                                    {"starbore.checkpoints", "player_centred", 1, "public",
-                                     "all_time"}}));
+            (std::vector<ValueList>{
+                {"starbore.checkpoints", "top", 3, "public", "all_time"},
+                {"starbore.checkpoints", "player_centred", 1, "public", "all_time"}}));
   Answer(c.top, c.mine,
          {ValueList{"ann", "<color=red>Ann</color>"}, ValueList{"bob", "Bob"},
           ValueList{"me", "Player"}, ValueList{"cy", "Cy"}});
