@@ -43,7 +43,13 @@ void Input::SetSteering(float deflection) {
     tapped_steering_ = pending_steering_;
 }
 
+void Input::Scroll(Vec2 notches) {
+  pending_scroll_ = pending_scroll_ + notches;
+}
+
 void Input::Sample() {
+  scroll_ = pending_scroll_;
+  pending_scroll_ = {};
   navigation_ = pending_navigation_;
   navigation_count_ = pending_navigation_count_;
   pending_navigation_count_ = 0;

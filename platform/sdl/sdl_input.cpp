@@ -51,6 +51,8 @@ engine::Vec2 SdlInput::MousePosition(int x, int y) const {
 }
 
 float SdlInput::CurrentSteering() const {
+  if (!steering_)
+    return 0;
   if (key_steer_ != Steer::kNone)
     return key_steer_ == Steer::kLeft ? -1.0f : 1.0f;
   if (pad_left_held_ != pad_right_held_)
@@ -61,6 +63,14 @@ float SdlInput::CurrentSteering() const {
   // Past the dead zone the rest of the stick's travel spans the whole range of the steering.
   const float share = std::min(1.0f, (travel - kStickDeadZone) / (1.0f - kStickDeadZone));
   return stick_x_ < 0 ? -share : share;
+}
+
+void SdlInput::SetSteering(bool steering) {
+  if (steering == steering_)
+    return;
+  steering_ = steering;
+  if (!paused())
+    UpdateSteering();
 }
 
 void SdlInput::UpdateSteering() {
@@ -168,6 +178,16 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       input_pointer_position_ = MousePosition(event.motion.x, event.motion.y);
       input_->PointerMove(input_pointer_position_);
       break;
+
+    case SDL_MOUSEWHEEL: {
+      if (paused())
+        break;
+      // Some systems report "natural" scrolling as flipped; the game wants the wheel's turn.
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input_->Scroll(
+          {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+      break;
+    }
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -43,6 +43,9 @@ class SdlInput {
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
 
+  // Whether keys, the d-pad and the stick steer: only a run steers; elsewhere they only navigate.
+  void SetSteering(bool steering);
+
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
   void BeginFrame();
   void SetPointerSpace(const PointerSpace& space);
@@ -89,6 +92,7 @@ class SdlInput {
   engine::Vec2 input_pointer_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
+  bool steering_ = true;
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1
