@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "profile/menu.h"
 #include "scenes/scene_data.h"
+#include "scenes/space_backdrop.h"
 #include "scenes/ui_builder.h"
 
 namespace starbore {
@@ -15,8 +16,7 @@ void BuildMenuScene(engine::World& world) {
   auto& menu = menu_object.AddComponent<Menu>();
 
   engine::Object& canvas = ui::Canvas(world, "Canvas", 0);
-  // See-through: the renderer's space turns slowly behind the title.
-  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.03f, 0.02f, 0.09f, 0.55f});
+  BuildSpaceBackdrop(world, canvas);
   ui::Text(world, canvas, "Title", ui::Box({0.5f, 0.75f}, {0, 0}, {1000, 220}), "Starbore", 150,
            {0.85f, 0.9f, 1, 1});
   engine::Button& play =

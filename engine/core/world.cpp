@@ -819,7 +819,9 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
-  ui_events_->Process(input_);
+  // A press on a tuning panel's control is the panel's, not the interface's under it.
+  if (!immediate_ui_->TakePointer(input_))
+    ui_events_->Process(input_);
 
   if (!posted_.empty()) {
     delivering_.swap(posted_);
@@ -855,6 +857,7 @@ void World::Step(double real_seconds) {
     }
   }
 
+  immediate_ui_->SetLayout(ImmediateUiLayout::ForScreen(screen_.width(), screen_.height()));
   immediate_ui_->Begin();
   {
     const std::size_t count = gui_updates_.size();
