@@ -53,10 +53,10 @@ bool CameraConstantWidth::ScreenAspect(float& aspect) {
 void CameraConstantWidth::Start() {
   componentCamera = GetComponent<engine::Camera>();
   if (!componentCamera || !(DefaultResolution.x > 0) || !(DefaultResolution.y > 0)) {
-    world().log().Write("CameraConstantWidth on " + object().name() +
-                        (componentCamera ? ": the design resolution has no area"
-                                         : ": no camera on the object") +
-                        "; nothing is fitted");
+    world().log().Write(
+        "CameraConstantWidth on " + object().name() +
+        (componentCamera ? ": the design resolution has no area" : ": no camera on the object") +
+        "; nothing is fitted");
     SetEnabled(false);
     return;
   }
@@ -79,7 +79,8 @@ void CameraConstantWidth::Start() {
           camera.orthographic_size = Lerp(w, initialSize, WidthOrHeight);
       }
     } else {
-      camera.field_of_view = Lerp(CalcVerticalFov(horizontalFov, aspect), initialFov, WidthOrHeight);
+      camera.field_of_view =
+          Lerp(CalcVerticalFov(horizontalFov, aspect), initialFov, WidthOrHeight);
     }
   }
   if (OnlyStart)
@@ -92,7 +93,8 @@ void CameraConstantWidth::Update() {
     return;
   engine::Camera& camera = *componentCamera;
   if (camera.orthographic)
-    camera.orthographic_size = Lerp(initialSize * targetAspect / aspect, initialSize, WidthOrHeight);
+    camera.orthographic_size =
+        Lerp(initialSize * targetAspect / aspect, initialSize, WidthOrHeight);
   else
     camera.field_of_view = Lerp(CalcVerticalFov(horizontalFov, aspect), initialFov, WidthOrHeight);
 }

@@ -14,10 +14,10 @@ class GUIControls final : public engine::Behaviour {
   ENGINE_CLASS(GUIControls, engine::Behaviour)
  public:
   engine::Ref<engine::Object> camera;
-  engine::Ref<StarFlickering> starFlickerController;  // the small stars; may be none
+  engine::Ref<StarFlickering> starFlickerController;   // the small stars; may be none
   engine::Ref<LoopingSprite> bigStarMovingController;  // the large stars; may be none
-  float maxSpeed = 1.5f;  // top of the time-scale slider
-  float maxZoom = 1;      // top of the zoom slider, world units towards the scene
+  float maxSpeed = 1.5f;                               // top of the time-scale slider
+  float maxZoom = 1;  // top of the zoom slider, world units towards the scene
   bool horizontalMovement = false, verticalMovement = false;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   float x = 0, y = 0;

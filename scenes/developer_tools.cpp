@@ -37,8 +37,8 @@ void ShowDeveloperTools(engine::World& world, bool shown) {
   tools.AddComponent<IntensityControl>();
   // Above every other canvas, the fade included, at the top right, clear of the panel.
   engine::Object& canvas = ui::Canvas(world, "FrameRate", 3000, &tools);
-  engine::Label& label = ui::Text(world, canvas, "FPS", ui::Box({1, 1}, {-120, -40}, {220, 60}),
-                                  "", 36, {0.6f, 1, 0.6f, 1});
+  engine::Label& label = ui::Text(world, canvas, "FPS", ui::Box({1, 1}, {-120, -40}, {220, 60}), "",
+                                  36, {0.6f, 1, 0.6f, 1});
   auto& fps = tools.AddComponent<FPS>();
   fps.FpsT = &label;
   ApplySceneData(world, LoadSceneData(world, "scenes/developer_tools"));

@@ -101,7 +101,8 @@ Object& BuildSpaceBackdrop(World& world, Object& canvas) {
   Object& planet = At(world, "Planet", space, kPlanetAt);
   Picture(world, planet, "Planet", "BackdropSprites", kPlanetSize);
   Object& glow = At(world, "PlanetGlow", space, kPlanetAt + Vec3{0, 0, -0.01f});
-  engine::SpriteRenderer& glow_picture = Picture(world, glow, "PlanetGlow", "BackdropGlow", kGlowSize);
+  engine::SpriteRenderer& glow_picture =
+      Picture(world, glow, "PlanetGlow", "BackdropGlow", kGlowSize);
   glow.AddComponent<ShieldPulse>().mainRenderer = &glow_picture;
 
   // The moon's own direction transform, tipped back so its circle shows as an ellipse that

@@ -48,7 +48,8 @@ void UiPass::EmitPlainText(const std::string& text, const Rect& rect, float row_
     const Vec2 bottom_right{x + glyph->box.x1, baseline - glyph->box.y1};
     const Vec2 uv0 = glyph->uv_top_left, uv1 = glyph->uv_bottom_right;
     batch_->AddQuad(atlas_texture_, {{top_left.x, bottom_right.y}, {uv0.x, uv1.y}, g.color},
-                    {bottom_right, uv1, g.color}, {{bottom_right.x, top_left.y}, {uv1.x, uv0.y}, g.color},
+                    {bottom_right, uv1, g.color},
+                    {{bottom_right.x, top_left.y}, {uv1.x, uv0.y}, g.color},
                     {top_left, uv0, g.color});
   }
 }
@@ -67,9 +68,9 @@ void UiPass::EmitImmediate(const ImmediateUi& ui, UiBatch& batch) {
     high = {std::max(high.x, control.rect.Max().x), std::max(high.y, control.rect.Max().y)};
   }
   const Affine none;
-  EmitRounded({low.x - margin, low.y - margin, high.x - low.x + 2 * margin,
-               high.y - low.y + 2 * margin},
-              kPanel, none);
+  EmitRounded(
+      {low.x - margin, low.y - margin, high.x - low.x + 2 * margin, high.y - low.y + 2 * margin},
+      kPanel, none);
   const float text = std::round(layout.row_height * 0.58f);
   const Vec2 solid = atlas_.solid_uv();
   for (const Control& control : controls) {
@@ -97,17 +98,19 @@ void UiPass::EmitImmediate(const ImmediateUi& ui, UiBatch& batch) {
       }
       case ControlKind::kSlider: {
         const float radius = r.height * 0.36f;
-        const Rect track{r.x + radius, r.y + r.height * 0.4f, r.width - 2 * radius, r.height * 0.2f};
+        const Rect track{r.x + radius, r.y + r.height * 0.4f, r.width - 2 * radius,
+                         r.height * 0.2f};
         EmitRounded(track, kTrack, none);
-        const float t =
-            control.max > control.min ? (control.value - control.min) / (control.max - control.min) : 0;
+        const float t = control.max > control.min
+                            ? (control.value - control.min) / (control.max - control.min)
+                            : 0;
         const Vec2 centre{track.x + track.width * std::clamp(t, 0.0f, 1.0f), r.y + r.height * 0.5f};
         UiVertex fan[kHandleSegments + 2];
         fan[0] = {centre, solid, kHandle};
         for (int i = 0; i <= kHandleSegments; ++i) {
           const float a = 6.2831853f * static_cast<float>(i) / kHandleSegments;
-          fan[i + 1] = {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, solid,
-                        kHandle};
+          fan[i + 1] = {
+              {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, solid, kHandle};
         }
         batch.AddFan(atlas_texture_, fan, kHandleSegments + 2);
         break;

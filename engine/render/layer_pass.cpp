@@ -62,8 +62,10 @@ Color Sample(const TextureImage& image, Vec2 uv) {
   Color c;
   float* out[3] = {&c.r, &c.g, &c.b};
   for (int channel = 0; channel < 3; ++channel) {
-    const float bottom = texel(x0, y0, channel) + (texel(x1, y0, channel) - texel(x0, y0, channel)) * tx;
-    const float top = texel(x0, y1, channel) + (texel(x1, y1, channel) - texel(x0, y1, channel)) * tx;
+    const float bottom =
+        texel(x0, y0, channel) + (texel(x1, y0, channel) - texel(x0, y0, channel)) * tx;
+    const float top =
+        texel(x0, y1, channel) + (texel(x1, y1, channel) - texel(x0, y1, channel)) * tx;
     *out[channel] = bottom + (top - bottom) * ty;
   }
   return c;
@@ -113,9 +115,10 @@ ProgramSource MakeSource(int stars, int flickering) {
 // The kept picture, drawn texel for texel at the far plane.
 ProgramSource CopySource() {
   ProgramSource source;
-  source.vertex = "attribute vec2 a_position;\nvarying vec2 v_uv;\nvoid main() {\n"
-                  "  v_uv = a_position * 0.5 + 0.5;\n  gl_Position = vec4(a_position, " +
-                  std::to_string(kLayerDepth) + ", 1.0);\n}\n";
+  source.vertex =
+      "attribute vec2 a_position;\nvarying vec2 v_uv;\nvoid main() {\n"
+      "  v_uv = a_position * 0.5 + 0.5;\n  gl_Position = vec4(a_position, " +
+      std::to_string(kLayerDepth) + ", 1.0);\n}\n";
   source.fragment =
       "precision mediump float;\nuniform sampler2D u_picture;\nvarying vec2 v_uv;\n"
       "void main() { gl_FragColor = texture2D(u_picture, v_uv); }\n";
@@ -192,8 +195,9 @@ void LayerPass::FillGrid(const Assets& assets) {
   const TextureImage* sky = look_.sky ? Image(assets, look_.sky->material->texture) : nullptr;
   const TextureImage* flicker =
       look_.flickering >= 0
-          ? Image(assets, look_.stars[static_cast<std::size_t>(look_.flickering)]
-                              ->material->GetTexture("_FlickerTex"))
+          ? Image(assets,
+                  look_.stars[static_cast<std::size_t>(look_.flickering)]->material->GetTexture(
+                      "_FlickerTex"))
           : nullptr;
   const Color tint = look_.sky_tint;
   vertices_.clear();
@@ -300,11 +304,11 @@ bool LayerPass::Prepare(const LayerView& view, int width, int height, const Asse
                                  material.GetTextureOffset("_MainTex"));
     look.star_tints[n] = Tint(material);
     // One flicker mask rides in the grid's colours: the nearest flickering layer's.
-    if (material.GetFloat("_isFlickering") > 0.5f &&
-        !material.GetTexture("_FlickerTex").empty()) {
+    if (material.GetFloat("_isFlickering") > 0.5f && !material.GetTexture("_FlickerTex").empty()) {
       look.flickering = static_cast<int>(n);
-      look.flicker_map = PlaneMap(view, right, up, distance, entry.position,
-                                  layer.flicker_tile_size, material.GetTextureOffset("_FlickerTex"));
+      look.flicker_map =
+          PlaneMap(view, right, up, distance, entry.position, layer.flicker_tile_size,
+                   material.GetTextureOffset("_FlickerTex"));
     }
   }
   if (!look.sky && look.star_count == 0)

@@ -90,8 +90,8 @@ class LayerPass {
   RenderDevice* device_;
   RenderResources* resources_;
   std::vector<Entry> layers_;
-  Look look_;      // this frame's
-  Look picture_;   // what the kept picture shows
+  Look look_;     // this frame's
+  Look picture_;  // what the kept picture shows
   bool have_picture_ = false;
   std::array<Program, 5 * 5> programs_{};
   ProgramHandle copy_program_;

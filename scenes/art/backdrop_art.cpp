@@ -147,8 +147,8 @@ Canvas Ball(int size, Color rim, float rim_strength, Surface surface) {
   canvas.Fill([&](float u, float v) {
     const float x = (u - 0.5f) / radius, y = (v - 0.5f) / radius;
     const float r = std::sqrt(x * x + y * y);
-    const float edge = std::clamp((1.0f - r) * radius * static_cast<float>(size) + 0.5f, 0.0f,
-                                  1.0f);
+    const float edge =
+        std::clamp((1.0f - r) * radius * static_cast<float>(size) + 0.5f, 0.0f, 1.0f);
     const float rr = std::min(r, 0.999f);
     const Vec3 n{x * (rr / std::max(r, 1e-6f)), y * (rr / std::max(r, 1e-6f)),
                  std::sqrt(1.0f - rr * rr)};
@@ -262,8 +262,8 @@ Canvas RockPicture(int size, float fill, std::uint32_t seed) {
     const float coverage = std::clamp((outline - r) / (2.0f * pixel / fill) + 0.5f, 0.0f, 1.0f);
     const float h = std::sqrt(std::max(0.0f, 1.0f - std::pow(r / outline, 2.0f)));
     const float bumps = Fractal3(Vec3{x, y, h} * 3.0f, 4, seed + 7);
-    const Vec3 n = Normalized({x / outline + (bumps - 0.5f) * 0.8f,
-                               y / outline + (bumps - 0.5f) * 0.8f, h + 0.15f});
+    const Vec3 n = Normalized(
+        {x / outline + (bumps - 0.5f) * 0.8f, y / outline + (bumps - 0.5f) * 0.8f, h + 0.15f});
     const float lit = 0.12f + 0.88f * std::max(0.0f, Dot(n, light));
     Color c = Scaled(Mix(Hex(0x5E5147), Hex(0x9A8C7E), bumps), lit);
     c.a = coverage;

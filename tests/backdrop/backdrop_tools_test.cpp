@@ -190,7 +190,8 @@ struct Panel : ::testing::Test {
         camera.AddComponent<engine::Camera>();
         camera.node().SetLocalPosition({0, static_cast<float>(i), -10});
         Object& small = w.CreateObject("SmallStars");
-        small.AddComponent<StarFlickering>().renderer = &small.AddComponent<engine::LayerRenderer>();
+        small.AddComponent<StarFlickering>().renderer =
+            &small.AddComponent<engine::LayerRenderer>();
         Object& big = w.CreateObject("BigStars");
         big.AddComponent<LoopingSprite>();
       });

@@ -53,8 +53,7 @@ TEST_F(SpaceBackdrop, TheDeveloperToolsComeAndGoAndOutliveSceneSwitchesMeanwhile
   game->LoadScene("Menu");
   game.Frames(2);
   EXPECT_TRUE(DeveloperToolsShown(game.world()));
-  EXPECT_EQ(game->FindComponent<GUIControls>()->camera.get(),
-            game->FindByPath("Space/Main Camera"))
+  EXPECT_EQ(game->FindComponent<GUIControls>()->camera.get(), game->FindByPath("Space/Main Camera"))
       << "the new scene's camera";
 
   const engine::Control* speed = nullptr;

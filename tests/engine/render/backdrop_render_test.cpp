@@ -100,9 +100,9 @@ TEST_F(BackdropRender, SpritesGoBackToFrontInOneDrawPerRunOfTextureAndBlend) {
   const float depths[] = {9, 7, 6, 5};
   for (int sprite = 0; sprite < 4; ++sprite)
     EXPECT_EQ(v[static_cast<std::size_t>(sprite * 4 * kSpriteStride + 2)], depths[sprite]);
-  EXPECT_EQ(v[6], 0.5f);                       // green of the first, its own colour
-  EXPECT_EQ(v[4 * kSpriteStride + 7], 0.5f);   // blue of the second, its material's
-  EXPECT_EQ(v[4 * kSpriteStride + 8], 0.5f);   // and alpha
+  EXPECT_EQ(v[6], 0.5f);                      // green of the first, its own colour
+  EXPECT_EQ(v[4 * kSpriteStride + 7], 0.5f);  // blue of the second, its material's
+  EXPECT_EQ(v[4 * kSpriteStride + 8], 0.5f);  // and alpha
   EXPECT_EQ(renderer->stats().meshes, 4);
 }
 
