@@ -178,6 +178,11 @@ TEST_F(AdvertsTest, EventsWriteTheirLogLinesAndFailuresGoNoFurther) {
       {"rewarded_failed_to_show",
        {"Expired"},
        "HandleRewardedAdFailedToShow event received with message: Expired"},
+      // A provider's line break cannot forge a second line.
+      {"rewarded_failed",
+       {"Timeout\nHandleRewardedAdLoaded event received"},
+       "HandleRewardedAdFailedToLoad event received with message: Timeout\\nHandleRewardedAdLoaded "
+       "event received"},
   };
   for (const Row& row : rows) {
     Deliver(row.callback, row.args);
