@@ -74,15 +74,14 @@ void RunFeedback::Shake(bool reduce_motion) {
 void RunFeedback::ShowTrail() {
   if (!trail || !trail->material)
     return;
-  const float share = std::clamp((controller->speedRun - trailFromSpeed) / (8.0f - trailFromSpeed),
-                                 0.0f, 1.0f);
+  const float share =
+      std::clamp((controller->speedRun - trailFromSpeed) / (8.0f - trailFromSpeed), 0.0f, 1.0f);
   const bool shown = share > 0 && !controller->ball_stopped();
   trail->SetEnabled(shown);
   if (!shown)
     return;
   trail->object().node().SetLocalScale({1, 1, trailLength * share});
-  const engine::Color glow{trailColor.r * share, trailColor.g * share, trailColor.b * share,
-                           share};
+  const engine::Color glow{trailColor.r * share, trailColor.g * share, trailColor.b * share, share};
   trail->material->SetColor("color", glow);
   trail->material->SetColor("emission", glow);
 }

@@ -37,7 +37,7 @@ class RunFeedback final : public engine::Behaviour {
   void ShowTrail();
 
   bool was_stopped_ = false;
-  float since_hit_ = 1e9f;  // seconds of real time
+  float since_hit_ = 1e9f;              // seconds of real time
   engine::Ref<engine::Object> shaken_;  // the camera being shaken, and its place at rest
   engine::Vec3 camera_rest_;
 };
