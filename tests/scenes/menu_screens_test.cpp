@@ -189,9 +189,7 @@ struct MenuScreens : ::testing::TestWithParam<ScreenCase> {
     ASSERT_EQ(game->active_scene_name(), "Menu");
     ASSERT_TRUE(game->FindByPath(WindowOf(c.screen))->IsActiveInHierarchy());
   }
-  void Press(const char* path) {
-    game->FindByPath(path)->GetComponent<engine::Button>()->Press();
-  }
+  void Press(const char* path) { game->FindByPath(path)->GetComponent<engine::Button>()->Press(); }
 
   // What the player sees of a screen: its window's texts and controls, and the balance above it.
   // The shop's cards out of view are left out: they wait beside the screen by design.
@@ -245,9 +243,9 @@ struct MenuScreens : ::testing::TestWithParam<ScreenCase> {
     engine::TextSettings settings;
     settings.pixels_per_unit = rect->canvas()->Scale().scale;
     settings.wrap_width = r.width;
-    const auto runs = label.rich_text
-                          ? engine::ParseRichText(label.text, label.font_size, label.color)
-                          : std::vector<engine::TextRun>{{label.text, label.font_size, label.color}};
+    const auto runs =
+        label.rich_text ? engine::ParseRichText(label.text, label.font_size, label.color)
+                        : std::vector<engine::TextRun>{{label.text, label.font_size, label.color}};
     engine::TextBlock block;
     engine::TextLayout().Layout(runs, fonts, settings, block);
     SetText set;
@@ -321,8 +319,7 @@ TEST_P(MenuScreens, TextsFitInGlyphsTheFontsHaveAndNothingOverlapsOrLeavesTheScr
     const std::string path = engine::World::PathOf(*seen.controls[i]);
     EXPECT_TRUE(Inside(a, w, h)) << path;
     for (std::size_t j = i + 1; j < seen.controls.size(); ++j) {
-      const engine::Rect b =
-          seen.controls[j]->GetComponent<engine::RectTransform>()->ScreenRect();
+      const engine::Rect b = seen.controls[j]->GetComponent<engine::RectTransform>()->ScreenRect();
       EXPECT_FALSE(Overlap(a, b)) << path << " and " << engine::World::PathOf(*seen.controls[j]);
     }
     // A text beside a control, not in it, stays off it.
@@ -337,10 +334,9 @@ TEST_P(MenuScreens, TextsFitInGlyphsTheFontsHaveAndNothingOverlapsOrLeavesTheScr
 TEST_P(MenuScreens, ThePictureShowsEveryText) {
   const ScreenCase c = GetParam();
   Open(c);
-  const std::filesystem::path png =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string("menu_") + NameOf(c.screen) + "_" + c.language + "_" +
-       std::to_string(c.width) + ".png");
+  const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
+                                    (std::string("menu_") + NameOf(c.screen) + "_" + c.language +
+                                     "_" + std::to_string(c.width) + ".png");
   const Seen seen = Visible(c);
   std::vector<std::uint8_t> pixels = Draw(c, png);
   std::set<std::uint32_t> colours;
@@ -412,12 +408,10 @@ std::vector<ScreenCase> AllCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuScreens, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           const ScreenCase& c = info.param;
-                           return std::string(NameOf(c.screen)) + "_" + c.language + "_" +
-                                  std::to_string(c.width);
-                         });
+INSTANTIATE_TEST_SUITE_P(Menu, MenuScreens, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+  const ScreenCase& c = info.param;
+  return std::string(NameOf(c.screen)) + "_" + c.language + "_" + std::to_string(c.width);
+});
 
 }  // namespace
 }  // namespace starbore::testing
