@@ -18,6 +18,7 @@
 #include "profile/menu.h"
 #include "profile/rate_game.h"
 #include "scenes/art/art_library.h"
+#include "scenes/leaderboard_screen.h"
 #include "scenes/scene_data.h"
 #include "scenes/track_geometry.h"
 #include "scenes/ui_builder.h"
@@ -407,12 +408,14 @@ void BuildMenuScene(World& world) {
   menu.RateObj = &rate;
   Object& quit = BuildQuit(world, canvas, menu_object);
   menu.QuitObj = &quit;
+  Object& leaderboard_back = BuildLeaderboardScreen(world, canvas, main);
   // The back key closes the frontmost open window through its own control.
   const auto in_panel = [](Object& window, const char* name) {
     return ChildNamed(*ChildNamed(window, "Panel"), name);
   };
-  menu.BackControls = {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
-                       in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")};
+  menu.BackControls = {
+      in_panel(quit, "Stay"),   in_panel(no_diamonds, "Ok"),       in_panel(rate, "Later"),
+      in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back"), &leaderboard_back};
 
   // The balance stays in view over every window, and lets presses through.
   Object& hud = ui::Canvas(world, "Hud", 10);

@@ -38,6 +38,8 @@ void Input::NavigationPress(NavigationKey key) {
 }
 
 void Input::Sample() {
+  wheel_ = pending_wheel_;
+  pending_wheel_ = 0;
   navigation_ = pending_navigation_;
   navigation_count_ = pending_navigation_count_;
   pending_navigation_count_ = 0;

@@ -199,6 +199,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       }
       break;
 
+    case SDL_MOUSEWHEEL:
+      // With "natural" scrolling SDL hands the notches over turned round: turned back here, so
+      // a notch away from the player is always positive.
+      input_->Wheel(static_cast<float>(
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
+      break;
     case SDL_MOUSEMOTION:
       if (synthetic_held_)
         break;
