@@ -64,8 +64,8 @@ struct Columns {
 };
 Columns ColumnLabels(World& world, Object& row, float font, Color color) {
   const auto column = [&](const char* name, float x, float width, Label::Align align) -> Label& {
-    Label& label =
-        ui::Text(world, row, name, ui::Box({0, 0.5f}, {x, 0}, {width, kRowHeight}), "", font, color);
+    Label& label = ui::Text(world, row, name, ui::Box({0, 0.5f}, {x, 0}, {width, kRowHeight}), "",
+                            font, color);
     label.object().GetComponent<engine::RectTransform>()->layout.pivot = {0, 0.5f};
     label.align = align;
     return label;
@@ -98,18 +98,18 @@ Object& ShowFullLeaderboard(World& world, FullBoard board) {
   list.row_color = kRow;
   list.own_row_color = kOwnRow;
   for (int i = 0; i < kVisibleRows; ++i) {
-    engine::Image& face = ui::Panel(world, list_face.object(), "Row" + std::to_string(i),
-                                    Hanging(i * kRowHeight + 4, {kListWidth - 16, kRowHeight - 8}),
-                                    kRow);
+    engine::Image& face =
+        ui::Panel(world, list_face.object(), "Row" + std::to_string(i),
+                  Hanging(i * kRowHeight + 4, {kListWidth - 16, kRowHeight - 8}), kRow);
     // Presses on a row are the list's: a drag may start anywhere on it.
     face.raycast_target = false;
     Columns labels = ColumnLabels(world, face.object(), 50, {1, 1, 1, 1});
     labels.place.color = kGold;
     list.rows.push_back({&face.object(), &face, &labels.place, &labels.name, &labels.score});
   }
-  Label& empty = Named(
-      ui::Text(world, list_face.object(), "Empty", ui::Stretch({40, 0}), "", 56, kMuted),
-      "LeaderboardEmpty");
+  Label& empty =
+      Named(ui::Text(world, list_face.object(), "Empty", ui::Stretch({40, 0}), "", 56, kMuted),
+            "LeaderboardEmpty");
   list.empty_note = &empty.object();
 
   engine::Button& close =

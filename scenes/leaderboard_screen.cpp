@@ -75,8 +75,8 @@ RowLabels Row(World& world, Object& parent, const std::string& name, Vec2 anchor
                            52, {1, 1, 1, 1});
   player.object().GetComponent<engine::RectTransform>()->layout.pivot = {0, 0.5f};
   player.align = Label::Align::kLeft;
-  Label& result = ui::Text(world, row, "Result",
-                           ui::Box({1, 0.5f}, {-30, 0}, {220, kRowHeight}), "", 56, place_color);
+  Label& result = ui::Text(world, row, "Result", ui::Box({1, 0.5f}, {-30, 0}, {220, kRowHeight}),
+                           "", 56, place_color);
   result.object().GetComponent<engine::RectTransform>()->layout.pivot = {1, 0.5f};
   result.align = Label::Align::kRight;
   return {row, place, player, result};
@@ -98,17 +98,16 @@ Object& BuildLeaderboardScreen(World& world, Object& canvas, Object& main) {
   Named(CaptionOf(back), "Back");
   back.object().AddComponent<engine::BackControl>();
 
-  Named(ui::Text(world, window, "Title", Centred({0.5f, 0.87f}, {0, 0}, {1000, 160}), "", 96,
-                 kTitle),
-        "Leaderboard");
-  Label& user =
-      ui::Text(world, window, "UserName", Centred({0.5f, 0.8f}, {0, 0}, {1000, 90}), "", 52, kMuted);
+  Named(
+      ui::Text(world, window, "Title", Centred({0.5f, 0.87f}, {0, 0}, {1000, 160}), "", 96, kTitle),
+      "Leaderboard");
+  Label& user = ui::Text(world, window, "UserName", Centred({0.5f, 0.8f}, {0, 0}, {1000, 90}), "",
+                         52, kMuted);
   board.userName = &user;
 
-  Object& podium =
-      ui::Panel(world, window, "Board", Centred({0.5f, 0.59f}, {0, 0}, {960, 3 * kRowHeight + 80}),
-                kBoard)
-          .object();
+  Object& podium = ui::Panel(world, window, "Board",
+                             Centred({0.5f, 0.59f}, {0, 0}, {960, 3 * kRowHeight + 80}), kBoard)
+                       .object();
   for (int i = 0; i < 3; ++i) {
     RowLabels row = Row(world, podium, "Row" + std::to_string(i), {0.5f, 1},
                         {0, -(40 + kRowHeight / 2 + i * kRowHeight)}, {0, 0, 0, 0}, kPodium[i]);
@@ -145,7 +144,7 @@ Object& BuildLeaderboardScreen(World& world, Object& canvas, Object& main) {
     if (Object* page = menu_page.get())
       page->SetActive(true);
   });
-  return back.object();
+  return window;
 }
 
 }  // namespace starbore

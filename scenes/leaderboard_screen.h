@@ -9,8 +9,8 @@ class World;
 
 namespace starbore {
 
-// Adds the entry control to `main` and the window to `canvas`; returns the window's back control,
-// for the menu's back key.
+// Adds the entry control to `main` and the window to `canvas`, whose back control the back key
+// presses; returns the window.
 engine::Object& BuildLeaderboardScreen(engine::World& world, engine::Object& canvas,
                                        engine::Object& main);
 

@@ -85,7 +85,7 @@ float LeaderboardBoard::RowPixels() const {
 void LeaderboardBoard::Update() {
   engine::Input& input = world().input();
   // A notch of the wheel moves three rows; away from the player shows better places.
-  if (const float notches = input.wheel_notches(); notches != 0)
+  if (const float notches = input.scroll().y; notches != 0)
     ScrollBy(static_cast<std::int64_t>(std::lround(-notches * 3)));
   if (!dragging_)
     return;

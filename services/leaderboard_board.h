@@ -44,8 +44,8 @@ class LeaderboardBoard final : public engine::Behaviour,
 
   RowSource source;
   std::int64_t entry_count = 0;
-  std::int64_t own_position = -1;  // the player's position, or -1 without a run
-  std::vector<RowView> rows;       // top to bottom
+  std::int64_t own_position = -1;          // the player's position, or -1 without a run
+  std::vector<RowView> rows;               // top to bottom
   engine::Ref<engine::Object> empty_note;  // shown while the board has no entries
   float row_height = 1;                    // canvas units, for the drag
   engine::Color row_color;
