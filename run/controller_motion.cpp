@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
+#include "run/piece_contact.h"
 #include "services/rewarded.h"
 
 namespace starbore {
@@ -129,7 +130,7 @@ void Controller::StopBall(bool wall) {
   speedRun = wall ? 4.5f : 3.5f;
   // A bump is short and its own; the long fall of the run's end is kept for the end.
   const Clip& bump = wall ? wallHitSound : hitSound;
-  SoundManager::PlaySounds(bump ? bump : lose);
+  SoundManager::PlaySoundsAt(bump ? bump : lose, PanAtBall(*this));
 }
 
 void Controller::StartBall() {
