@@ -366,12 +366,12 @@ Object& BuildQuit(World& world, Object& canvas, Object& menu_object) {
   auto [window, panel] = Modal(world, canvas, "QuitGame", {900, 600});
   // Staying is the main action: a stray Enter must not close the game.
   engine::Button& stay =
-      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {360, 140}, "", kAccent);
+      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {380, 140}, "", kAccent, 56);
   Named(CaptionOf(stay), "Stay");
   Calls(stay, menu_object, "Menu", "PlaySound");
   Closes(stay, window);
   engine::Button& quit =
-      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {360, 140}, "", kQuiet);
+      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {380, 140}, "", kQuiet, 56);
   Named(CaptionOf(quit), "Quit");
   Calls(quit, menu_object, "Menu", "Quit");
   Named(Text(world, panel, "Question", {0.5f, 0.68f}, {0, 0}, {820, 240}, "", 72), "QuitGame");
