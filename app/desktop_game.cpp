@@ -179,6 +179,26 @@ struct LocalServices {
   }
 };
 
+// Time between a tester's actions, and before the first: past the scene's fade in, and long
+// enough for a game button's delayed action.
+constexpr double kActionSeconds = 0.5;
+
+// A tester's press or key, as a player's would arrive: the key at the next frame's input sample.
+void Act(engine::World& world, const DesktopOptions::Action& action) {
+  if (action.kind == DesktopOptions::Action::Kind::kKey) {
+    engine::NavigationKey key;
+    if (engine::ParseNavigationKey(action.value, key))
+      world.input().NavigationPress(key);
+    return;
+  }
+  engine::Object* control = world.FindByPath(action.value);
+  if (!control || !control->IsActiveInHierarchy()) {
+    world.log().Write("Desktop: --press " + action.value + ": no such control in view");
+    return;
+  }
+  world.ui_events().Press(*control);
+}
+
 struct BenchFigures {
   double first_frame_ms = 0;
   double started = 0;
@@ -280,9 +300,14 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   const std::string target = options.bench ? std::string(kGameScene) : options.scene;
   bool asked_for_target = target.empty() || target == kFirstScene;
   double played_in_target = 0;
-  // A screenshot without a time is of the first frame in its scene.
+  // A screenshot without a time is of the first frame in its scene; the tester's actions come
+  // first, each given time to act (a game button acts 0.2 s after its click).
+  const double action_seconds = kActionSeconds * static_cast<double>(options.actions.size());
   const double stop_after =
-      options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
+      options.seconds >= 0
+          ? action_seconds + options.seconds
+          : (options.screenshot.empty() && options.actions.empty() ? -1.0 : action_seconds);
+  std::size_t actions_done = 0;
   bool in_target = false;
   BenchFigures bench;
   std::optional<platform::sdl::SdlAudioSink> sink;
@@ -329,6 +354,10 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       in_target = true;
     else if (in_target)
       played_in_target += step;
+    if (in_target && actions_done < options.actions.size() &&
+        played_in_target >= kActionSeconds * static_cast<double>(actions_done + 1)) {
+      Act(world, options.actions[actions_done++]);
+    }
 
     renderer.SetHalfResolutionScene(prefs.GetInt("Graphics") == 0);
     const int width = world.screen().width(), height = world.screen().height();

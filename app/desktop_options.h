@@ -1,7 +1,8 @@
 // The command line of the desktop game.
 //
 //   starbore [--headless] [--seconds S] [--seed N] [--scene NAME] [--screenshot out.png]
-//            [--size WxH] [--pref KEY=VALUE]... [--bench] [--version]
+//            [--size WxH] [--pref KEY=VALUE]... [--press PATH]... [--key KEY]... [--bench]
+//            [--version]
 //
 // --headless       no window: play S seconds (default 8) in the scene given by --scene (or from
 //                  the start) and print scene switches and the log; also what happens when no
@@ -20,6 +21,10 @@
 // --bench          unpaced 1080x1920 (unless --size): prints start-up time to the first
 //                  presented frame, mean frame time of a run in "Game" (a returning player's,
 //                  past the tutorial; --pref Tutorial0=0 for a first run), draw calls and memory
+// --press PATH     once in the scene, clicks the control at PATH as a pointer would
+// --key KEY        once in the scene, a navigation key: up, down, left, right, next, previous,
+//                  submit or back; --press and --key act in the order given, half a second of
+//                  play apart, the first after half a second, and --seconds counts from the last
 // --version        prints the game's version and exits
 #pragma once
 
@@ -39,6 +44,12 @@ struct DesktopOptions {
   std::string screenshot;
   int width = 0, height = 0;
   std::vector<std::pair<std::string, std::string>> prefs;
+  // What a tester does in the scene: a control's path to press, or a navigation key's name.
+  struct Action {
+    enum class Kind { kPress, kKey } kind;
+    std::string value;
+  };
+  std::vector<Action> actions;
   bool bench = false;
   int bench_frames = 300;
   bool version = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "profile/menu.h"
 #include "scenes/scene_data.h"
+#include "scenes/settings_scene.h"
 #include "scenes/ui_builder.h"
 
 namespace starbore {
@@ -24,6 +25,8 @@ void BuildMenuScene(engine::World& world) {
                  {0.15f, 0.55f, 0.95f, 1});
   play.on_click.bindings.push_back({&menu_object, "Menu", "PlaySound", {}});
   play.on_click.bindings.push_back({&menu_object, "Menu", "OpenGameLevel", {}});
+
+  BuildSettingsScreens(world, canvas, ui::Box({1, 1}, {-40, -40}, {300, 120}));
 
   engine::Image& loading = ui::Panel(world, canvas, "LoadObject", ui::Stretch(), {0, 0, 0, 0.6f});
   engine::Label& text =

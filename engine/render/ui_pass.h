@@ -2,7 +2,8 @@
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
 // glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
 // image and a round handle at the value) and the keys' focus ring, drawn over the focused
-// control's canvas. Everything that samples the atlas goes into one draw.
+// control's canvas. Labels grow with the player's larger-text choice as far as their element
+// holds them. Everything that samples the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -96,7 +97,8 @@ class UiPass {
   long frame_ = 0;
   std::vector<const Canvas*> canvases_;
   const Canvas* current_canvas_ = nullptr;
-  float pixels_ = 1;  // screen pixels per unit of the canvas being drawn
+  float pixels_ = 1;      // screen pixels per unit of the canvas being drawn
+  float text_scale_ = 1;  // the player's text size, engine/prefs/accessibility.h
   bool measuring_ = false;
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1

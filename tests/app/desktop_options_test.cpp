@@ -28,6 +28,16 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(options->prefs[1], (std::pair<std::string, std::string>{"Name", "a=b"}));
   EXPECT_TRUE(options->unattended());
 
+  // A tester's presses and keys, kept in the order given.
+  options =
+      Parse({"--press", "Canvas/SettingsButton", "--key", "down", "--press", "Canvas/Play"}, error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(options->actions.size(), 3u);
+  EXPECT_EQ(options->actions[0].kind, DesktopOptions::Action::Kind::kPress);
+  EXPECT_EQ(options->actions[1].kind, DesktopOptions::Action::Kind::kKey);
+  EXPECT_EQ(options->actions[1].value, "down");
+  EXPECT_EQ(options->actions[2].value, "Canvas/Play");
+
   options = Parse({"--bench"}, error);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->width, 1080) << "benchmarks run at the reference size";
@@ -37,10 +47,19 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   EXPECT_FALSE(options->unattended());
   EXPECT_LT(options->seconds, 0);
 
-  const std::vector<std::vector<const char*>> bad = {
-      {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--size", "0x10"},
-      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"},
-      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"}};
+  const std::vector<std::vector<const char*>> bad = {{"--seconds", "soon"},
+                                                     {"--seconds", "-1"},
+                                                     {"--size", "big"},
+                                                     {"--size", "0x10"},
+                                                     {"--pref", "novalue"},
+                                                     {"--pref", "=1"},
+                                                     {"--frobnicate"},
+                                                     {"--scene"},
+                                                     {"--seconds"},
+                                                     {"--seed", "x"},
+                                                     {"--seed", "-3"},
+                                                     {"--key", "sideways"},
+                                                     {"--press"}};
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(Parse(args, error)) << args[0];
