@@ -30,8 +30,8 @@
 #include "platform/local/local_game_services_client.h"
 #include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
-#include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/gamepad_rumble.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -117,19 +117,20 @@ bool RunPauseWindowOpen(engine::World& world) {
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, no vibrator, the local ad network and the leaderboards. Made before the world,
-// kept until after it is gone.
+// the share sheet, a gamepad's rumble as the vibrator, the local ad network and the leaderboards.
+// Made before the world, kept until after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
   std::unique_ptr<platform::local::LocalAppEventsClient> app_events;
   std::unique_ptr<platform::local::LocalShareClient> share;
-  std::unique_ptr<platform::local::LocalVibrator> vibrator;
+  std::unique_ptr<platform::sdl::GamepadRumble> vibrator;
   std::unique_ptr<platform::local::LocalAdClient> ads;
   std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
   std::unique_ptr<platform::local::LocalGameServicesClient> games;
 
-  void Install(engine::World& world, const std::filesystem::path& data) {
+  void Install(engine::World& world, const std::filesystem::path& data,
+               const platform::sdl::SdlInput& input, const engine::Log& log) {
     const platform::local::LocalServiceSettings settings =
         platform::local::ReadLocalServiceSettings(
             data / platform::local::LocalServiceSettings::kFileName,
@@ -143,7 +144,7 @@ struct LocalServices {
                      ? std::string("Скопировано в буфер обмена")
                      : std::string("Copied to the clipboard");
         });
-    vibrator = std::make_unique<platform::local::LocalVibrator>();
+    vibrator = std::make_unique<platform::sdl::GamepadRumble>(input, log);
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
@@ -279,7 +280,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   render_options.fonts = {regular.get(), bold.get()};
   engine::Renderer renderer(device, render_options);
   if (!unattended)
-    services.Install(world, data);
+    services.Install(world, data, input, log);
   else
     services.InstallUnattended(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
@@ -379,6 +380,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       // Sound and gamepads come up after the first picture: nothing in the first frame needs
       // them, and a player sees the game sooner.
       input.EnableGamepads();
+      if (services.vibrator)
+        services.vibrator->GamepadsReady();
       sink.emplace(log, [&world](float* interleaved, std::size_t frames) {
         world.mixer().Render(interleaved, frames);
       });

@@ -45,6 +45,8 @@ class SdlInput {
   // Starts SDL's game controller support so plugged-in pads are opened as their events arrive.
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
+  // The pads open now, in the order they were plugged in.
+  const std::vector<_SDL_GameController*>& pads() const { return pads_; }
 
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
   void BeginFrame();
@@ -76,6 +78,8 @@ class SdlInput {
   // Brings the synthetic pointer in line with the keys, pad and mouse.
   void UpdateSteering();
   void ReleaseEverything();
+  // Opens the pad at SDL's device index unless it is open already.
+  void OpenPad(int device_index);
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
   void PadNavigation(std::uint8_t button);
   // A stick axis moving from `was` to `now` (-1 to 1).
