@@ -23,11 +23,13 @@
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/freedesktop_notifications.h"
 #include "platform/local/leaderboard_database.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
 #include "platform/local/local_game_services_client.h"
+#include "platform/local/local_notification_client.h"
 #include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
 #include "platform/sdl/desktop_services.h"
@@ -117,8 +119,9 @@ bool RunPauseWindowOpen(engine::World& world) {
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, a gamepad's rumble as the vibrator, the local ad network and the leaderboards.
-// Made before the world, kept until after it is gone.
+// the share sheet, a gamepad's rumble as the vibrator, the local ad network, the leaderboards,
+// and reminders kept in the data folder and shown by the desktop's notification service. Made
+// before the world, kept until after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
@@ -128,9 +131,11 @@ struct LocalServices {
   std::unique_ptr<platform::local::LocalAdClient> ads;
   std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
   std::unique_ptr<platform::local::LocalGameServicesClient> games;
+  std::unique_ptr<platform::local::FreedesktopNotifications> desktop_notifications;
+  std::unique_ptr<platform::local::LocalNotificationClient> notifications;
 
   void Install(engine::World& world, const std::filesystem::path& data,
-               const platform::sdl::SdlInput& input, const engine::Log& log) {
+               const platform::sdl::SdlInput& input, const engine::Log& platform_log) {
     const platform::local::LocalServiceSettings settings =
         platform::local::ReadLocalServiceSettings(
             data / platform::local::LocalServiceSettings::kFileName,
@@ -144,13 +149,29 @@ struct LocalServices {
                      ? std::string("Скопировано в буфер обмена")
                      : std::string("Copied to the clipboard");
         });
-    vibrator = std::make_unique<platform::sdl::GamepadRumble>(input, log);
+    vibrator = std::make_unique<platform::sdl::GamepadRumble>(input, platform_log);
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
     world.clients().SetVibrator(vibrator.get());
     InstallAds(world, settings.ads);
     InstallGames(world, data, settings.player_name, {});
+    const auto log = [&world](std::string_view line) { world.log().Write(line); };
+    desktop_notifications =
+        std::make_unique<platform::local::FreedesktopNotifications>("Starbore", log);
+    notifications = std::make_unique<platform::local::LocalNotificationClient>(
+        data, log, [this](const engine::Notification& reminder) {
+          desktop_notifications->Show(reminder.title, reminder.text);
+        });
+    world.clients().SetNotifications(notifications.get());
+  }
+
+  // Once a frame: reminders that came due while the game runs are shown.
+  void Update(engine::World& world) {
+    if (notifications)
+      notifications->DeliverDue(world.Now());
+    if (desktop_notifications)
+      desktop_notifications->Poll();
   }
 
   // Adverts write nothing to disk and the boards are read into memory, so unattended runs get
@@ -340,6 +361,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
+    services.Update(world);
     // Esc or a pad's B that no window took pauses a run, and a second one resumes it (the pause
     // window's back control takes it first).
     if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene)

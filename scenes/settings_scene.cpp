@@ -38,6 +38,7 @@ constexpr engine::Color kAccent{0.15f, 0.55f, 0.95f, 1};
 constexpr engine::Color kCaption{0.7f, 0.76f, 0.95f, 1};
 constexpr float kPanelWidth = 1000;  // canvas units, as every size below
 constexpr float kRowWidth = 860;
+constexpr float kPanelDrop = 60;
 
 // A box of `size` whose top edge sits `top` below the top of its parent, its centre `across`
 // right of the parent's middle.
@@ -48,11 +49,12 @@ engine::AnchoredRect Row(float top, Vec2 size, float across = 0) {
 }
 
 // A closed window: a dim cover over the whole canvas (so nothing behind it takes presses) and a
-// panel in the middle that shrinks on tall screens.
+// panel that shrinks on tall screens, a little below the middle so the menu's balance at the top
+// stays clear of it.
 Object& Window(World& world, Object& canvas, const char* name, float height) {
   Object& window = ui::Panel(world, canvas, name, ui::Stretch(), kDim).object();
   Object& panel = ui::Panel(world, window, "Panel",
-                            ui::Box({0.5f, 0.5f}, {0, 0}, {kPanelWidth, height}), kPanel)
+                            ui::Box({0.5f, 0.5f}, {0, -kPanelDrop}, {kPanelWidth, height}), kPanel)
                       .object();
   panel.AddComponent<SetWight>();
   window.SetActive(false);
@@ -83,7 +85,7 @@ std::string DecibelText(float level) {
 engine::Slider& VolumeRow(World& world, Object& panel, const char* name, const char* entry,
                           float top, Object& behaviours, const char* method) {
   Object& row = world.CreateObject(name, &panel);
-  row.AddComponent<engine::RectTransform>().layout = Row(top, {kRowWidth, 150});
+  row.AddComponent<engine::RectTransform>().layout = Row(top, {kRowWidth, 140});
   engine::Label& caption = ui::LocalizedText(
       world, row, "Caption", ui::Box({0, 1}, {0, 0}, {600, 70}), entry, 48, kCaption);
   caption.align = engine::Label::Align::kLeft;
@@ -104,8 +106,8 @@ engine::Slider& VolumeRow(World& world, Object& panel, const char* name, const c
 engine::Label& ChooserRow(World& world, Object& panel, const char* name, const char* entry,
                           float top, Object& behaviours, const char* method) {
   Object& row = world.CreateObject(name, &panel);
-  row.AddComponent<engine::RectTransform>().layout = Row(top, {kRowWidth, 200});
-  ui::LocalizedText(world, row, "Caption", Row(0, {kRowWidth, 70}), entry, 48, kCaption);
+  row.AddComponent<engine::RectTransform>().layout = Row(top, {kRowWidth, 180});
+  ui::LocalizedText(world, row, "Caption", Row(0, {kRowWidth, 64}), entry, 48, kCaption);
   PressButton& back = ui::PressControl(world, row, "Previous", ui::Box({0, 0}, {0, 0}, {130, 110}),
                                        "Previous", kControl, 64);
   Call(back, behaviours, "Settings", method, false);
@@ -138,27 +140,27 @@ void AddIconSprites(World& world) {
 }
 
 Object& BuildSettingsWindow(World& world, Object& canvas) {
-  Object& window = Window(world, canvas, "SettingsWindow", 1640);
+  Object& window = Window(world, canvas, "SettingsWindow", 1480);
   Object& panel = *window.FindChild("Panel");
   auto& settings = window.AddComponent<Settings>();
   auto& volumes = window.AddComponent<ChangeSliderVolume>();
   settings.ParentLang = &canvas;
 
-  ui::LocalizedText(world, panel, "Title", Row(30, {kRowWidth, 120}), "Settings", 84);
+  ui::LocalizedText(world, panel, "Title", Row(20, {kRowWidth, 110}), "Settings", 84);
   volumes._sliderMaster = settings._sliderMasterVolume =
-      &VolumeRow(world, panel, "Master", "MasterVolume", 170, window, "MasterVolume");
+      &VolumeRow(world, panel, "Master", "MasterVolume", 140, window, "MasterVolume");
   volumes._sliderMusic = settings._sliderMusicVolume =
-      &VolumeRow(world, panel, "Music", "MusicVolume", 330, window, "MusicVolume");
+      &VolumeRow(world, panel, "Music", "MusicVolume", 285, window, "MusicVolume");
   volumes._sliderSounds = settings._sliderSoundVolume =
-      &VolumeRow(world, panel, "Sounds", "SoundsVolume", 490, window, "SoundsVolume");
+      &VolumeRow(world, panel, "Sounds", "SoundsVolume", 430, window, "SoundsVolume");
 
   PressButton& mute =
-      ui::PressControl(world, panel, "Mute", Row(660, {520, 120}), "Mute", kControl, 50);
+      ui::PressControl(world, panel, "Mute", Row(590, {520, 110}), "Mute", kControl, 50);
   engine::Object& caption = *mute.object().FindChild("Caption");
   caption.GetComponent<engine::RectTransform>()->layout = ui::Stretch({16, 8});
   caption.GetComponent<engine::RectTransform>()->layout.anchor_min.x = 0.24f;
   engine::Image& icon =
-      ui::Panel(world, mute.object(), "Icon", ui::Box({0, 0.5f}, {24, 0}, {96, 96}), {1, 1, 1, 1});
+      ui::Panel(world, mute.object(), "Icon", ui::Box({0, 0.5f}, {24, 0}, {90, 90}), {1, 1, 1, 1});
   icon.raycast_target = false;
   auto& audio = mute.object().AddComponent<EnabledAudio>();
   audio.icon = &icon;
@@ -167,17 +169,17 @@ Object& BuildSettingsWindow(World& world, Object& canvas) {
   Call(mute, mute.object(), "EnabledAudio", "Change");
 
   settings.UsedLanguageText =
-      &ChooserRow(world, panel, "Language", "Language", 810, window, "SelectedLanguage");
+      &ChooserRow(world, panel, "Language", "Language", 725, window, "SelectedLanguage");
   settings.UsedResolutionText =
-      &ChooserRow(world, panel, "Resolution", "Resolution", 1030, window, "SelectedResolution");
+      &ChooserRow(world, panel, "Resolution", "Resolution", 925, window, "SelectedResolution");
 
-  ui::PressControl(world, panel, "More", Row(1260, {640, 120}), "MoreSettings", kControl, 50);
+  ui::PressControl(world, panel, "More", Row(1135, {640, 110}), "MoreSettings", kControl, 50);
   PressButton& apply =
-      ui::PressControl(world, panel, "Apply", Row(1440, {400, 150}, -220), "Apply", kAccent, 56);
+      ui::PressControl(world, panel, "Apply", Row(1295, {400, 140}, -220), "Apply", kAccent, 56);
   Call(apply, window, "Settings", "ApplyData", true);
   Switch(apply, &window, nullptr);
   PressButton& cancel =
-      ui::PressControl(world, panel, "Cancel", Row(1440, {400, 150}, 220), "Cancel", kControl, 56);
+      ui::PressControl(world, panel, "Cancel", Row(1295, {400, 140}, 220), "Cancel", kControl, 56);
   Call(cancel, window, "Settings", "ApplyData", false);
   Switch(cancel, &window, nullptr);
   cancel.object().AddComponent<engine::BackControl>();
@@ -229,13 +231,14 @@ Object& BuildSwitchesWindow(World& world, Object& canvas) {
 
 }  // namespace
 
-Object& BuildSettingsScreens(World& world, Object& canvas, const engine::AnchoredRect& entry) {
+Object& BuildSettingsScreens(World& world, Object& canvas, Object& entry_parent,
+                             const engine::AnchoredRect& entry) {
   if (!world.assets().Find<const engine::Sprite>(art::kSoundOnIcon))
     AddIconSprites(world);
   // Before the windows: a window must come after everything it covers, so that it is drawn over
   // it and is the keys' front window while open.
   PressButton& open =
-      ui::PressControl(world, canvas, "SettingsButton", entry, "Settings", kControl, 44);
+      ui::PressControl(world, entry_parent, "SettingsButton", entry, "Settings", kControl, 56);
   Object& settings = BuildSettingsWindow(world, canvas);
   Object& switches = BuildSwitchesWindow(world, canvas);
   Switch(open, nullptr, &settings);

@@ -13,10 +13,11 @@ class World;
 
 namespace starbore {
 
-// Builds the entry control at `entry` on `canvas` and both windows, closed, on the same canvas;
-// a language change there fills every name-keyed label of `canvas` again. Returns the settings
+// Builds the entry control at `entry` in `entry_parent` and both windows, closed, on `canvas`; a
+// language change there fills every name-keyed label of `canvas` again. Returns the settings
 // window.
 engine::Object& BuildSettingsScreens(engine::World& world, engine::Object& canvas,
+                                     engine::Object& entry_parent,
                                      const engine::AnchoredRect& entry);
 
 }  // namespace starbore

@@ -3,6 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "backdrop/asteroid_belt.h"
+#include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/looping_sprite.h"
+#include "backdrop/orbit_2d.h"
+#include "backdrop/parralax_item.h"
+#include "backdrop/shield_pulse.h"
+#include "backdrop/star_flickering.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
@@ -19,10 +26,14 @@
 #include "language_sound/sound_manager.h"
 #include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
+#include "profile/ball_shop_scroll.h"
 #include "profile/blackout.h"
+#include "profile/daily_bonus.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
+#include "profile/rate_game.h"
+#include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
 #include "run/check_point.h"
@@ -63,8 +74,10 @@ void RegisterGameClasses() {
   engine::RegisterEngineClasses();
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
-        &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+        &Menu::StaticClass(), &BallShopScroll::StaticClass(), &DailyBonus::StaticClass(),
+        &RateGame::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
+        &RestoredNotice::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
@@ -96,6 +109,13 @@ void RegisterGameClasses() {
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
                                        &Share::StaticClass()}) {
+    engine::ClassRegistry::Add(*cls);
+  }
+  // The space backdrop.
+  for (const engine::ClassInfo* cls :
+       {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
+        &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
+        &ShieldPulse::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

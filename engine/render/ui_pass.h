@@ -1,9 +1,10 @@
 // Draws the interface: every active canvas, lowest sort order first and tree order within one,
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
 // glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
-// image and a round handle at the value) and the keys' focus ring, drawn over the focused
-// control's canvas. Labels grow with the player's larger-text choice as far as their element
-// holds them. Everything that samples the atlas goes into one draw.
+// image and a round handle at the value), models (a mesh's front faces, lit per vertex, with its
+// texture) and the keys' focus ring, drawn over the focused control's canvas. Labels grow with
+// the player's larger-text choice as far as their element holds them. Everything that samples
+// the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class Image;
 class Label;
 class Object;
 class Slider;
+class UiModel;
 class World;
 struct Rect;
 
@@ -83,6 +85,7 @@ class UiPass {
   void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
+  void EmitModel(const UiModel& model, const Rect& rect, const Affine& transform);
   void EmitFocusRing(const Rect& rect);
   const std::vector<TextRun>& RunsOf(const Label& label);
 

@@ -77,6 +77,20 @@ const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape) {
   return *made.back().art;
 }
 
+const ArtLibrary& SharedBallArt(bool low_detail) {
+  const auto make = [](bool low) {
+    ArtLibrary art;
+    AddBallArt(art, ArtDetail{low});
+    return art;
+  };
+  if (low_detail) {
+    static const ArtLibrary kLow = make(true);
+    return kLow;
+  }
+  static const ArtLibrary kHigh = make(false);
+  return kHigh;
+}
+
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {
   auto material = std::make_shared<engine::Material>(desc.name, desc.shader);
   material->texture = desc.texture;

@@ -69,6 +69,10 @@ ArtLibrary MakeArt(bool low_detail, const TrackShape& shape);
 // world: generating it takes longer than the rest of a run scene's assembly.
 const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape);
 
+// Only the shop's balls (the Ball and BallRing meshes, textures and materials), made once per
+// process for each detail level: what the menu shows, without the track's measures.
+const ArtLibrary& SharedBallArt(bool low_detail);
+
 // An engine material from a description: parameters "color", "emission" (colours),
 // "metallic" and "smoothness" (floats).
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc);

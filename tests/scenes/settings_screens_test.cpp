@@ -37,7 +37,7 @@ struct SettingsScreens : ::testing::Test {
     ASSERT_TRUE(game.DeliverUi(path, engine::UiEvents::Kind::kClick)) << path;
     game.Advance(0.3);
   }
-  void Open() { Click("Canvas/SettingsButton"); }
+  void Open() { Click("Canvas/Main/SettingsButton"); }
   void Keys(std::initializer_list<engine::NavigationKey> keys) {
     for (const engine::NavigationKey key : keys) {
       game.Key(key);
@@ -197,7 +197,7 @@ TEST_F(SettingsScreens, TheLanguageChooserWrapsAndOnlyApplyStoresItAndRefillsThe
   EXPECT_EQ(Int("CurrentNumberLanguage"), 1);
   EXPECT_EQ(Text(title), "SETTINGS");
   EXPECT_EQ(Text(hidden_title), "MORE SETTINGS") << "labels in closed windows follow too";
-  EXPECT_EQ(Text("Canvas/SettingsButton/Caption"), "SETTINGS");
+  EXPECT_EQ(Text("Canvas/Main/SettingsButton/Caption"), "SETTINGS");
 }
 
 TEST_F(SettingsScreens, TheResolutionChooserStopsAtBothEndsAndApplyAsksForTheMode) {
@@ -361,10 +361,16 @@ TEST_F(SettingsScreens, AccessibilityChoicesApplyAtOnceUnderTheirOwnKeysAndSurvi
 TEST_F(SettingsScreens, KeysWorkTheScreensAndBackCancels) {
   using Key = engine::NavigationKey;
   Launch();
+  // The day's bonus greets a new player first; Enter takes it.
+  ASSERT_TRUE(Active("Canvas/DailyBonusPanel"));
+  Keys({Key::kSubmit});
+  game.Advance(1);
+  ASSERT_FALSE(Active("Canvas/DailyBonusPanel"));
   // Tab through the menu to the settings control and press it.
-  for (int i = 0; i < 4 && game.FocusedControl() != game.Find("Canvas/SettingsButton"); ++i)
+  for (int i = 0; i < 12 && game.FocusedControl() != game.Find("Canvas/Main/SettingsButton"); ++i)
     Keys({Key::kNext});
-  ASSERT_EQ(game.FocusedControl(), game.Find("Canvas/SettingsButton"));
+  ASSERT_EQ(game.FocusedControl(), game.Find("Canvas/Main/SettingsButton"))
+      << (game.FocusedControl() ? game.PathOf(*game.FocusedControl()) : "none");
   Keys({Key::kSubmit});
   ASSERT_TRUE(Active(kWindow));
   EXPECT_TRUE(game.FocusRingShown());
