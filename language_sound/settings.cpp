@@ -115,7 +115,8 @@ void Settings::ApplyData(bool Apply) {
         prefs.SetInt("CurrentResolution", CurrentResolutions);
         const engine::Resolution& mode =
             AllResolutions[static_cast<std::size_t>(CurrentResolutions)];
-        world().screen().SetResolution(mode.width, mode.height, true);
+        // The player's own choice: a desktop window switches to it at once.
+        world().screen().ChooseResolution(mode.width, mode.height, true);
       } else {
         world().log().Write("Settings: no display mode chosen (" +
                             std::to_string(AllResolutions.size()) +
