@@ -12,6 +12,7 @@
 #include "profile/restored_notice.h"
 #include "scenes/advert_wiring.h"
 #include "scenes/scene_data.h"
+#include "scenes/service_objects.h"
 #include "scenes/ui_builder.h"
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
@@ -49,6 +50,7 @@ void BuildLoadingScene(engine::World& world) {
   world.CreateObject("Interstitial").AddComponent<Interstitial>().returns = GameAdvertReturns();
   world.CreateObject("Rewarded").AddComponent<Rewarded>().returns = GameAdvertReturns();
   world.CreateObject("FBInitialized").AddComponent<FBInitialized>();
+  BuildServiceObjects(world);
 
   auto& loader = world.CreateObject("LoadScene").AddComponent<LoadScene>();
   loader.soundmanager = &sound;

@@ -52,10 +52,15 @@
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "services/analytics.h"
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
+#include "services/leaderboard.h"
+#include "services/login_services.h"
+#include "services/push.h"
 #include "services/rewarded.h"
 #include "services/share.h"
+#include "services/show_admob_ads.h"
 
 namespace starbore {
 namespace {
@@ -108,7 +113,12 @@ void RegisterGameClasses() {
                                        &Interstitial::StaticClass(),
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
-                                       &Share::StaticClass()}) {
+                                       &Share::StaticClass(),
+                                       &ShowAdMobADS::StaticClass(),
+                                       &LoginServices::StaticClass(),
+                                       &Leaderboard::StaticClass(),
+                                       &Analytics::StaticClass(),
+                                       &Push::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // The space backdrop.
