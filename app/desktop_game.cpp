@@ -43,6 +43,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/thread_priority.h"
 #include "scenes/game_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/starbore_game.h"
 
 namespace starbore {
@@ -337,6 +338,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   long frames = 0;
   int result = 0;
   while (true) {
+    input.SetSteering(world.active_scene_name() == kGameScene);
     platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || world.application().quit_requested())
       break;
@@ -366,6 +368,12 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     // window's back control takes it first).
     if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene)
       PauseRun(world, log, !RunPauseWindowOpen(world));
+    // In the menu it asks whether to quit (the question's own back control keeps the game).
+    if (world.ui_events().back_unanswered() && world.active_scene_name() == kMenuScene) {
+      std::string error;
+      if (!CallByName(world, "Menu", "AskQuit", {}, error))
+        log.Write("Desktop: cannot ask whether to quit: " + error);
+    }
     // After the step, so a track a voice started on in it is asked for in the same frame.
     music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -408,12 +409,14 @@ void BuildMenuScene(World& world) {
   menu.RateObj = &rate;
   Object& quit = BuildQuit(world, canvas, menu_object);
   menu.QuitObj = &quit;
-  // The back key closes the frontmost open window through its own control.
+  // Esc or a pad's B presses each window's closing control; in the main menu it asks whether to
+  // quit. The bonus is taken, not lost, and the rate prompt asks again later.
   const auto in_panel = [](Object& window, const char* name) {
     return ChildNamed(*ChildNamed(window, "Panel"), name);
   };
-  menu.BackControls = {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
-                       in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")};
+  for (Object* back : {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
+                       in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")})
+    back->AddComponent<engine::BackControl>();
   BuildSettingsScreens(world, canvas, main, Centred({0.5f, 0.19f}, {600, 150}));
 
   // The balance stays in view over every window, and lets presses through.

@@ -48,6 +48,10 @@ class SdlInput {
   // The pads open now, in the order they were plugged in.
   const std::vector<_SDL_GameController*>& pads() const { return pads_; }
 
+  // Whether keys, the d-pad and the stick hold the pointer to steer: only a run steers. Elsewhere
+  // the pointer they held would press whatever lies at the steering point (a shop's arrow).
+  void SetSteering(bool steering);
+
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
   void BeginFrame();
   void SetPointerSpace(const PointerSpace& space);
@@ -99,6 +103,7 @@ class SdlInput {
   engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
+  bool steering_ = true;
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1

@@ -37,6 +37,9 @@ inline constexpr int kBalls = 8;
 struct TrackShape {
   float tube_radius = 0;
   float segment_length = 0;
+  // Nothing that crosses the tube comes nearer the axis than this: the camera rides inside it,
+  // so it never flies into a bar or behind a wall's hub.
+  float clear_core_radius = 0;
   friend bool operator==(const TrackShape&, const TrackShape&) = default;
 };
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -43,17 +45,18 @@ struct DesktopGame : ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // Runs the game with `flags`; the sound it plays lands in `sound.raw`.
-  int Run(const std::string& flags, const std::string& environment = "") {
+  // Runs the game with `flags`; the sound it plays lands in `sound.raw`. After `seconds` the
+  // game is told to end (SIGTERM, as when its window is closed) and the exit status is 124.
+  int Run(const std::string& flags, const std::string& environment = "", int seconds = 120) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     // The GL driver's exit-time leaks are not ours; the renderer's own are checked in-process.
     const std::string command =
         environment + " ASAN_OPTIONS='" + std::string(asan ? asan : "") +
         ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
         "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "sound.raw").string() +
-        "' timeout 120 '" + STARBORE_BINARY + "' --size " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + " " + flags + " >'" + (folder / "out.txt").string() + "' 2>'" +
-        (folder / "err.txt").string() + "'";
+        "' timeout " + std::to_string(seconds) + " '" + STARBORE_BINARY + "' --size " +
+        std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + flags + " >'" +
+        (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
     return std::system(command.c_str());
   }
   Picture Screenshot(const std::string& scene, double seconds, const std::string& extra = "") {
@@ -171,6 +174,21 @@ TEST_F(DesktopGame, EventRecordsCarryTheSystemsDate) {
   char year[32];
   std::snprintf(year, sizeof year, "\"time\":\"%04d-", local.tm_year + 1900);
   EXPECT_NE(events.find(year), std::string::npos) << events;
+}
+
+TEST_F(DesktopGame, ClosingTheGameKeepsTheProfile) {
+  NEEDS_DISPLAY();
+  // A player's launch that nothing ends but the close request: the menu has written the day's
+  // bonus offer, and the balance set at launch is kept.
+  const int status = Run("--pref Money=77", "", 8);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 124) << Read(folder / "err.txt");
+  const std::string saved = Read(folder / "data" / "preferences.txt");
+  EXPECT_NE(saved.find("int \"Money\" 77"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("int \"YearDailyBonus\""), std::string::npos) << saved;
+  // Started again, the game reads it back.
+  ASSERT_EQ(Run("--scene Menu --seconds 1"), 0) << Read(folder / "err.txt");
+  EXPECT_NE(Read(folder / "data" / "preferences.txt").find("int \"Money\" 77"), std::string::npos);
 }
 
 }  // namespace
