@@ -21,6 +21,7 @@
 #include "scenes/art/art_library.h"
 #include "scenes/scene_data.h"
 #include "scenes/settings_scene.h"
+#include "scenes/space_backdrop.h"
 #include "scenes/track_geometry.h"
 #include "scenes/ui_builder.h"
 
@@ -397,8 +398,7 @@ void BuildMenuScene(World& world) {
   auto& menu = menu_object.AddComponent<Menu>();
 
   Object& canvas = ui::Canvas(world, "Canvas", 0);
-  // See-through: the renderer's space turns slowly behind the menu.
-  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.03f, 0.02f, 0.09f, 0.55f});
+  BuildSpaceBackdrop(world, canvas);
   Object& main = BuildMain(world, canvas, menu_object, menu);
   BallShopScroll& shop = BuildShop(world, canvas, menu_object, main);
   Swaps(*ChildNamed(main, "Shop")->GetComponent<engine::Button>(), main, shop.object());

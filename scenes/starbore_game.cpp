@@ -5,6 +5,10 @@
 
 #include "backdrop/asteroid_belt.h"
 #include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/camera_constant_width.h"
+#include "backdrop/fps.h"
+#include "backdrop/gui_controls.h"
+#include "backdrop/intensity_control.h"
 #include "backdrop/looping_sprite.h"
 #include "backdrop/orbit_2d.h"
 #include "backdrop/parralax_item.h"
@@ -125,7 +129,8 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls :
        {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
         &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
-        &ShieldPulse::StaticClass()}) {
+        &ShieldPulse::StaticClass(), &GUIControls::StaticClass(), &IntensityControl::StaticClass(),
+        &CameraConstantWidth::StaticClass(), &FPS::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

@@ -644,7 +644,9 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
-  ui_events_->Process(input_);
+  // A press on a tuning panel's control is the panel's, not the interface's under it.
+  if (!immediate_ui_->TakePointer(input_))
+    ui_events_->Process(input_);
 
   if (!posted_.empty()) {
     delivering_.swap(posted_);
@@ -662,6 +664,7 @@ void World::Step(double real_seconds) {
   Dispatch(updates_, [](Behaviour& b) { b.Update(); });
   scheduler_.RunDue();
   Dispatch(late_updates_, [](Behaviour& b) { b.LateUpdate(); });
+  immediate_ui_->SetLayout(ImmediateUiLayout::ForScreen(screen_.width(), screen_.height()));
   immediate_ui_->Begin();
   Dispatch(gui_updates_, [this](Behaviour& b) { b.OnGui(*immediate_ui_); });
   immediate_ui_->End();

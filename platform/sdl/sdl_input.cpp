@@ -282,6 +282,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         else if (code == SDL_SCANCODE_SPACE ||
                  (!alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))
           keys_.submit = true;
+        else if (code == SDL_SCANCODE_F1)
+          keys_.developer_tools = true;
       }
       if (!down) {
         if (key_steer_ == Steer::kLeft && !left_key_held_)

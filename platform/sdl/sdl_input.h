@@ -19,8 +19,9 @@ namespace platform::sdl {
 
 // Presses seen since the last BeginFrame().
 struct KeyFlags {
-  bool back = false;    // Esc, a gamepad's B or Start: back or pause
-  bool submit = false;  // Enter or Space (not Alt+Enter), a gamepad's A
+  bool back = false;             // Esc, a gamepad's B or Start: back or pause
+  bool submit = false;           // Enter or Space (not Alt+Enter), a gamepad's A
+  bool developer_tools = false;  // F1: the developer's tools on or off, where the build has them
 };
 
 // The window in event units and the drawable in pixels; they differ on high-density displays.

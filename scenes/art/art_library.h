@@ -25,6 +25,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture_image.h"
+#include "engine/ui/sprite.h"
 
 namespace starbore::art {
 
@@ -53,11 +54,13 @@ struct MaterialDesc {
   engine::Color emission{0.0f, 0.0f, 0.0f, 1.0f};
   float metallic = 0.0f;
   float smoothness = 0.4f;
+  std::string flicker_texture;  // a texture of the library as "_FlickerTex"; empty: none
 };
 
 struct ArtLibrary {
   std::vector<std::shared_ptr<const engine::Mesh>> meshes;
   std::vector<std::shared_ptr<const engine::TextureImage>> textures;
+  std::vector<std::shared_ptr<const engine::Sprite>> sprites;  // parts of its textures
   std::vector<MaterialDesc> materials;
 
   // Null when there is no such piece.
@@ -80,7 +83,7 @@ const ArtLibrary& SharedBallArt(bool low_detail);
 // "metallic" and "smoothness" (floats).
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc);
 
-// Adds every mesh and texture (shared, as they never change) and a fresh material for each
+// Adds every mesh, texture and sprite (shared, as they never change) and a fresh material for each
 // description (materials are per world, as changing one changes every renderer using it).
 void AddArtAssets(engine::Assets& assets, const ArtLibrary& art);
 

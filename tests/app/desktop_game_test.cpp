@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -74,6 +75,22 @@ struct DesktopGame : ::testing::Test {
     }
     return picture;
   }
+  // Pixels that differ between two pictures of one size, within the rows from `bottom` to `top`
+  // (shares of the height, rows counted from the picture's top edge downwards).
+  static std::size_t Changed(const Picture& a, const Picture& b, float top = 0, float bottom = 1) {
+    std::size_t changed = 0;
+    const int from = static_cast<int>(top * static_cast<float>(a.height));
+    const int to = static_cast<int>(bottom * static_cast<float>(a.height));
+    for (int y = from; y < to; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+        changed += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                       std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                   6;
+      }
+    }
+    return changed;
+  }
   static std::size_t Colours(const Picture& picture) {
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
@@ -122,6 +139,35 @@ TEST_F(DesktopGame, MenuAndRunArePicturesThatMove) {
   EXPECT_GT(changed, early.rgba.size() / 4 / 20) << "the run moves on between the two";
   // A screenshot plays a fresh profile kept in memory: the player's own is never written.
   EXPECT_FALSE(std::filesystem::exists(folder / "data" / "preferences.txt"));
+}
+
+TEST_F(DesktopGame, TheMenusSpaceMovesASecondLaterAndStandsStillWithTimeStopped) {
+  NEEDS_DISPLAY();
+  const Picture first = Screenshot("Menu", 1), second = Screenshot("Menu", 2);
+  ASSERT_EQ(first.rgba.size(), second.rgba.size());
+  ASSERT_FALSE(first.rgba.empty()) << Read(folder / "err.txt");
+  const std::size_t pixels = first.rgba.size() / 4;
+  std::printf("menu frames a second apart: %zu of %zu pixels changed\n", Changed(first, second),
+              pixels);
+  EXPECT_GT(Changed(first, second), pixels / 100) << "the belt, the moon and the glow move";
+
+  const Picture still_first = Screenshot("Menu", 1, "--time-scale 0");
+  const Picture still_second = Screenshot("Menu", 2, "--time-scale 0");
+  ASSERT_EQ(still_first.rgba.size(), first.rgba.size());
+  EXPECT_GE(Colours(still_first), 200u) << "a picture of space, not of the fade";
+  EXPECT_EQ(Changed(still_first, still_second), 0u);
+}
+
+TEST_F(DesktopGame, TheTuningPanelIsDrawnWithTuningAndNotWithout) {
+  NEEDS_DISPLAY();
+  const Picture plain = Screenshot("Menu", 1);
+  const Picture tuned = Screenshot("Menu", 1, "--tuning");
+  ASSERT_EQ(plain.rgba.size(), tuned.rgba.size());
+  ASSERT_FALSE(plain.rgba.empty()) << Read(folder / "err.txt");
+  const std::size_t pixels = plain.rgba.size() / 4;
+  // The panel and the frame rate take the top of the screen; below it the menu is the same.
+  EXPECT_GT(Changed(plain, tuned, 0, 0.2f), pixels / 20);
+  EXPECT_EQ(Changed(plain, tuned, 0.65f, 1), 0u);
 }
 
 TEST_F(DesktopGame, MusicIsHeardUnlessTheSoundIsSwitchedOff) {

@@ -130,12 +130,11 @@ class SettingsScreensLook : public ::testing::TestWithParam<Look> {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    regular = engine::FontFace::FromFile(std::string(STARBORE_FONTS_DIR) + "/DejaVuSans.ttf",
-                                         error)
+    regular = engine::FontFace::FromFile(std::string(STARBORE_FONTS_DIR) + "/DejaVuSans.ttf", error)
                   .release();
-    bold = engine::FontFace::FromFile(std::string(STARBORE_FONTS_DIR) + "/DejaVuSans-Bold.ttf",
-                                      error)
-               .release();
+    bold =
+        engine::FontFace::FromFile(std::string(STARBORE_FONTS_DIR) + "/DejaVuSans-Bold.ttf", error)
+            .release();
   }
   static void TearDownTestSuite() {
     delete regular;
@@ -184,8 +183,8 @@ TEST_P(SettingsScreensLook, ControlsAreInsideAndApartAndEveryTextIsSetFitsAndHas
     engine::TextSettings settings;
     settings.pixels_per_unit = label.pixels_per_unit;
     settings.wrap_width = label.rect.width;
-    layout.Layout(engine::ParseRichText(label.text, label.font_size, {1, 1, 1, 1}), fonts,
-                  settings, block);
+    layout.Layout(engine::ParseRichText(label.text, label.font_size, {1, 1, 1, 1}), fonts, settings,
+                  block);
     EXPECT_LE(block.width, label.rect.width + 1) << label.path << ": \"" << label.text << "\"";
     EXPECT_LE(block.height, label.rect.height + 1) << label.path << ": \"" << label.text << "\"";
   }
@@ -201,12 +200,12 @@ TEST_P(SettingsScreensLook, TheGamesWindowShowsThemWithInkWhereEveryTextIs) {
       std::filesystem::path(::testing::TempDir()) / ("settings_look_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "data");
   const std::filesystem::path png = folder / (Name({look, 0}) + ".png");
-  std::string command = "STARBORE_DATA_DIR='" + (folder / "data").string() +
-                        "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 '" +
-                        STARBORE_BINARY + "' --scene Menu --size " + std::to_string(look.width) +
-                        "x" + std::to_string(look.height) + " --pref Language=" + look.language +
-                        " --pref CurrentNumberLanguage=" +
-                        (look.language == std::string("RUS") ? "0" : "1");
+  std::string command =
+      "STARBORE_DATA_DIR='" + (folder / "data").string() +
+      "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 '" + STARBORE_BINARY +
+      "' --scene Menu --size " + std::to_string(look.width) + "x" + std::to_string(look.height) +
+      " --pref Language=" + look.language +
+      " --pref CurrentNumberLanguage=" + (look.language == std::string("RUS") ? "0" : "1");
   for (const std::string& path : Presses(look))
     command += " --press " + path;
   command += " --seconds 0.5 --screenshot '" + png.string() + "' >/dev/null 2>&1";
@@ -242,22 +241,19 @@ TEST_P(SettingsScreensLook, TheGamesWindowShowsThemWithInkWhereEveryTextIs) {
     ASSERT_FALSE(values.empty()) << label.path;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     const int median = values[values.size() / 2];
-    const auto ink = std::count_if(values.begin(), values.end(),
-                                   [median](int v) { return v > median + 70; });
+    const auto ink =
+        std::count_if(values.begin(), values.end(), [median](int v) { return v > median + 70; });
     EXPECT_GT(ink, 12) << label.path << " \"" << label.text << "\" shows no text";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguagesAndSizes, SettingsScreensLook,
-                         ::testing::Values(Look{1080, 1920, "RUS", false},
-                                           Look{1080, 1920, "ENG", false},
-                                           Look{540, 960, "RUS", false},
-                                           Look{540, 960, "ENG", false},
-                                           Look{1080, 1920, "RUS", true},
-                                           Look{1080, 1920, "ENG", true},
-                                           Look{540, 960, "RUS", true},
-                                           Look{540, 960, "ENG", true}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguagesAndSizes, SettingsScreensLook,
+    ::testing::Values(Look{1080, 1920, "RUS", false}, Look{1080, 1920, "ENG", false},
+                      Look{540, 960, "RUS", false}, Look{540, 960, "ENG", false},
+                      Look{1080, 1920, "RUS", true}, Look{1080, 1920, "ENG", true},
+                      Look{540, 960, "RUS", true}, Look{540, 960, "ENG", true}),
+    Name);
 
 }  // namespace
 }  // namespace starbore
