@@ -40,6 +40,7 @@
 #include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
+#include "run/burst_animation.h"
 #include "run/check_point.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
@@ -47,6 +48,7 @@
 #include "run/pause.h"
 #include "run/rotate_object.h"
 #include "run/rotation_tutorial_logo.h"
+#include "run/run_feedback.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -109,6 +111,8 @@ void RegisterGameClasses() {
                                        &PartRotation::StaticClass(),
                                        &AutoDestroy::StaticClass(),
                                        &AnimMoney::StaticClass(),
+                                       &BurstAnimation::StaticClass(),
+                                       &RunFeedback::StaticClass(),
                                        &RotateObject::StaticClass(),
                                        &Tutorial::StaticClass(),
                                        &TutorialTrigger::StaticClass(),
