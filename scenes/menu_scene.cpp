@@ -19,6 +19,7 @@
 #include "profile/menu.h"
 #include "profile/rate_game.h"
 #include "scenes/art/art_library.h"
+#include "scenes/leaderboard_screen.h"
 #include "scenes/scene_data.h"
 #include "scenes/settings_scene.h"
 #include "scenes/space_backdrop.h"
@@ -366,12 +367,12 @@ Object& BuildQuit(World& world, Object& canvas, Object& menu_object) {
   auto [window, panel] = Modal(world, canvas, "QuitGame", {900, 600});
   // Staying is the main action: a stray Enter must not close the game.
   engine::Button& stay =
-      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {360, 140}, "", kAccent);
+      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {380, 140}, "", kAccent, 56);
   Named(CaptionOf(stay), "Stay");
   Calls(stay, menu_object, "Menu", "PlaySound");
   Closes(stay, window);
   engine::Button& quit =
-      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {360, 140}, "", kQuiet);
+      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {380, 140}, "", kQuiet, 56);
   Named(CaptionOf(quit), "Quit");
   Calls(quit, menu_object, "Menu", "Quit");
   Named(Text(world, panel, "Question", {0.5f, 0.68f}, {0, 0}, {820, 240}, "", 72), "QuitGame");
@@ -409,6 +410,7 @@ void BuildMenuScene(World& world) {
   menu.RateObj = &rate;
   Object& quit = BuildQuit(world, canvas, menu_object);
   menu.QuitObj = &quit;
+  BuildLeaderboardScreen(world, canvas, main);
   // Esc or a pad's B presses each window's closing control; in the main menu it asks whether to
   // quit. The bonus is taken, not lost, and the rate prompt asks again later.
   const auto in_panel = [](Object& window, const char* name) {

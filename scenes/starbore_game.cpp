@@ -62,6 +62,7 @@
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
 #include "services/leaderboard.h"
+#include "services/leaderboard_board.h"
 #include "services/login_services.h"
 #include "services/push.h"
 #include "services/rewarded.h"
@@ -125,6 +126,7 @@ void RegisterGameClasses() {
                                        &ShowAdMobADS::StaticClass(),
                                        &LoginServices::StaticClass(),
                                        &Leaderboard::StaticClass(),
+                                       &LeaderboardBoard::StaticClass(),
                                        &Analytics::StaticClass(),
                                        &Push::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
