@@ -421,7 +421,8 @@ void BuildMenuScene(World& world) {
   for (Object* back : {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
                        in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")})
     back->AddComponent<engine::BackControl>();
-  BuildSettingsScreens(world, canvas, main, Centred({0.5f, 0.19f}, {600, 150}));
+  // Under the quality toggle: the column of main controls ends above the banner.
+  BuildSettingsScreens(world, canvas, main, ui::Box({1, 1}, {-40, -185}, {320, 100}));
 
   // The balance stays in view over every window, and lets presses through.
   Object& hud = ui::Canvas(world, "Hud", 10);

@@ -238,7 +238,7 @@ Object& BuildSettingsScreens(World& world, Object& canvas, Object& entry_parent,
   // Before the windows: a window must come after everything it covers, so that it is drawn over
   // it and is the keys' front window while open.
   PressButton& open =
-      ui::PressControl(world, entry_parent, "SettingsButton", entry, "Settings", kControl, 56);
+      ui::PressControl(world, entry_parent, "SettingsButton", entry, "Settings", kControl, 40);
   Object& settings = BuildSettingsWindow(world, canvas);
   Object& switches = BuildSwitchesWindow(world, canvas);
   Switch(open, nullptr, &settings);
