@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/by_name.h"
+#include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
@@ -74,23 +75,6 @@ std::unique_ptr<engine::FontFace> LoadFont(const std::filesystem::path& file,
   if (!face)
     log.Write("Text: " + error + "; labels set in it will not show");
   return face;
-}
-
-// Integers stay integers, numbers with a point are decimals, anything else is text.
-void SetPreference(engine::PreferenceStore& prefs, const std::string& key,
-                   const std::string& value) {
-  char* end = nullptr;
-  const long whole = std::strtol(value.c_str(), &end, 10);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetInt(key, static_cast<int>(whole));
-    return;
-  }
-  const float decimal = std::strtof(value.c_str(), &end);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetFloat(key, decimal);
-    return;
-  }
-  prefs.SetString(key, value);
 }
 
 // Resident and peak resident memory, MiB.
@@ -296,7 +280,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (options.bench)
     prefs.SetInt("Tutorial0", 1);
   for (const auto& [key, value] : options.prefs)
-    SetPreference(prefs, key, value);
+    SetPreferenceFromText(prefs, key, value);
 
   const std::string target = options.bench ? std::string(kGameScene) : options.scene;
   bool asked_for_target = target.empty() || target == kFirstScene;
