@@ -89,19 +89,6 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
   }
 }
 
-void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
-  const engine::Value argument[] = {engine::Value(pause)};
-  std::string error;
-  if (!CallByName(world, "Controller", "Pause", argument, error))
-    log.Write("Desktop: cannot pause the run: " + error);
-}
-
-// Open and not on its way out after a resume.
-bool RunPauseWindowOpen(engine::World& world) {
-  const engine::Value closing = GetByName(world, "Pause", "upTime");
-  return closing.Is<bool>() && !*closing.As<bool>();
-}
-
 // The outside services the desktop has: event records in the data folder, the clipboard as
 // the share sheet, no vibrator, the local ad network, the leaderboards, and reminders kept in the
 // data folder and shown by the desktop's notification service. Made before the world, kept until
