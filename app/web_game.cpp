@@ -7,16 +7,19 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "app/by_name.h"
+#include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
@@ -81,7 +84,7 @@ class WebGame {
     music_.MakeAhead("MenuMusic");
   }
 
-  bool Start() {
+  bool Start(const std::vector<std::pair<std::string, std::string>>& prefs) {
     canvas_ = platform::web::WebCanvas::Open(kCanvas, log_);
     if (!canvas_)
       return false;
@@ -109,6 +112,8 @@ class WebGame {
     });
     canvas_->SyncScreen(world_.screen());
     world_.OpenScene(kFirstScene);
+    for (const auto& [key, value] : prefs)
+      SetPreferenceFromText(prefs_, key, value);
     return true;
   }
 
@@ -125,18 +130,14 @@ class WebGame {
       return;
     }
     input_->BeginFrame();
-    if (input_->keys().back && world_.active_scene_name() == kGameScene) {
-      const engine::Value pause[] = {engine::Value(true)};
-      std::string error;
-      if (!CallByName(world_, "Controller", "Pause", pause, error))
-        log_.Write("Web: cannot pause the run: " + error);
-    }
-    if (input_->keys().submit)
-      world_.ui_events().PressFocused();
     canvas_->SyncScreen(world_.screen());
     const double step = clock_.Tick(started);
     const bool making_music = music_.making();
     world_.Step(step);
+    // Esc that no window took pauses a run, and a second one resumes it (the pause window's back
+    // control takes it first).
+    if (world_.ui_events().back_unanswered() && world_.active_scene_name() == kGameScene)
+      PauseRun(world_, log_, !RunPauseWindowOpen(world_));
     const double music_started = NowSeconds();
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
@@ -192,6 +193,43 @@ class WebGame {
         {"height", canvas_ ? canvas_->height() : 0},
     };
     return state.dump();
+  }
+
+  // Where the object at `path` (a name or "Root/Child/...") is on the page, in CSS pixels from
+  // the top-left corner, for a test to tap it.
+  std::string Locate(const char* path) {
+    const engine::Object* object = world_.FindByPath(path);
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !canvas_)
+      return nlohmann::json({{"error", std::string("no interface object ") + path}}).dump();
+    const engine::Rect box = rect->ScreenRect();
+    const double ratio = canvas_->pixel_ratio();
+    return nlohmann::json({{"x", box.x / ratio},
+                           {"y", (canvas_->height() - box.y - box.height) / ratio},
+                           {"width", box.width / ratio},
+                           {"height", box.height / ratio},
+                           {"active", object->IsActiveInHierarchy()}})
+        .dump();
+  }
+
+  // The world pose of the object at `path`: position and Euler angles in degrees.
+  std::string Pose(const char* path) {
+    const engine::Object* object = world_.FindByPath(path);
+    if (!object)
+      return nlohmann::json({{"error", std::string("no object ") + path}}).dump();
+    const engine::Vec3 p = object->node().position(), e = object->node().euler();
+    return nlohmann::json({{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}}).dump();
+  }
+
+  // A stored preference as the store holds it now (absent keys read as the zero value).
+  std::string Preference(const char* key) {
+    const auto& entries = prefs_.Entries();
+    const auto found = entries.find(key);
+    nlohmann::json value;
+    if (found != entries.end()) {
+      std::visit([&](const auto& held) { value = held; }, found->second);
+    }
+    return nlohmann::json({{"value", value}}).dump();
   }
 
   std::string Probe(const char* class_name, const char* field) {
@@ -262,9 +300,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_probe(const char* class_nam
   return text.c_str();
 }
 
-bool StartWebGame() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_locate(const char* path) {
+  static std::string text;
+  text = game ? game->Locate(path) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_pose(const char* path) {
+  static std::string text;
+  text = game ? game->Pose(path) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_preference(const char* key) {
+  static std::string text;
+  text = game ? game->Preference(key) : "{}";
+  return text.c_str();
+}
+
+bool StartWebGame(const std::vector<std::pair<std::string, std::string>>& prefs) {
   game = new WebGame();
-  if (!game->Start())
+  if (!game->Start(prefs))
     return false;
   emscripten_set_main_loop_arg([](void* self) { static_cast<WebGame*>(self)->Frame(); }, game, 0,
                                false);
