@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -41,6 +42,7 @@ constexpr const char* kResources = "/resources";
 constexpr const char* kFonts = "/fonts/";
 // Of a 60 Hz frame, what making music may take: the rest is the game's.
 constexpr std::chrono::microseconds kMusicSlice{6000};
+constexpr long kFramesBeforeMusic = 3;
 
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -57,8 +59,9 @@ std::unique_ptr<engine::FontFace> LoadFont(const std::string& file, const engine
 // What the page's test hook reads: how the frames went, for the browser test and benchmarks.
 struct FrameFigures {
   long frames = 0;
-  double first_frame_ms = 0;  // since navigation, when the first frame was drawn
-  int pauses = 0;             // times the tab was hidden
+  double first_frame_ms = 0;         // since navigation, when the first frame was drawn
+  int pauses = 0;                    // times the tab was hidden
+  double step_after_resume_ms = -1;  // the game time of the first frame back, the last time
   // Frames while a track was made in slices: the longest time the page spent in one (what the
   // music can make a player wait), the longest wait between two (the browser's and the GPU's
   // time too) and the longest slice of music.
@@ -81,7 +84,6 @@ class WebGame {
         world_(Settings(), prefs_) {
     world_.log().AddListener(LogLine);
     log_.AddListener(LogLine);
-    music_.MakeAhead("MenuMusic");
   }
 
   bool Start(const std::vector<std::pair<std::string, std::string>>& prefs) {
@@ -121,7 +123,8 @@ class WebGame {
     const double started = NowSeconds();
     if (input_->paused() != world_.application().is_paused())
       world_.SetPaused(input_->paused());
-    if (input_->resumed()) {
+    const bool resumed = input_->resumed();
+    if (resumed) {
       clock_.Restart();
       sink_->SetSuspended(false);
     }
@@ -132,6 +135,10 @@ class WebGame {
     input_->BeginFrame();
     canvas_->SyncScreen(world_.screen());
     const double step = clock_.Tick(started);
+    // The launch's first frames link the GPU programs and lay out the first glyphs; the menu's
+    // music is made after them, while "Loading" waits, so no frame pays for both.
+    if (figures_.frames == kFramesBeforeMusic)
+      music_.MakeAhead("MenuMusic");
     const bool making_music = music_.making();
     world_.Step(step);
     // Esc that no window took pauses a run, and a second one resumes it (the pause window's back
@@ -148,6 +155,8 @@ class WebGame {
     input_->EndFrame();
 
     const double finished = NowSeconds();
+    if (resumed)
+      figures_.step_after_resume_ms = step * 1e3;
     if (figures_.frames++ == 0)
       figures_.first_frame_ms = finished * 1e3;
     if (making_music) {
@@ -180,6 +189,7 @@ class WebGame {
         {"frames", figures_.frames},
         {"paused", world_.application().is_paused()},
         {"pauses", figures_.pauses},
+        {"step_after_resume_ms", figures_.step_after_resume_ms},
         {"first_frame_ms", figures_.first_frame_ms},
         {"audio_running", sink_ && sink_->running()},
         {"music_frames", figures_.music_frames},
@@ -210,6 +220,17 @@ class WebGame {
                            {"height", box.height / ratio},
                            {"active", object->IsActiveInHierarchy()}})
         .dump();
+  }
+
+  // Calls `method` of the first active `class_name` by name, with one whole number or none
+  // (`has_argument` 0), as the interface's bindings do.
+  std::string Call(const char* class_name, const char* method, int has_argument, int argument) {
+    const engine::Value arguments[] = {engine::Value(argument)};
+    std::string error;
+    const bool called =
+        CallByName(world_, class_name, method,
+                   std::span<const engine::Value>(arguments, has_argument ? 1 : 0), error);
+    return called ? "{}" : nlohmann::json({{"error", error}}).dump();
   }
 
   // The world pose of the object at `path`: position and Euler angles in degrees.
@@ -303,6 +324,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_probe(const char* class_nam
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_locate(const char* path) {
   static std::string text;
   text = game ? game->Locate(path) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_call(const char* class_name,
+                                                          const char* method, int has_argument,
+                                                          int argument) {
+  static std::string text;
+  text = game ? game->Call(class_name, method, has_argument, argument) : "{}";
   return text.c_str();
 }
 
