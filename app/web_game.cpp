@@ -24,9 +24,13 @@
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
+#include "platform/local/event_log_file.h"
 #include "platform/local/local_ad_client.h"
+#include "platform/local/local_analytics_client.h"
+#include "platform/local/local_app_events_client.h"
 #include "platform/web/web_audio_sink.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_data_folder.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_preference_file.h"
 #include "platform/web/web_services.h"
@@ -43,6 +47,8 @@ constexpr const char* kFonts = "/fonts/";
 // Of a 60 Hz frame, what making music may take: the rest is the game's.
 constexpr std::chrono::microseconds kMusicSlice{6000};
 constexpr long kFramesBeforeMusic = 3;
+// How often the data folder's changes go to the browser's storage, besides when the tab hides.
+constexpr double kKeepDataSeconds = 30.0;
 
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -100,6 +106,11 @@ class WebGame {
     options.fonts = {regular_.get(), bold_.get()};
     renderer_.emplace(*device_, options);
 
+    events_.emplace(world_, platform::web::kDataFolder);
+    analytics_.emplace(world_, *events_);
+    app_events_.emplace(world_, *events_);
+    world_.clients().SetAnalytics(&*analytics_);
+    world_.clients().SetAppEvents(&*app_events_);
     share_.emplace(world_);
     world_.clients().SetShare(&*share_);
     world_.clients().SetVibrator(&vibrator_);
@@ -149,6 +160,10 @@ class WebGame {
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
 
+    if (started - data_kept_at_ >= kKeepDataSeconds) {
+      platform::web::KeepDataFolder(log_);
+      data_kept_at_ = started;
+    }
     renderer_->SetHalfResolutionScene(prefs_.GetInt("Graphics") == 0);
     renderer_->Draw(world_, canvas_->width(), canvas_->height());
     sink_->Pump();
@@ -180,6 +195,7 @@ class WebGame {
     ++figures_.pauses;
     world_.SetPaused(true);
     prefs_.Flush();
+    platform::web::KeepDataFolder(log_);
     sink_->SetSuspended(true);
   }
 
@@ -295,10 +311,14 @@ class WebGame {
   std::optional<platform::web::WebInput> input_;
   std::unique_ptr<engine::FontFace> regular_, bold_;
   std::optional<engine::Renderer> renderer_;
+  std::optional<platform::local::EventLogFile> events_;
+  std::optional<platform::local::LocalAnalyticsClient> analytics_;
+  std::optional<platform::local::LocalAppEventsClient> app_events_;
   std::optional<platform::web::WebShareClient> share_;
   platform::web::WebVibrator vibrator_;
   std::optional<platform::local::LocalAdClient> ads_;
   std::optional<platform::web::WebAudioSink> sink_;
+  double data_kept_at_ = 0;
   FrameFigures figures_;
 };
 

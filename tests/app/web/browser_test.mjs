@@ -12,6 +12,7 @@ import {brotliCompressSync, constants} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
 import {servePage} from '../../../tools/page_server.mjs';
+import {chromiumOptions} from './browser_test_options.mjs';
 import {decodePng, pictureVariety} from './png.mjs';
 
 const [pageFolder = 'build/web/page', output = 'build/web/browser-test'] = process.argv.slice(2);
@@ -19,17 +20,6 @@ const phone = {width: 390, height: 844};
 // Generous bounds for a busy two-core machine; none of them is a speed goal.
 const kLoadBound = 120000;
 const kRunBound = 240000;
-
-// Chromium as Debian ships it; these flags give it WebGL on the CPU and keep it off the network.
-export const chromiumOptions = {
-  executablePath: process.env.STARBORE_CHROMIUM || '/usr/bin/chromium',
-  headless: false,
-  args: [
-    '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
-  ],
-};
 
 const results = [];
 function check(name, ok, detail = '') {
