@@ -203,10 +203,24 @@ async function runChecks(browser, figures, lines) {
     await page.goto(`${served.url}?pref=Tutorial0=1`);
     await inScene(page, 'Menu');
     await pause(page, 1500);
+    const silentBefore = !(await state(page)).audio_running;
     await closeDailyBonus(page);
     const tapped = await tapObject(page, 'Play');
     const running = tapped && await inScene(page, 'Game');
     check('a tap on PLAY starts a run', running);
+    // The taps were gestures: the sound is on now, fed by the game's mixer.
+    const sounding = await page.waitForFunction(() => {
+      const audio = Module.starboreAudio;
+      if (!starbore.state().audio_running || !audio || audio.queued < 1024)
+        return false;
+      let energy = 0;
+      for (let i = 0; i < 2048; ++i)
+        energy += audio.ring[i] * audio.ring[i];
+      return Math.sqrt(energy / 2048) > 1e-3;
+    }, null, {timeout: 30000, polling: 100}).then(() => true, () => false);
+    check('sound starts with the first gesture and plays the mix', silentBefore && sounding,
+          `${silentBefore ? 'silent' : 'sounding'} before the first tap, ` +
+              `${sounding ? 'sounding' : 'silent'} after`);
     await page.waitForFunction(() => starbore.probe('Controller', 'speedRun').value > 0, null,
                                {timeout: kLoadBound, polling: 100}).catch(() => {});
     await page.screenshot({path: path.join(output, 'game.png')});
