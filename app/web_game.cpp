@@ -73,6 +73,7 @@ struct FrameFigures {
   // time too) and the longest slice of music.
   long music_frames = 0;
   double longest_music_frame_ms = 0;
+  double longest_music_frame_without_scene_ms = 0;  // of frames that assembled no scene
   double longest_music_interval_ms = 0;
   double longest_music_slice_ms = 0;
   long game_frames = 0;  // frames in "Game"
@@ -151,7 +152,9 @@ class WebGame {
     if (figures_.frames == kFramesBeforeMusic)
       music_.MakeAhead("MenuMusic");
     const bool making_music = music_.making();
+    const std::string scene_before = world_.active_scene_name();
     world_.Step(step);
+    const bool switched_scene = world_.active_scene_name() != scene_before;
     // Esc that no window took pauses a run, and a second one resumes it (the pause window's back
     // control takes it first).
     if (world_.ui_events().back_unanswered() && world_.active_scene_name() == kGameScene)
@@ -178,6 +181,10 @@ class WebGame {
       ++figures_.music_frames;
       figures_.longest_music_frame_ms =
           std::max(figures_.longest_music_frame_ms, (finished - started) * 1e3);
+      if (!switched_scene) {
+        figures_.longest_music_frame_without_scene_ms =
+            std::max(figures_.longest_music_frame_without_scene_ms, (finished - started) * 1e3);
+      }
       figures_.longest_music_interval_ms = std::max(figures_.longest_music_interval_ms, step * 1e3);
       figures_.longest_music_slice_ms =
           std::max(figures_.longest_music_slice_ms, music_seconds * 1e3);
@@ -210,6 +217,7 @@ class WebGame {
         {"audio_running", sink_ && sink_->running()},
         {"music_frames", figures_.music_frames},
         {"longest_music_frame_ms", figures_.longest_music_frame_ms},
+        {"longest_music_frame_without_scene_ms", figures_.longest_music_frame_without_scene_ms},
         {"longest_music_interval_ms", figures_.longest_music_interval_ms},
         {"longest_music_slice_ms", figures_.longest_music_slice_ms},
         {"game_frames", figures_.game_frames},

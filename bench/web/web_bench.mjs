@@ -113,6 +113,7 @@ async function runFrames(browser) {
       work_ms: (1000 * (end.game_work_seconds - start.game_work_seconds)) / frames,
       frames,
       longest_music_frame_ms: end.longest_music_frame_ms,
+      longest_music_frame_without_scene_ms: end.longest_music_frame_without_scene_ms,
       longest_music_slice_ms: end.longest_music_slice_ms,
     };
   } finally {
@@ -136,6 +137,7 @@ try {
   console.log(`run_frame_ms=${run.frame_ms.toFixed(1)} page_work_ms=${run.work_ms.toFixed(1)} ` +
               `frames=${run.frames} size=${viewport.width}x${viewport.height} renderer=SwiftShader ` +
               `longest_music_frame_ms=${run.longest_music_frame_ms.toFixed(1)} ` +
+              `without_scene_assembly=${run.longest_music_frame_without_scene_ms.toFixed(1)} ` +
               `longest_music_slice_ms=${run.longest_music_slice_ms.toFixed(1)}`);
 } finally {
   await browser.close();

@@ -1,9 +1,11 @@
 // Plays the browser build in Debian's headless Chromium (SwiftShader for WebGL), against the page
-// served on 127.0.0.1 by this test, on a phone-sized touch screen: the page draws and reaches
-// "Menu", keeps its interface on screen, keeps a purchase across a reload, starts a run on a tap
-// of PLAY, steers by touch, pauses while the tab is hidden, plays the run to its end and reloads
-// offline from its service worker. Screenshots of Menu and Game go to the output folder, with
-// the figures the run gives (download size, first frame, frames while music is made, run frames).
+// served on 127.0.0.1 by this test, on phone-sized touch screens: the page draws and reaches
+// "Menu", keeps its interface on screen, keeps a purchase across a reload, reloads offline from
+// its service worker, recovers a damaged profile and plays on when storage is refused, starts a
+// run on a tap of PLAY with sound from that first gesture, steers by touch, pauses while the tab
+// is hidden and plays the run to its end. Screenshots of Menu and Game, the page's console and
+// the figures (download size, first frame, frames while music is made, run frames) go to the
+// output folder.
 //   node browser_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 import {mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import path from 'node:path';
@@ -151,6 +153,7 @@ async function profileChecks(browser, figures, lines) {
     figures.music_frames = first.music_frames;
     figures.longest_music_frame_ms = first.longest_music_frame_ms;
     figures.longest_music_slice_ms = first.longest_music_slice_ms;
+    figures.longest_music_frame_without_scene_ms = first.longest_music_frame_without_scene_ms;
 
     // The phone's screen: the drawing buffer at its pixel ratio, and every control inside it.
     const boxes = await page.evaluate(
@@ -174,6 +177,7 @@ async function profileChecks(browser, figures, lines) {
     const again = await inScene(page, 'Menu');
     const kept = await page.evaluate(() => [starbore.preference('Money').value,
                                             starbore.preference('BuyBall1').value]);
+    figures.good_profile = await page.evaluate(() => localStorage.getItem('starbore/preferences'));
     check('a reload keeps "Money" and the bought ball',
           opened && !buying.error && again && bought[1] === 1 && bought[0] < 600 &&
               JSON.stringify(kept) === JSON.stringify(bought),
@@ -192,6 +196,59 @@ async function profileChecks(browser, figures, lines) {
   } finally {
     await context.close();
     served.server.close();
+  }
+}
+
+// The store's bad days, in a desktop-sized window: a damaged entry beside a good last copy, then
+// a browser that refuses every write.
+async function storageChecks(browser, figures) {
+  const lines = [];
+  const damaged = await openPhone(browser, 1, lines);
+  try {
+    await damaged.context.addInitScript((good) => {
+      if (sessionStorage.getItem('planted'))
+        return;
+      sessionStorage.setItem('planted', '1');
+      localStorage.setItem('starbore/preferences', 'not a preference file');
+      localStorage.setItem('starbore/preferences.last-good', good);
+    }, figures.good_profile);
+    await damaged.page.goto(damaged.served.url);
+    const reached = await inScene(damaged.page, 'Menu');
+    const money = await damaged.page.evaluate(() => starbore.preference('Money').value);
+    const kept = await damaged.page.evaluate(
+        () => Object.keys(localStorage).filter((key) => key.startsWith('starbore/preferences.damaged-')));
+    const said = lines.filter((line) => line.startsWith('Preferences: starbore/preferences is damaged') &&
+                                        line.includes('using the last good copy'));
+    check('a damaged stored profile is set aside and the last good copy plays on',
+          reached && money === 500 && kept.length === 1 && said.length === 1,
+          `Money ${money}, set aside as ${kept.join(', ') || 'nothing'}, ${said.length} log line(s)`);
+  } finally {
+    await damaged.context.close();
+    damaged.served.server.close();
+  }
+
+  lines.length = 0;
+  const refused = await openPhone(browser, 1, lines);
+  try {
+    await refused.context.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await refused.page.goto(`${refused.served.url}?pref=Money=77`);
+    const reached = await inScene(refused.page, 'Menu');
+    await pause(refused.page, 3000);
+    const money = await refused.page.evaluate(() => starbore.preference('Money').value);
+    const frames = (await state(refused.page)).frames;
+    await pause(refused.page, 1000);
+    const playing = (await state(refused.page)).frames > frames;
+    const said = lines.filter((line) => line.startsWith('Preferences: could not save'));
+    check('storage the browser refuses is one log line and the game plays on',
+          reached && playing && money === 77 && said.length === 1,
+          `${said.length} log line(s)${said.length ? `: ${said[0]}` : ''}; Money ${money} in memory`);
+  } finally {
+    await refused.context.close();
+    refused.served.server.close();
   }
 }
 
@@ -282,17 +339,20 @@ async function main() {
   const figures = {};
   try {
     await profileChecks(browser, figures, lines);
+    await storageChecks(browser, figures);
     await runChecks(browser, figures, lines);
   } finally {
     await writeFile(path.join(output, 'console.txt'), lines.join('\n') + '\n');
     await browser.close();
   }
+  delete figures.good_profile;
   figures.download_brotli_bytes = await brotliSize(pageFolder);
   await writeFile(path.join(output, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`figures: download ${(figures.download_brotli_bytes / 1024).toFixed(0)} KiB brotli, ` +
               `first frame ${figures.first_frame_ms?.toFixed(0)} ms after navigation, ` +
               `longest frame while music was made ${figures.longest_music_frame_ms?.toFixed(1)} ms ` +
-              `(${figures.music_frames} frames; its longest slice ${figures.longest_music_slice_ms?.toFixed(1)} ms), ` +
+              `(${figures.music_frames} frames; ${figures.longest_music_frame_without_scene_ms?.toFixed(1)} ms ` +
+              `leaving out frames that assembled a scene; longest music slice ${figures.longest_music_slice_ms?.toFixed(1)} ms), ` +
               `run frame ${figures.run_frame_ms?.toFixed(1)} ms (${figures.run_work_ms?.toFixed(1)} ms of it the page's)`);
 }
 
