@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "language_sound/sound_manager.h"
@@ -140,6 +141,14 @@ void BallShopScroll::Update() {
     skroll = false;
     deltaX = 0;
   }
+  const engine::Vec2 wheel = world().input().scroll();
+  if (!(Nodiamonds && Nodiamonds->IsActiveInHierarchy())) {
+    // Down or right brings the next ball.
+    if (wheel.y < 0 || wheel.x > 0)
+      Turn(1);
+    else if (wheel.y > 0 || wheel.x < 0)
+      Turn(-1);
+  }
   Drag();
   Glide();
   ShowCardButtons();
@@ -208,7 +217,30 @@ void BallShopScroll::ShowCardButtons() {
     SetEntry(BoughtCheckMark, i, in_use);
     SetEntry(BuyBalls, i, !in_use && !owned);
     SetEntry(SetBalls, i, !in_use && owned);
+    for (const auto* list : {&BuyBalls, &SetBalls}) {
+      if (i >= static_cast<int>(list->size()))
+        continue;
+      const engine::Object* o = (*list)[static_cast<std::size_t>(i)].get();
+      if (auto* button = o ? o->GetComponent<engine::Button>() : nullptr)
+        button->interactable = i == ball;
+    }
   }
+}
+
+bool BallShopScroll::OnNavigate(engine::NavigationKey key) {
+  if (key != engine::NavigationKey::kLeft && key != engine::NavigationKey::kRight)
+    return false;
+  Turn(key == engine::NavigationKey::kLeft ? -1 : 1);
+  return true;
+}
+
+void BallShopScroll::Turn(int direction) {
+  if (skroll || (direction < 0 && ball <= 0) || (direction > 0 && ball >= Cards() - 1))
+    return;
+  if (direction < 0)
+    ButLeft();
+  else
+    ButRigth();
 }
 
 void BallShopScroll::ResetBall() {

@@ -3,6 +3,10 @@
 // card offers a buy button, a select button or the check mark of the ball in use; ownership and
 // the selection live in the preference store, the price comes off the diamond balance.
 //
+// At a desk, Left and Right (a pad's d-pad) and the mouse wheel turn the row as the arrows do;
+// only the centred card's buttons take presses and the focus, so neither a key nor Tab reaches a
+// card out of view.
+//
 // Card slots are in screen pixels (x to the right, y up): card i of offset d (in card steps)
 // sits at x = W/2 + interval * (d + i) * W, y = H/2. A card's node holds its slot as its local
 // position, and its interface rectangle is anchored there.
@@ -14,6 +18,7 @@
 
 #include "engine/core/class_binder.h"
 #include "engine/core/math.h"
+#include "engine/ui/navigation_handler.h"
 
 namespace engine {
 class AudioClip;
@@ -21,7 +26,7 @@ class AudioClip;
 
 namespace starbore {
 
-class BallShopScroll final : public engine::Behaviour {
+class BallShopScroll final : public engine::Behaviour, public engine::NavigationHandler {
   ENGINE_CLASS(BallShopScroll, engine::Behaviour)
  public:
   static constexpr int kBalls = 8;
@@ -47,6 +52,8 @@ class BallShopScroll final : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // Left and Right while the focus is in the shop.
+  bool OnNavigate(engine::NavigationKey key) override;
 
  private:
   int Cards() const { return static_cast<int>(Ball.size()); }
@@ -57,6 +64,9 @@ class BallShopScroll final : public engine::Behaviour {
   void Drag();
   void Glide();
   void ShowCardButtons();
+  // One step of the row from a key or the wheel: as an arrow, when there is a ball that way and
+  // no glide is running.
+  void Turn(int direction);
   // Takes the screen size afresh; true when it changed since the last time.
   bool TakeScreen();
 

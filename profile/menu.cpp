@@ -7,8 +7,6 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_events.h"
 #include "language_sound/sound_manager.h"
 #include "profile/blackout.h"
 #include "services/interstitial.h"
@@ -43,7 +41,6 @@ void Menu::Bind(engine::ClassBinder<Menu>& bind) {
       .Field("clickSound", &Menu::clickSound)
       .Field("RateObj", &Menu::RateObj)
       .Field("QuitObj", &Menu::QuitObj)
-      .Field("BackControls", &Menu::BackControls)
       .Field("money", &Menu::money)
       .Field("setmoney", &Menu::setmoney)
       .Field("moneydelta", &Menu::moneydelta)
@@ -54,7 +51,6 @@ void Menu::Bind(engine::ClassBinder<Menu>& bind) {
       .Method("PlaySound", &Menu::PlaySound)
       .Method("OpenGameLevel", &Menu::OpenGameLevel)
       .Method("OpenGame", &Menu::OpenGame)
-      .Method("Back", &Menu::Back)
       .Method("AskQuit", &Menu::AskQuit)
       .Method("Quit", &Menu::Quit);
 }
@@ -174,21 +170,6 @@ std::string Menu::LoadingText(float progress) {
   // counts 0.9 as done, so the figure is held at 100.
   const double percent = std::min(100.0, std::round(progress / 0.9 * 100.0));
   return "LOADING\n" + std::to_string(static_cast<int>(percent)) + "%";
-}
-
-void Menu::Back() {
-  if (opening_)
-    return;
-  for (const engine::Ref<engine::Object>& control : BackControls) {
-    engine::Object* o = control.get();
-    if (!o || !o->IsActiveInHierarchy())
-      continue;
-    const auto* rect = o->GetComponent<engine::RectTransform>();
-    const engine::Vec2 centre = rect ? rect->ScreenRect().Centre() : engine::Vec2{};
-    engine::UiEvents::Deliver(*o, engine::UiEvents::Kind::kClick, centre);
-    return;
-  }
-  AskQuit();
 }
 
 void Menu::AskQuit() {

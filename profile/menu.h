@@ -31,10 +31,7 @@ class Menu final : public engine::Behaviour {
   engine::Ref<engine::Object> LoadObject;
   std::shared_ptr<const engine::AudioClip> clickSound;
   engine::Ref<engine::Object> RateObj;
-  // The desktop's question before quitting, and the windows that the back key closes, frontmost
-  // first: each window's own control that closes it is pressed.
-  engine::Ref<engine::Object> QuitObj;
-  std::vector<engine::Ref<engine::Object>> BackControls;
+  engine::Ref<engine::Object> QuitObj;  // the desktop's question before quitting
 
   float money = 0;       // the balance as the counter shows it now
   float setmoney = 0;    // the balance the counter moves to
@@ -47,9 +44,7 @@ class Menu final : public engine::Behaviour {
   void PlaySound();
   void OpenGameLevel();
   void OpenGame();
-  // The back key: presses the close control of the frontmost open window, else asks whether to
-  // quit (and a second press while asking keeps the game).
-  void Back();
+  // The back key that no window took: asks whether to quit.
   void AskQuit();
   void Quit();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -18,7 +19,9 @@
 #include "profile/menu.h"
 #include "profile/rate_game.h"
 #include "scenes/art/art_library.h"
+#include "scenes/leaderboard_screen.h"
 #include "scenes/scene_data.h"
+#include "scenes/space_backdrop.h"
 #include "scenes/track_geometry.h"
 #include "scenes/ui_builder.h"
 
@@ -363,12 +366,12 @@ Object& BuildQuit(World& world, Object& canvas, Object& menu_object) {
   auto [window, panel] = Modal(world, canvas, "QuitGame", {900, 600});
   // Staying is the main action: a stray Enter must not close the game.
   engine::Button& stay =
-      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {360, 140}, "", kAccent);
+      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {380, 140}, "", kAccent, 56);
   Named(CaptionOf(stay), "Stay");
   Calls(stay, menu_object, "Menu", "PlaySound");
   Closes(stay, window);
   engine::Button& quit =
-      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {360, 140}, "", kQuiet);
+      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {380, 140}, "", kQuiet, 56);
   Named(CaptionOf(quit), "Quit");
   Calls(quit, menu_object, "Menu", "Quit");
   Named(Text(world, panel, "Question", {0.5f, 0.68f}, {0, 0}, {820, 240}, "", 72), "QuitGame");
@@ -395,8 +398,7 @@ void BuildMenuScene(World& world) {
   auto& menu = menu_object.AddComponent<Menu>();
 
   Object& canvas = ui::Canvas(world, "Canvas", 0);
-  // See-through: the renderer's space turns slowly behind the menu.
-  ui::Panel(world, canvas, "Backdrop", ui::Stretch(), {0.03f, 0.02f, 0.09f, 0.55f});
+  BuildSpaceBackdrop(world, canvas);
   Object& main = BuildMain(world, canvas, menu_object, menu);
   BallShopScroll& shop = BuildShop(world, canvas, menu_object, main);
   Swaps(*ChildNamed(main, "Shop")->GetComponent<engine::Button>(), main, shop.object());
@@ -407,12 +409,15 @@ void BuildMenuScene(World& world) {
   menu.RateObj = &rate;
   Object& quit = BuildQuit(world, canvas, menu_object);
   menu.QuitObj = &quit;
-  // The back key closes the frontmost open window through its own control.
+  BuildLeaderboardScreen(world, canvas, main);
+  // Esc or a pad's B presses each window's closing control; in the main menu it asks whether to
+  // quit. The bonus is taken, not lost, and the rate prompt asks again later.
   const auto in_panel = [](Object& window, const char* name) {
     return ChildNamed(*ChildNamed(window, "Panel"), name);
   };
-  menu.BackControls = {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
-                       in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")};
+  for (Object* back : {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
+                       in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")})
+    back->AddComponent<engine::BackControl>();
 
   // The balance stays in view over every window, and lets presses through.
   Object& hud = ui::Canvas(world, "Hud", 10);

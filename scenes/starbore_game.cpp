@@ -5,6 +5,10 @@
 
 #include "backdrop/asteroid_belt.h"
 #include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/camera_constant_width.h"
+#include "backdrop/fps.h"
+#include "backdrop/gui_controls.h"
+#include "backdrop/intensity_control.h"
 #include "backdrop/looping_sprite.h"
 #include "backdrop/orbit_2d.h"
 #include "backdrop/parralax_item.h"
@@ -28,8 +32,10 @@
 #include "profile/load_scene.h"
 #include "profile/menu.h"
 #include "profile/rate_game.h"
+#include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
+#include "run/burst_animation.h"
 #include "run/check_point.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
@@ -37,6 +43,7 @@
 #include "run/pause.h"
 #include "run/rotate_object.h"
 #include "run/rotation_tutorial_logo.h"
+#include "run/run_feedback.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -46,10 +53,16 @@
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "services/analytics.h"
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
+#include "services/leaderboard.h"
+#include "services/leaderboard_board.h"
+#include "services/login_services.h"
+#include "services/push.h"
 #include "services/rewarded.h"
 #include "services/share.h"
+#include "services/show_admob_ads.h"
 
 namespace starbore {
 namespace {
@@ -70,7 +83,8 @@ void RegisterGameClasses() {
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
         &Menu::StaticClass(), &BallShopScroll::StaticClass(), &DailyBonus::StaticClass(),
         &RateGame::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
+        &RestoredNotice::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
@@ -88,6 +102,8 @@ void RegisterGameClasses() {
                                        &PartRotation::StaticClass(),
                                        &AutoDestroy::StaticClass(),
                                        &AnimMoney::StaticClass(),
+                                       &BurstAnimation::StaticClass(),
+                                       &RunFeedback::StaticClass(),
                                        &RotateObject::StaticClass(),
                                        &Tutorial::StaticClass(),
                                        &TutorialTrigger::StaticClass(),
@@ -96,14 +112,21 @@ void RegisterGameClasses() {
                                        &Interstitial::StaticClass(),
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
-                                       &Share::StaticClass()}) {
+                                       &Share::StaticClass(),
+                                       &ShowAdMobADS::StaticClass(),
+                                       &LoginServices::StaticClass(),
+                                       &Leaderboard::StaticClass(),
+                                       &LeaderboardBoard::StaticClass(),
+                                       &Analytics::StaticClass(),
+                                       &Push::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // The space backdrop.
   for (const engine::ClassInfo* cls :
        {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
         &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
-        &ShieldPulse::StaticClass()}) {
+        &ShieldPulse::StaticClass(), &GUIControls::StaticClass(), &IntensityControl::StaticClass(),
+        &CameraConstantWidth::StaticClass(), &FPS::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

@@ -107,6 +107,7 @@ void PreferenceStore::Load() {
   entries_.clear();
   dirty_ = false;
   unsaved_ = false;
+  load_outcome_ = PreferenceLoadOutcome::kAsSaved;
 
   CopyState current = Examine(*file_, PreferenceFile::Copy::kCurrent);
   if (current.kind == CopyState::Kind::kSound) {
@@ -129,9 +130,12 @@ void PreferenceStore::Load() {
   if (last_good.kind == CopyState::Kind::kSound) {
     line.append("; using the last good copy");
     entries_ = std::move(last_good.entries);
+    load_outcome_ = PreferenceLoadOutcome::kFromLastGood;
   } else if (last_good.kind == CopyState::Kind::kMissing) {
     line.append("; there is no last good copy, starting from defaults");
+    load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
   } else {
+    load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
     line.append("; the last good copy is damaged too (" + last_good.problem + ")");
     line.append(SetAside(*file_, PreferenceFile::Copy::kLastGood));
     line.append("; starting from defaults");

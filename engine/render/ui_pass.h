@@ -20,6 +20,7 @@ namespace engine {
 
 class Canvas;
 class Image;
+class ImmediateUi;
 class Label;
 class Object;
 class Slider;
@@ -54,6 +55,9 @@ class UiPass {
   // Adds the prepared canvases' triangles to `batch` (begun by the caller, who flushes it),
   // leaving out whatever lies under a covering image.
   void Emit(UiBatch& batch);
+  // Adds the last immediate-mode pass's controls (a tuning panel) to `batch`, over everything
+  // else, on a dark panel: labels, buttons, sliders and toggles (immediate_ui_drawing.cpp).
+  void EmitImmediate(const ImmediateUi& ui, UiBatch& batch);
   // Uploads glyphs rasterised since the last call; the batch calls it before each draw.
   void UploadAtlas();
   TextureHandle atlas_texture() const { return atlas_texture_; }
@@ -87,6 +91,10 @@ class UiPass {
   void EmitModel(const UiModel& model, const Rect& rect, const Affine& transform);
   void EmitFocusRing(const Rect& rect);
   const std::vector<TextRun>& RunsOf(const Label& label);
+  // A line or lines of plain text in `rect`, `pixels` high, left-aligned or centred, vertically
+  // centred on the rect's first `row_height` pixels.
+  void EmitPlainText(const std::string& text, const Rect& rect, float row_height, float pixels,
+                     bool centred, Color color);
 
   RenderDevice* device_;
   RenderResources* resources_;
@@ -104,6 +112,7 @@ class UiPass {
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1
   std::unordered_map<const Label*, CachedText> texts_;
+  std::vector<TextRun> plain_run_;  // one run, its text replaced for each immediate control
   TextLayout layout_;
   TextBlock block_;
 };

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
@@ -49,44 +50,31 @@ engine::Vec2 SdlInput::MousePosition(int x, int y) const {
           static_cast<float>(space_.pixel_height - 1) - static_cast<float>(y) * sy};
 }
 
-engine::Vec2 SdlInput::SteerPosition(Steer steer) const {
-  float share = steer == Steer::kLeft ? kLeftSteerX : kRightSteerX;
-  return {share * static_cast<float>(space_.pixel_width),
-          0.5f * static_cast<float>(space_.pixel_height)};
+float SdlInput::CurrentSteering() const {
+  if (!steering_)
+    return 0;
+  if (key_steer_ != Steer::kNone)
+    return key_steer_ == Steer::kLeft ? -1.0f : 1.0f;
+  if (pad_left_held_ != pad_right_held_)
+    return pad_left_held_ ? -1.0f : 1.0f;
+  const float travel = std::abs(stick_x_);
+  if (travel < kStickDeadZone)
+    return 0;
+  // Past the dead zone the rest of the stick's travel spans the whole range of the steering.
+  const float share = std::min(1.0f, (travel - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return stick_x_ < 0 ? -share : share;
 }
 
-SdlInput::Steer SdlInput::CurrentSteer() const {
-  if (key_steer_ != Steer::kNone)
-    return key_steer_;
-  if (pad_left_held_ != pad_right_held_)
-    return pad_left_held_ ? Steer::kLeft : Steer::kRight;
-  if (stick_x_ <= -kStickDeadZone)
-    return Steer::kLeft;
-  if (stick_x_ >= kStickDeadZone)
-    return Steer::kRight;
-  return Steer::kNone;
+void SdlInput::SetSteering(bool steering) {
+  if (steering == steering_)
+    return;
+  steering_ = steering;
+  if (!paused())
+    UpdateSteering();
 }
 
 void SdlInput::UpdateSteering() {
-  // The real mouse owns the pointer while its button is down.
-  if (mouse_held_)
-    return;
-  Steer steer = CurrentSteer();
-  if (steer == Steer::kNone) {
-    if (synthetic_held_) {
-      input_->PointerUp(synthetic_position_);
-      synthetic_held_ = false;
-    }
-    return;
-  }
-  engine::Vec2 position = SteerPosition(steer);
-  if (!synthetic_held_) {
-    input_->PointerDown(position);
-    synthetic_held_ = true;
-  } else if (!(position == synthetic_position_)) {
-    input_->PointerMove(position);
-  }
-  synthetic_position_ = position;
+  input_->SetSteering(CurrentSteering());
 }
 
 void SdlInput::ReleaseEverything() {
@@ -175,13 +163,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       if (mouse_held_)
         break;
       mouse_held_ = true;
-      // A steering pointer already held hands over to the mouse without a release in between.
-      if (synthetic_held_) {
-        synthetic_held_ = false;
-        input_->PointerMove(input_pointer_position_);
-      } else {
-        input_->PointerDown(input_pointer_position_);
-      }
+      input_->PointerDown(input_pointer_position_);
       break;
 
     case SDL_MOUSEBUTTONUP:
@@ -189,22 +171,23 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         break;
       mouse_held_ = false;
       input_pointer_position_ = MousePosition(event.button.x, event.button.y);
-      if (CurrentSteer() != Steer::kNone) {
-        // Keys still held take the pointer back, again without a release.
-        synthetic_position_ = SteerPosition(CurrentSteer());
-        synthetic_held_ = true;
-        input_->PointerMove(synthetic_position_);
-      } else {
-        input_->PointerUp(input_pointer_position_);
-      }
+      input_->PointerUp(input_pointer_position_);
       break;
 
     case SDL_MOUSEMOTION:
-      if (synthetic_held_)
-        break;
       input_pointer_position_ = MousePosition(event.motion.x, event.motion.y);
       input_->PointerMove(input_pointer_position_);
       break;
+
+    case SDL_MOUSEWHEEL: {
+      if (paused())
+        break;
+      // Some systems report "natural" scrolling as flipped; the game wants the wheel's turn.
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input_->Scroll(
+          {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+      break;
+    }
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -246,6 +229,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         else if (code == SDL_SCANCODE_SPACE ||
                  (!alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))
           keys_.submit = true;
+        else if (code == SDL_SCANCODE_F1)
+          keys_.developer_tools = true;
       }
       if (!down) {
         if (key_steer_ == Steer::kLeft && !left_key_held_)

@@ -1,6 +1,6 @@
 // SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
-// steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
-// the pointer at the left or right of the screen. Arrows, Tab, Enter, Esc, the d-pad, the left
+// steering for people at a desk, where the arrow keys, A/D and a gamepad's d-pad give full lock
+// to one side and its stick a deflection of its own. Arrows, Tab, Enter, Esc, the d-pad, the left
 // stick and the pad's A, B and Start are also the interface's navigation keys. Also the frame's
 // key flags and the window's pause state.
 #pragma once
@@ -19,8 +19,9 @@ namespace platform::sdl {
 
 // Presses seen since the last BeginFrame().
 struct KeyFlags {
-  bool back = false;    // Esc, a gamepad's B or Start: back or pause
-  bool submit = false;  // Enter or Space (not Alt+Enter), a gamepad's A
+  bool back = false;             // Esc, a gamepad's B or Start: back or pause
+  bool submit = false;           // Enter or Space (not Alt+Enter), a gamepad's A
+  bool developer_tools = false;  // F1: the developer's tools on or off, where the build has them
 };
 
 // The window in event units and the drawable in pixels; they differ on high-density displays.
@@ -33,9 +34,6 @@ class SdlInput {
  public:
   // Past this share of its travel a stick steers; inside it, worn sticks drift.
   static constexpr float kStickDeadZone = 0.35f;
-  // Where steering holds the pointer, as shares of the screen's width; at mid height.
-  static constexpr float kLeftSteerX = 0.1f;
-  static constexpr float kRightSteerX = 0.9f;
 
   explicit SdlInput(engine::Input& input);
   ~SdlInput();
@@ -45,6 +43,9 @@ class SdlInput {
   // Starts SDL's game controller support so plugged-in pads are opened as their events arrive.
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
+
+  // Whether keys, the d-pad and the stick steer: only a run steers; elsewhere they only navigate.
+  void SetSteering(bool steering);
 
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
   void BeginFrame();
@@ -71,9 +72,8 @@ class SdlInput {
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
   void SetPauseFlags(bool hidden, bool unfocused);
   engine::Vec2 MousePosition(int x, int y) const;
-  engine::Vec2 SteerPosition(Steer steer) const;
-  Steer CurrentSteer() const;
-  // Brings the synthetic pointer in line with the keys, pad and mouse.
+  // -1 to 1: the last steering key pressed, else the d-pad, else the stick.
+  float CurrentSteering() const;
   void UpdateSteering();
   void ReleaseEverything();
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
@@ -91,10 +91,9 @@ class SdlInput {
 
   bool mouse_held_ = false;
   engine::Vec2 input_pointer_position_;
-  bool synthetic_held_ = false;
-  engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
+  bool steering_ = true;
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1

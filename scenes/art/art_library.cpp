@@ -98,6 +98,8 @@ std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {
   material->SetColor("emission", desc.emission);
   material->SetFloat("metallic", desc.metallic);
   material->SetFloat("smoothness", desc.smoothness);
+  if (!desc.flicker_texture.empty())
+    material->SetTexture("_FlickerTex", desc.flicker_texture);
   return material;
 }
 
@@ -106,6 +108,8 @@ void AddArtAssets(engine::Assets& assets, const ArtLibrary& art) {
     assets.Add(mesh);
   for (const auto& texture : art.textures)
     assets.Add(texture);
+  for (const auto& sprite : art.sprites)
+    assets.Add(sprite);
   for (const MaterialDesc& desc : art.materials)
     assets.Add(MakeMaterial(desc));
 }

@@ -3,13 +3,13 @@
 // assets by name and build their renderers from them.
 //
 // Meshes: TubeSegment, Obstacle, RotatingBar, BarrierFrame, BarrierDoor, CheckpointGate,
-// CheckpointBurst, TimeCapsule, Diamond, Ball, BallRing, Sky, StarField.
+// CheckpointBurst, TimeCapsule, Diamond, Ball, BallRing, SpeedTrail, Sky, StarField.
 // Textures: Tube0..4, Obstacle, Hazard, BarrierDoor, CheckpointGate, TimeCapsule, Ball0..7,
 // BallRing, Sky, Star.
 // Materials: Tube0..4 (the tube styles, in the order the run goes through them), Obstacle,
 // RotatingBar, BarrierFrame, BarrierDoor, CheckpointGate, CheckpointBurst, TimeCapsule, Diamond,
 // Ball0..7 (the shop's balls: stripes, dots, checker, planet, chrome, glow, eyeball, lava; the
-// planet also wears BallRing), BallRing, Sky, StarField.
+// planet also wears BallRing), BallRing, SpeedTrail, Sky, StarField.
 //
 // Geometry: the tube runs along +z, the way the ball rolls. Pieces that stand on the tube wall
 // are modelled at the bottom (-y) and placed around the tube by a roll about z. A triangle's
@@ -25,6 +25,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture_image.h"
+#include "engine/ui/sprite.h"
 
 namespace starbore::art {
 
@@ -37,6 +38,9 @@ inline constexpr int kBalls = 8;
 struct TrackShape {
   float tube_radius = 0;
   float segment_length = 0;
+  // Nothing that crosses the tube comes nearer the axis than this: the camera rides inside it,
+  // so it never flies into a bar or behind a wall's hub.
+  float clear_core_radius = 0;
   friend bool operator==(const TrackShape&, const TrackShape&) = default;
 };
 
@@ -50,11 +54,13 @@ struct MaterialDesc {
   engine::Color emission{0.0f, 0.0f, 0.0f, 1.0f};
   float metallic = 0.0f;
   float smoothness = 0.4f;
+  std::string flicker_texture;  // a texture of the library as "_FlickerTex"; empty: none
 };
 
 struct ArtLibrary {
   std::vector<std::shared_ptr<const engine::Mesh>> meshes;
   std::vector<std::shared_ptr<const engine::TextureImage>> textures;
+  std::vector<std::shared_ptr<const engine::Sprite>> sprites;  // parts of its textures
   std::vector<MaterialDesc> materials;
 
   // Null when there is no such piece.
@@ -77,7 +83,7 @@ const ArtLibrary& SharedBallArt(bool low_detail);
 // "metallic" and "smoothness" (floats).
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc);
 
-// Adds every mesh and texture (shared, as they never change) and a fresh material for each
+// Adds every mesh, texture and sprite (shared, as they never change) and a fresh material for each
 // description (materials are per world, as changing one changes every renderer using it).
 void AddArtAssets(engine::Assets& assets, const ArtLibrary& art);
 

@@ -147,6 +147,12 @@ TEST_F(ShopTest, BuyingTakesThePriceOnceAndLeavesTheBallToBeSelected) {
   EXPECT_EQ(menu().diamonds->text, "100");
 
   Press((Card(2) + "/Select").c_str());
+  EXPECT_EQ(prefs().GetInt("TypeBall"), 0) << "a card out of view takes no presses";
+  Press("Canvas/BallShop/Right");
+  game.Seconds(0.5);
+  Press("Canvas/BallShop/Right");
+  game.Seconds(0.5);
+  Press((Card(2) + "/Select").c_str());
   EXPECT_EQ(prefs().GetInt("TypeBall"), 2);
   EXPECT_TRUE(Active((Card(2) + "/InUse").c_str()));
   EXPECT_FALSE(Active((Card(0) + "/InUse").c_str()));
@@ -209,6 +215,68 @@ TEST_F(ShopTest, TheCentredCardFollowsANewScreenSize) {
       game->FindByPath(Card(1))->GetComponent<engine::RectTransform>()->ScreenRect();
   EXPECT_NEAR(rect.Centre().x, 270, 0.5f);
   EXPECT_NEAR(rect.Centre().y, 480, 0.5f);
+}
+
+TEST_F(ShopTest, KeysTurnTheRowAndTheFocusStaysOnTheCardInView) {
+  prefs().SetInt("Money", 200);
+  OpenShop();
+  const auto key = [this](engine::NavigationKey k) {
+    game->input().NavigationPress(k);
+    game.Frames(1);
+  };
+  key(engine::NavigationKey::kRight);  // the first key shows the focus
+  EXPECT_EQ(shop().ball, 0);
+  key(engine::NavigationKey::kRight);
+  EXPECT_EQ(shop().ball, 1);
+  game.Seconds(0.5);
+  EXPECT_FLOAT_EQ(CardX(1), kWidth / 2);
+  // Ball 0 is in use, so the first key found its card with nothing to press: the focus is on the
+  // right arrow, which it keeps.
+  EXPECT_EQ(game->ui_events().FocusRing(), game->FindByPath("Canvas/BallShop/Right"));
+  // Tab goes round the card in view, the arrows and the back control, never a card out of view.
+  for (int i = 0; i < 6; ++i) {
+    key(engine::NavigationKey::kNext);
+    const engine::Object* focus = game->ui_events().FocusRing();
+    ASSERT_NE(focus, nullptr);
+    const std::string path = engine::World::PathOf(*focus);
+    EXPECT_TRUE(path.find("/Cards/") == std::string::npos ||
+                path.find("/Ball1/") != std::string::npos)
+        << path;
+  }
+  key(engine::NavigationKey::kLeft);
+  game.Seconds(0.5);
+  EXPECT_EQ(shop().ball, 0);
+  key(engine::NavigationKey::kLeft);  // nothing before ball 0
+  EXPECT_EQ(shop().ball, 0);
+  key(engine::NavigationKey::kRight);
+  game.Seconds(0.5);
+  // Enter works the centred card: ball 1 is bought.
+  for (int i = 0; i < 8 && game->ui_events().FocusRing() != game->FindByPath(Card(1) + "/Buy"); ++i)
+    key(engine::NavigationKey::kNext);
+  key(engine::NavigationKey::kSubmit);
+  EXPECT_EQ(prefs().GetInt("BuyBall1"), 1);
+  EXPECT_EQ(prefs().GetInt("Money"), 50);
+}
+
+TEST_F(ShopTest, TheWheelTurnsTheRowOneBallANotch) {
+  OpenShop();
+  game->input().Scroll({0, -1});
+  game.Frames(1);
+  EXPECT_EQ(shop().ball, 1) << "down brings the next ball";
+  game->input().Scroll({0, -1});
+  game.Frames(1);
+  EXPECT_EQ(shop().ball, 1) << "not during the glide";
+  game.Seconds(0.5);
+  game->input().Scroll({0, 3});
+  game.Frames(1);
+  EXPECT_EQ(shop().ball, 0);
+  game.Seconds(0.5);
+  game->input().Scroll({0, 1});
+  game.Frames(1);
+  EXPECT_EQ(shop().ball, 0) << "nothing before ball 0";
+  game->input().Scroll({1, 0});
+  game.Frames(1);
+  EXPECT_EQ(shop().ball, 1) << "a sideways turn to the right too";
 }
 
 TEST_F(ShopTest, SelectingABallThatDoesNotExistIsRefused) {

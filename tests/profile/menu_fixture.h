@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_events.h"
 #include "platform/headless/fake_clients.h"
 #include "profile/menu.h"
 #include "tests/services/service_calls.h"

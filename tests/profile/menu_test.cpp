@@ -221,29 +221,57 @@ TEST_F(MenuTest, TheModeSelectorStoresTheModeButTheMenuAlwaysOpensOnModeZero) {
   EXPECT_FALSE(Active("Canvas/Main/Mode1/Selected"));
 }
 
+// Esc or a pad's B, as the desktop handles it: the front window's back control takes it, and
+// one that none takes in the menu asks whether to quit.
+void Back(MenuTest& t) {
+  t.game->input().NavigationPress(engine::NavigationKey::kBack);
+  t.game.Frames(1);
+  if (t.game->ui_events().back_unanswered())
+    t.menu().AskQuit();
+}
+
 TEST_F(MenuTest, TheBackKeyClosesTheFrontWindowThenAsksBeforeQuitting) {
+  prefs().SetInt("GamesToRate", 5);
   OpenMenu();
   ASSERT_TRUE(Active("Canvas/DailyBonusPanel"));
-  menu().Back();
-  EXPECT_FALSE(Active("Canvas/DailyBonusPanel")) << "the claim control closes the bonus";
+  ASSERT_TRUE(Active("Canvas/RateGame"));
+  Back(*this);
+  EXPECT_FALSE(Active("Canvas/RateGame"));
+  EXPECT_EQ(prefs().GetInt("Rate"), 1) << "put off, not refused";
+  Back(*this);
+  EXPECT_FALSE(Active("Canvas/DailyBonusPanel")) << "the bonus is taken on the way out";
   EXPECT_EQ(prefs().GetInt("Money"), 50);
 
   game->FindByPath("Canvas/Main/Shop")->GetComponent<engine::Button>()->Press();
   EXPECT_TRUE(Active("Canvas/BallShop"));
   EXPECT_FALSE(Active("Canvas/Main"));
-  menu().Back();
+  Back(*this);
   EXPECT_FALSE(Active("Canvas/BallShop"));
   EXPECT_TRUE(Active("Canvas/Main"));
 
-  menu().Back();
+  Back(*this);
   EXPECT_TRUE(Active("Canvas/QuitGame"));
-  menu().Back();
+  Back(*this);
   EXPECT_FALSE(Active("Canvas/QuitGame")) << "a second back keeps the game";
   EXPECT_FALSE(game->application().quit_requested());
 
-  menu().Back();
-  game->FindByPath("Canvas/QuitGame/Panel/Quit")->GetComponent<engine::Button>()->Press();
+  Back(*this);
+  game->input().NavigationPress(engine::NavigationKey::kRight);  // shows the focus on Stay
+  game->input().NavigationPress(engine::NavigationKey::kRight);
+  game->input().NavigationPress(engine::NavigationKey::kSubmit);
+  game.Frames(1);
   EXPECT_TRUE(game->application().quit_requested());
+}
+
+TEST_F(MenuTest, EnterPlaysFromTheMainMenu) {
+  prefs().SetInt("NomberDailyBonusLast", 1);
+  prefs().SetInt("YearDailyBonus", today.year);
+  prefs().SetInt("MonthDailyBonus", today.month);
+  prefs().SetInt("DayDailyBonus", today.day);
+  OpenMenu();
+  game->input().NavigationPress(engine::NavigationKey::kSubmit);
+  game.Seconds(2);
+  EXPECT_EQ(game->active_scene_name(), "Game");
 }
 
 }  // namespace
