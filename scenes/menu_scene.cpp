@@ -247,7 +247,9 @@ BallShopScroll& BuildShop(World& world, Object& canvas, Object& menu_object, Obj
   Calls(right, shop, "BallShopScroll", "ButRigth");
   scroll.ButArrow = {&left.object(), &right.object()};
   Named(Text(world, shop, "Title", {0.5f, 0.86f}, {0, 0}, {900, 160}, "", 100, kTitle), "Shop");
-  engine::Button& back = Control(world, shop, "Back", {0.5f, 0.1f}, {0, 0}, {480, 140}, "", kQuiet);
+  // Above the strip a banner advert takes at the bottom of the screen.
+  engine::Button& back =
+      Control(world, shop, "Back", {0.5f, 0.15f}, {0, 0}, {480, 140}, "", kQuiet);
   Named(CaptionOf(back), "Back");
   Calls(back, menu_object, "Menu", "PlaySound");
   // The menu behind would show through the see-through shop: it steps aside.

@@ -26,6 +26,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/gles/gl_device.h"
+#include "platform/local/house_advert_views.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "profile/ball_shop_scroll.h"
@@ -314,10 +315,14 @@ TEST_P(MenuScreens, TextsFitInGlyphsTheFontsHaveAndNothingOverlapsOrLeavesTheScr
           << engine::World::PathOf(texts[j].first->object());
     }
   }
+  // A banner advert takes a strip along the bottom edge; no control lies under it.
+  const float banner = 50 * platform::local::kCanvasUnitsPerPoint *
+                       game->FindByPath("Canvas")->GetComponent<engine::Canvas>()->Scale().scale;
   for (std::size_t i = 0; i < seen.controls.size(); ++i) {
     const engine::Rect a = seen.controls[i]->GetComponent<engine::RectTransform>()->ScreenRect();
     const std::string path = engine::World::PathOf(*seen.controls[i]);
     EXPECT_TRUE(Inside(a, w, h)) << path;
+    EXPECT_GE(a.y, banner) << path;
     for (std::size_t j = i + 1; j < seen.controls.size(); ++j) {
       const engine::Rect b = seen.controls[j]->GetComponent<engine::RectTransform>()->ScreenRect();
       EXPECT_FALSE(Overlap(a, b)) << path << " and " << engine::World::PathOf(*seen.controls[j]);
