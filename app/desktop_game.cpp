@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/by_name.h"
+#include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
@@ -87,23 +88,6 @@ std::unique_ptr<engine::FontFace> LoadFont(const std::filesystem::path& file,
   return face;
 }
 
-// Integers stay integers, numbers with a point are decimals, anything else is text.
-void SetPreference(engine::PreferenceStore& prefs, const std::string& key,
-                   const std::string& value) {
-  char* end = nullptr;
-  const long whole = std::strtol(value.c_str(), &end, 10);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetInt(key, static_cast<int>(whole));
-    return;
-  }
-  const float decimal = std::strtof(value.c_str(), &end);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetFloat(key, decimal);
-    return;
-  }
-  prefs.SetString(key, value);
-}
-
 // Resident and peak resident memory, MiB.
 void ReadMemory(double& resident_mb, double& peak_mb) {
   std::ifstream status("/proc/self/status");
@@ -114,19 +98,6 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
     else if (line.rfind("VmHWM:", 0) == 0)
       peak_mb = std::atof(line.c_str() + 6) / 1024.0;
   }
-}
-
-void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
-  const engine::Value argument[] = {engine::Value(pause)};
-  std::string error;
-  if (!CallByName(world, "Controller", "Pause", argument, error))
-    log.Write("Desktop: cannot pause the run: " + error);
-}
-
-// Open and not on its way out after a resume.
-bool RunPauseWindowOpen(engine::World& world) {
-  const engine::Value closing = GetByName(world, "Pause", "upTime");
-  return closing.Is<bool>() && !*closing.As<bool>();
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
@@ -373,7 +344,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (options.bench)
     prefs.SetInt("Tutorial0", 1);
   for (const auto& [key, value] : options.prefs)
-    SetPreference(prefs, key, value);
+    SetPreferenceFromText(prefs, key, value);
 
   const std::string target =
       options.bench && options.scene.empty() ? std::string(kGameScene) : options.scene;
