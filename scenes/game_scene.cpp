@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "backdrop/looping_sprite.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -310,7 +311,9 @@ void BuildGameScene(World& world) {
 
   for (int i = 0; i < track::kSkyVariants; ++i) {
     Object& sky = world.CreateObject("Sky" + std::to_string(i));
-    Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
+    // The nebulae turn slowly round the run, through the tube's far opening.
+    sky.AddComponent<LoopingSprite>().renderer =
+        &Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
     Object& stars = world.CreateObject("Stars", &sky);
     Visual(world, stars, track::kStarFieldMesh, track::kStarFieldMaterial);
     sky.SetActive(false);

@@ -37,12 +37,16 @@ struct PressButtonTest : ::testing::Test {
   int actions = 0;
 };
 
-TEST_F(PressButtonTest, PointerOverTheButtonDrivesTheHighlight) {
+TEST_F(PressButtonTest, PointerOverTheButtonDrivesTheHighlightAndHoldingItThePress) {
   button->OnPointerEnter({});
   EXPECT_TRUE(anim->GetBool("Selection"));
   button->OnPointerExit({});
   EXPECT_FALSE(anim->GetBool("Selection"));
   button->OnPointerEnter({});
+  button->OnPointerDown({});
+  EXPECT_TRUE(anim->GetBool("Pressed"));
+  button->OnPointerUp({});
+  EXPECT_FALSE(anim->GetBool("Pressed"));
   button->OnPointerClick({});
   EXPECT_FALSE(anim->GetBool("Selection"));
 }
