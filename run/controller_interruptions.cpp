@@ -9,6 +9,7 @@
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
 #include "run/pause.h"
+#include "run/run_recorder.h"
 #include "run/tutorial.h"
 
 namespace starbore {
@@ -62,6 +63,7 @@ void Controller::GoComix_2() {
 }
 
 void Controller::ClosedComix(int i) {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kComicClosed, i);
   engine::PreferenceStore& prefs = world().prefs();
   Comix[i]->SetActive(false);
   prefs.SetInt("Comix" + std::to_string(i), 1);
@@ -73,6 +75,7 @@ void Controller::ClosedComix(int i) {
 }
 
 void Controller::Pause(bool pause) {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kPause, pause ? 1 : 0);
   // No pausing while a tutorial message or the comic holds the clock, nor after the run's end.
   if (pause && !gameOver && playcomix == 2) {
     starbore::Pause* window = PauseWindows->GetComponent<starbore::Pause>();

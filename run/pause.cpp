@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 
 namespace starbore {
 
@@ -26,6 +27,7 @@ void Pause::OnEnable() {
 }
 
 void Pause::DestroyPause() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kResume);
   GetComponent<engine::Animator>()->Play("AnimPause_false");
   Invoke("setAcriv", 1.1f);
   downTime = false;

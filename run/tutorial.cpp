@@ -2,6 +2,7 @@
 
 #include "language_sound/press_button.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 
 namespace starbore {
 
@@ -42,6 +43,7 @@ void Tutorial::OnEnable() {
 }
 
 void Tutorial::NextMessage() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kTutorialNext);
   const int shown = currentMessage;
   currentMessage = shown + 1;
   engine::Object* message = nullptr;

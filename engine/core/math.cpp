@@ -1,5 +1,7 @@
 #include "engine/core/math.h"
 
+#include "engine/core/exact_trig.h"
+
 namespace engine {
 namespace {
 
@@ -15,8 +17,8 @@ float Wrap360(float degrees) {
 
 Quat Quat::AxisAngle(Vec3 unit_axis, float degrees) {
   const float half = degrees * kDegreesToRadians * 0.5f;
-  const float s = std::sin(half);
-  return {unit_axis.x * s, unit_axis.y * s, unit_axis.z * s, std::cos(half)};
+  const float s = ExactSin(half);
+  return {unit_axis.x * s, unit_axis.y * s, unit_axis.z * s, ExactCos(half)};
 }
 
 Quat Quat::Euler(Vec3 degrees) {
@@ -59,12 +61,12 @@ Vec3 Quat::ToEuler() const {
   float pitch, yaw, roll;
   if (std::fabs(sin_pitch) >= 0.99999f) {
     pitch = std::copysign(90.0f, sin_pitch);
-    yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
+    yaw = ExactAtan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
     roll = 0;
   } else {
-    pitch = std::asin(sin_pitch) * kRadiansToDegrees;
-    yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadiansToDegrees;
-    roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadiansToDegrees;
+    pitch = ExactAsin(sin_pitch) * kRadiansToDegrees;
+    yaw = ExactAtan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadiansToDegrees;
+    roll = ExactAtan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadiansToDegrees;
   }
   return {Wrap360(pitch), Wrap360(yaw), Wrap360(roll)};
 }
