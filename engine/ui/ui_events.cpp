@@ -473,8 +473,9 @@ void UiEvents::ProcessPointer(const Input& input) {
   if (!pointer_present && !hovered)
     return;
   const Vec2 at = input.pointer_position();
+  const bool moved = !(at == last_pointer_);
   // The pointer in use again: the keys' focus ring gives way to it.
-  if (input.pointer_went_down() || !(at == last_pointer_))
+  if (input.pointer_went_down() || moved)
     ring_shown_ = false;
   last_pointer_ = at;
   Object* under = HitTest(at);
@@ -496,6 +497,10 @@ void UiEvents::ProcessPointer(const Input& input) {
   if (input.pointer_went_down() && under) {
     pressed_ = under;
     Deliver(*under, Kind::kDown, at);
+  } else if (Object* pressed = pressed_.get(); pressed && moved && input.pointer_held()) {
+    // A held press follows the pointer wherever it goes, off its element too (a slider's handle).
+    const PointerEvent event{at};
+    ForHandlers(*pressed, [&event](PointerHandler& h) { h.OnPointerDrag(event); });
   }
   if (input.pointer_went_up()) {
     Object* pressed = pressed_.get();
