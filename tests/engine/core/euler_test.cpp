@@ -16,9 +16,9 @@ float AngleApart(float a, float b) {
 
 TEST(Euler, AnglesReadBackWithinAHundredthOfADegreeUpToThePoles) {
   const Vec3 cases[] = {
-      {0, 0, 0},     {30, 45, 60},     {-45, 200, 10},   {89, 30, 20},   {89.5f, 30, 20},
-      {89.9f, -70, 20}, {89.95f, 30, 20}, {-89.9f, 30, 20}, {-89.97f, 120, -45}, {90, 30, 0},
-      {-90, 300, 0},
+      {0, 0, 0},           {30, 45, 60},     {-45, 200, 10},   {89, 30, 20},
+      {89.5f, 30, 20},     {89.9f, -70, 20}, {89.95f, 30, 20}, {-89.9f, 30, 20},
+      {-89.97f, 120, -45}, {90, 30, 0},      {-90, 300, 0},
   };
   for (const Vec3 e : cases) {
     const Quat q = Quat::Euler(e);
