@@ -143,6 +143,10 @@ float ExactAtan2(float y, float x) {
   return static_cast<float>(Atan2(y, x));
 }
 
+double ExactAtan2(double y, double x) {
+  return Atan2(y, x);
+}
+
 float ExactAsin(float x) {
   const double d = x;
   if (!(std::fabs(d) <= 1.0))

@@ -13,6 +13,8 @@ float ExactSin(float radians);
 float ExactCos(float radians);
 // The angle of (x, y) in radians in [-pi, pi], with the signed-zero and infinity cases of atan2.
 float ExactAtan2(float y, float x);
+// The same in doubles, good to a few units in the last place of a double.
+double ExactAtan2(double y, double x);
 // In [-pi/2, pi/2]; NaN outside [-1, 1].
 float ExactAsin(float x);
 
