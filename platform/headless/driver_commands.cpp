@@ -264,7 +264,7 @@ void AddLifeCycle(JsonDriver& driver) {
                             return Launched(h);
                           }});
   driver.Add("quit", {{}, When::kRunning, [&h](const Request&) {
-                        h.Quit();
+                        Check(h.Quit());
                         return Members();
                       }});
 }
