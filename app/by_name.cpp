@@ -53,4 +53,32 @@ bool SetByName(engine::World& world, std::string_view class_name, std::string_vi
   return error.empty();
 }
 
+engine::Value GetByName(engine::World& world, std::string_view class_name, std::string_view field) {
+  std::string error;
+  const engine::Component* component = FirstActive(world, class_name, error);
+  const engine::FieldInfo* info = component ? component->Class().FindField(field) : nullptr;
+  if (!info || !info->get)
+    return {};
+  return info->get(component);
+}
+
+void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
+  std::string error;
+  if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&
+      CallByName(world, "LoadScene", "GoScene", {}, error)) {
+    return;
+  }
+  world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
+  world.LoadScene(scene);
+}
+
+bool CheckSceneName(const engine::World& world, const std::string& scene, std::string& error) {
+  if (world.HasScene(scene))
+    return true;
+  error = "no scene \"" + scene + "\"; the scenes are";
+  for (const std::string& name : world.SceneNames())
+    error += " " + name;
+  return false;
+}
+
 }  // namespace starbore

@@ -22,4 +22,16 @@ bool CallByName(engine::World& world, std::string_view class_name, std::string_v
 bool SetByName(engine::World& world, std::string_view class_name, std::string_view field,
                const engine::Value& value, std::string& error);
 
+// The value of `field` on the first active component of that class; null when there is no
+// such component or field.
+engine::Value GetByName(engine::World& world, std::string_view class_name, std::string_view field);
+
+// Opens `scene` the way the first scene's loader would: its target replaced, its wait cut
+// short, so the sound manager wakes and the fade plays as in a real start. Without a loader
+// (one line in the log) the scene opens directly.
+void OpenSceneThroughLoader(engine::World& world, const std::string& scene);
+// True when the world has a scene of that name; otherwise false, with the names it has in
+// `error`.
+bool CheckSceneName(const engine::World& world, const std::string& scene, std::string& error);
+
 }  // namespace starbore

@@ -12,6 +12,7 @@
 
 #include "app/by_name.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
@@ -20,15 +21,17 @@
 #include "engine/text/font_face.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
+#include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/leaderboard_database.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
+#include "platform/local/local_game_services_client.h"
+#include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
 #include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/gl_device.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -100,20 +103,22 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
   }
 }
 
-// Opens `scene` the way the first scene's loader would: its target replaced, its wait cut
-// short, so the sound manager wakes and the fade plays as in a real start.
-void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
+void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
+  const engine::Value argument[] = {engine::Value(pause)};
   std::string error;
-  if (SetByName(world, "LoadScene", "NameScene", engine::Value(scene), error) &&
-      CallByName(world, "LoadScene", "GoScene", {}, error)) {
-    return;
-  }
-  world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
-  world.LoadScene(scene);
+  if (!CallByName(world, "Controller", "Pause", argument, error))
+    log.Write("Desktop: cannot pause the run: " + error);
+}
+
+// Open and not on its way out after a resume.
+bool RunPauseWindowOpen(engine::World& world) {
+  const engine::Value closing = GetByName(world, "Pause", "upTime");
+  return closing.Is<bool>() && !*closing.As<bool>();
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, no vibrator. Made after the world, kept until after it is gone.
+// the share sheet, no vibrator, the local ad network and the leaderboards. Made before the world,
+// kept until after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
@@ -121,25 +126,56 @@ struct LocalServices {
   std::unique_ptr<platform::local::LocalShareClient> share;
   std::unique_ptr<platform::local::LocalVibrator> vibrator;
   std::unique_ptr<platform::local::LocalAdClient> ads;
+  std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
+  std::unique_ptr<platform::local::LocalGameServicesClient> games;
 
   void Install(engine::World& world, const std::filesystem::path& data) {
+    const platform::local::LocalServiceSettings settings =
+        platform::local::ReadLocalServiceSettings(
+            data / platform::local::LocalServiceSettings::kFileName,
+            [&world](std::string_view line) { world.log().Write(line); });
     events = std::make_unique<platform::local::EventLogFile>(world, data);
     analytics = std::make_unique<platform::local::LocalAnalyticsClient>(world, *events);
     app_events = std::make_unique<platform::local::LocalAppEventsClient>(world, *events);
-    share =
-        std::make_unique<platform::local::LocalShareClient>(world, platform::sdl::CopyToClipboard);
+    share = std::make_unique<platform::local::LocalShareClient>(
+        world, platform::sdl::CopyToClipboard, [&world] {
+          return world.prefs().GetString("Language") == "RUS"
+                     ? std::string("Скопировано в буфер обмена")
+                     : std::string("Copied to the clipboard");
+        });
     vibrator = std::make_unique<platform::local::LocalVibrator>();
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
     world.clients().SetVibrator(vibrator.get());
-    InstallAds(world);
+    InstallAds(world, settings.ads);
+    InstallGames(world, data, settings.player_name, {});
   }
 
-  // Adverts write nothing to disk, so unattended runs get them too and show what a player sees.
-  void InstallAds(engine::World& world) {
-    ads = std::make_unique<platform::local::LocalAdClient>(world);
+  // Adverts write nothing to disk and the boards are read into memory, so unattended runs get
+  // them too and show what a player sees.
+  void InstallUnattended(engine::World& world, const std::filesystem::path& data) {
+    InstallAds(world, {});
+    InstallGames(world, data, {}, {.memory_copy = true});
+  }
+
+  void InstallAds(engine::World& world, platform::local::LocalAdClient::Settings settings) {
+#ifndef NDEBUG
+    settings.verbose = true;
+#endif
+    ads = std::make_unique<platform::local::LocalAdClient>(world, settings);
     world.clients().SetAds(ads.get());
+  }
+
+  void InstallGames(engine::World& world, const std::filesystem::path& data,
+                    const std::string& player_name,
+                    platform::local::LeaderboardDatabase::Options options) {
+    leaderboards = std::make_unique<platform::local::LeaderboardDatabase>(
+        data / platform::local::LeaderboardDatabase::kFileName,
+        [&world](std::string_view line) { world.log().Write(line); }, options);
+    games = std::make_unique<platform::local::LocalGameServicesClient>(
+        world, *leaderboards, platform::local::AccountPlayer(player_name));
+    world.clients().SetGames(games.get());
   }
 };
 
@@ -180,6 +216,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
                              [] { platform::sdl::LowerThisThreadPriority(); });
   music.MakeAhead("MenuMusic");
   engine::World world(settings, prefs);
+  // Analytics lines, the daily bonus and the reminders live by the player's own calendar.
+  world.SetNowSource(engine::LocalNow);
   world.log().AddListener(to_stderr);
   // The platform's own lines: the window and device are made while the game installs on
   // another thread, and the world's log is the world's.
@@ -206,19 +244,24 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (!window)
     return kNoWindow;
 
-  platform::sdl::GlDevice device(log);
+  platform::gles::GlDevice device(log);
   // A returning player's launch loads its programs instead of compiling them.
   const platform::sdl::ProgramBinaryCache programs(engine::DesktopCacheFolder() / "programs", log);
   device.SetProgramCache(&programs);
   platform::sdl::SdlInput input(world.input());
   install.join();
+  std::string scene_error;
+  if (!options.scene.empty() && !CheckSceneName(world, options.scene, scene_error)) {
+    log.Write("Desktop: " + scene_error);
+    return kBadScene;
+  }
   engine::RendererOptions render_options;
   render_options.fonts = {regular.get(), bold.get()};
   engine::Renderer renderer(device, render_options);
   if (!unattended)
     services.Install(world, data);
   else
-    services.InstallAds(world);
+    services.InstallUnattended(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
   world.application().SetSystemLanguage(platform::sdl::PreferredLanguage());
   world.application().SetUrlOpener([&log](const std::string& url) {
@@ -243,15 +286,17 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   bool in_target = false;
   BenchFigures bench;
   std::optional<platform::sdl::SdlAudioSink> sink;
-  platform::sdl::FrameClock clock;
+  engine::FrameClock clock;
   long frames = 0;
   int result = 0;
   while (true) {
     platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || world.application().quit_requested())
       break;
-    // A run without a player goes on whatever has the focus.
+    // A run without a player goes on whatever has the focus or the window's state.
     if (!unattended) {
+      // Minimised or hidden is the app in the background: it waits, and the run's pause
+      // window closes by itself on the way back, as on a phone.
       if (input.paused() != world.application().is_paused())
         world.SetPaused(input.paused());
       if (input.resumed())
@@ -260,19 +305,19 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
         platform::sdl::WaitForEvents(100);
         continue;
       }
+      // Still in view but another window has the keys: the run stops in its pause window, which
+      // stays until the player resumes it.
+      if (input.focus_lost() && world.active_scene_name() == kGameScene)
+        PauseRun(world, log, true);
     }
-    if (input.keys().back && world.active_scene_name() == kGameScene) {
-      const engine::Value pause[] = {engine::Value(true)};
-      std::string error;
-      if (!CallByName(world, "Controller", "Pause", pause, error))
-        log.Write("Desktop: cannot pause the run: " + error);
-    }
-    if (input.keys().submit)
-      world.ui_events().PressFocused();
     window->SyncScreen(world.screen());
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
+    // Esc or a pad's B that no window took pauses a run, and a second one resumes it (the pause
+    // window's back control takes it first).
+    if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene)
+      PauseRun(world, log, !RunPauseWindowOpen(world));
     // After the step, so a track a voice started on in it is asked for in the same frame.
     music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;

@@ -11,6 +11,8 @@ namespace starbore {
 
 // RunDesktop's result when no window could be opened (no display): play headless instead.
 inline constexpr int kNoWindow = 3;
+// Its result when --scene names a scene the game does not have, as for a bad command line.
+inline constexpr int kBadScene = 2;
 
 // `start_seconds` is when the process started, on the steady clock, for the start-up figure.
 int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream& out);

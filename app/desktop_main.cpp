@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n" << starbore::kDesktopUsage;
     return 2;
   }
-  const double headless_seconds = options->seconds >= 0 ? options->seconds : 8;
+  if (options->version) {
+    std::cout << starbore::kVersion << "\n";
+    return 0;
+  }
 #ifdef STARBORE_WITH_WINDOW
   if (!options->headless) {
     const int result = starbore::RunDesktop(*options, start, std::cout);
@@ -37,5 +40,5 @@ int main(int argc, char** argv) {
 #else
   (void)start;
 #endif
-  return starbore::PlayHeadless(headless_seconds, options->seed, std::cout);
+  return starbore::PlayHeadless(*options, std::cout, std::cerr);
 }

@@ -2,13 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 namespace starbore {
+namespace {
+
+const std::set<std::string_view> kTakesValue = {"--seconds",    "--seed", "--scene",
+                                                "--screenshot", "--size", "--pref"};
+
+}  // namespace
 
 const char* const kDesktopUsage =
     "usage: starbore [--headless] [--seconds S] [--seed N] [--scene NAME] "
-    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench]\n";
+    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench] [--version]\n";
+
+const char* const kVersion = "starbore " STARBORE_VERSION;
 
 std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* argv,
                                                   std::string& error) {
@@ -17,10 +26,16 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* a
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     const auto value = [&]() -> std::string_view { return argv[++i]; };
+    if (!has_value && kTakesValue.contains(arg)) {
+      error = std::string(arg) + " needs a value";
+      return std::nullopt;
+    }
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--bench") {
       options.bench = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--seconds" && has_value) {
       char* end = nullptr;
       const std::string text(value());
@@ -30,7 +45,13 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* a
         return std::nullopt;
       }
     } else if (arg == "--seed" && has_value) {
-      options.seed = std::strtoull(std::string(value()).c_str(), nullptr, 10);
+      const std::string text(value());
+      char* end = nullptr;
+      options.seed = std::strtoull(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || text[0] == '-') {
+        error = "--seed takes a whole number from 0, not \"" + text + "\"";
+        return std::nullopt;
+      }
     } else if (arg == "--scene" && has_value) {
       options.scene = value();
     } else if (arg == "--screenshot" && has_value) {

@@ -1,14 +1,16 @@
 // The command line of the desktop game.
 //
 //   starbore [--headless] [--seconds S] [--seed N] [--scene NAME] [--screenshot out.png]
-//            [--size WxH] [--pref KEY=VALUE]... [--bench]
+//            [--size WxH] [--pref KEY=VALUE]... [--bench] [--version]
 //
-// --headless       no window: play S seconds (default 8) and print scene switches and the log;
-//                  also what happens when no window can be opened
-// --seconds S      windowed: stop after S seconds of play in the scene given by --scene (or in
-//                  any scene); with --screenshot, the frame after that much play is saved
+// --headless       no window: play S seconds (default 8) in the scene given by --scene (or from
+//                  the start) and print scene switches and the log; also what happens when no
+//                  window can be opened
+// --seconds S      stop after S seconds of play in the scene given by --scene (or in any
+//                  scene); with --screenshot, the frame after that much play is saved
 // --seed N         the run's random seed (default 1)
-// --scene NAME     after the first scene's bootstrap, open NAME the way the game's loader does
+// --scene NAME     after the first scene's bootstrap, open NAME the way the game's loader does;
+//                  a name the game does not have exits with 2 and the list of scenes
 // --screenshot F   save a PNG of the frame after --seconds of play (default 0) in the scene
 //                  (default: the first) and exit; the run uses a fresh profile kept in
 //                  memory, so the player's own is untouched and the picture shows what a new
@@ -18,6 +20,7 @@
 // --bench          unpaced 1080x1920 (unless --size): prints start-up time to the first
 //                  presented frame, mean frame time of a run in "Game" (a returning player's,
 //                  past the tutorial; --pref Tutorial0=0 for a first run), draw calls and memory
+// --version        prints the game's version and exits
 #pragma once
 
 #include <cstdint>
@@ -38,6 +41,7 @@ struct DesktopOptions {
   std::vector<std::pair<std::string, std::string>> prefs;
   bool bench = false;
   int bench_frames = 300;
+  bool version = false;
 
   // A run without a player: screenshots and benchmarks.
   bool unattended() const { return !screenshot.empty() || bench; }
@@ -47,5 +51,6 @@ struct DesktopOptions {
 std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* argv,
                                                   std::string& error);
 extern const char* const kDesktopUsage;
+extern const char* const kVersion;
 
 }  // namespace starbore

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/desktop_data_folder.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/render_device.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/gl_device.h"
+#include "platform/gles/gl_device.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_event_pump.h"
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   auto window = platform::sdl::SdlWindow::Open(window_options, log);
   if (!window)
     return 1;
-  platform::sdl::GlDevice device(log);
+  platform::gles::GlDevice device(log);
   platform::sdl::SdlInput input(world.input());
   input.EnableGamepads();
 
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   engine::RenderTargetHandle half_target;
   int target_width = 0, target_height = 0;
 
-  platform::sdl::FrameClock clock;
+  engine::FrameClock clock;
   double first_frame_ms = 0, bench_start = 0;
   int drawn = 0;
   while (options.frames <= 0 || drawn < options.frames) {

@@ -5,7 +5,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/layer_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,13 +19,16 @@
 namespace engine {
 
 void RegisterEngineClasses() {
-  for (const ClassInfo* cls :
-       {&Component::StaticClass(), &Behaviour::StaticClass(), &Animator::StaticClass(),
-        &AudioChannel::StaticClass(), &Collider::StaticClass(), &Rigidbody::StaticClass(),
-        &Camera::StaticClass(), &MeshRenderer::StaticClass(), &Graphic::StaticClass(),
-        &Image::StaticClass(), &Label::StaticClass(), &Button::StaticClass(),
-        &Slider::StaticClass(), &RectTransform::StaticClass(), &Canvas::StaticClass(),
-        &CanvasScaler::StaticClass()}) {
+  for (const ClassInfo* cls : {&Component::StaticClass(),     &Behaviour::StaticClass(),
+                               &Animator::StaticClass(),      &AudioChannel::StaticClass(),
+                               &Collider::StaticClass(),      &Rigidbody::StaticClass(),
+                               &Camera::StaticClass(),        &MaterialRenderer::StaticClass(),
+                               &MeshRenderer::StaticClass(),  &SpriteRenderer::StaticClass(),
+                               &LayerRenderer::StaticClass(), &Graphic::StaticClass(),
+                               &Image::StaticClass(),         &Label::StaticClass(),
+                               &Button::StaticClass(),        &Slider::StaticClass(),
+                               &RectTransform::StaticClass(), &Canvas::StaticClass(),
+                               &CanvasScaler::StaticClass(),  &BackControl::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }

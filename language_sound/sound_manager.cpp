@@ -55,8 +55,9 @@ void SoundManager::ResetStatics() {
 }
 
 void SoundManager::PlaySounds(const Clip& Clip) {
-  // Before a manager has started there is no pool to play on.
-  if (StaticAudioSources.empty() || !StaticAudioSources.front())
+  // Before a manager has started there is no pool to play on; a piece without a sound of its
+  // own takes no channel.
+  if (!Clip || StaticAudioSources.empty() || !StaticAudioSources.front())
     return;
   engine::World& world = StaticAudioSources.front()->world();
   if (world.prefs().GetFloat("VolumeSounds") == 0.0f)

@@ -18,6 +18,8 @@ void Controller::Bind(engine::ClassBinder<Controller>& bind) {
       .Field("LowGraphics", &Controller::LowGraphics)
       .Field("gameAudio", &Controller::gameAudio)
       .Field("lose", &Controller::lose)
+      .Field("hitSound", &Controller::hitSound)
+      .Field("wallHitSound", &Controller::wallHitSound)
       .Field("Comixmusic", &Controller::Comixmusic)
       .Field("controllerRigidBody", &Controller::controllerRigidBody)
       .Field("cameraTr", &Controller::cameraTr)

@@ -37,7 +37,9 @@ class Controller final : public engine::Behaviour {
   ObjectRef HighGraphics;        // camera object for high graphics; active in the scene
   ObjectRef LowGraphics;         // camera object for low graphics; inactive in the scene
   std::vector<Clip> gameAudio;   // run music; only elements 0 to 2 are drawn
-  Clip lose;                     // a stop of the ball and the end of a run
+  Clip lose;                     // the end of a run; a stop too when the scene gives no bump
+  Clip hitSound;                 // a stop by an obstacle
+  Clip wallHitSound;             // a stop by a closed door
   std::vector<Clip> Comixmusic;  // element 1 plays with the comic after checkpoint 60
   engine::Ref<engine::Rigidbody> controllerRigidBody;
   ObjectRef cameraTr;            // node of the active camera object; handed to every laid piece

@@ -122,7 +122,9 @@ void Controller::SpinBall(float direction, float step_seconds) {
 void Controller::StopBall(bool wall) {
   colissionSphere = true;
   speedRun = wall ? 4.5f : 3.5f;
-  SoundManager::PlaySounds(lose);
+  // A bump is short and its own; the long fall of the run's end is kept for the end.
+  const Clip& bump = wall ? wallHitSound : hitSound;
+  SoundManager::PlaySounds(bump ? bump : lose);
 }
 
 void Controller::StartBall() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/world.h"
+#include "language_sound/sound_manager.h"
 #include "run/controller.h"
 #include "run/piece_contact.h"
 #include "run/trigger_example_door.h"
@@ -16,6 +17,7 @@ void ExampleWall::Bind(engine::ClassBinder<ExampleWall>& bind) {
       .Field("doorsMesh", &ExampleWall::doorsMesh)
       .Field("controller", &ExampleWall::controller)
       .Field("Particle", &ExampleWall::Particle)
+      .Field("breakSound", &ExampleWall::breakSound)
       .Field("stop", &ExampleWall::stop)
       .Field("enter", &ExampleWall::enter)
       .Method("BadAnswer", &ExampleWall::BadAnswer)
@@ -55,6 +57,7 @@ void ExampleWall::BadAnswer() {
   if (stop > 1) {
     if (Particle)
       Particle->SetActive(true);
+    SoundManager::PlaySounds(breakSound);
     for (const auto& panel : doorsMesh)
       panel->SetActive(false);
     HideMesh(object());

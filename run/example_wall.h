@@ -3,8 +3,10 @@
 // the door panels are hidden.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/class_binder.h"
 
 namespace starbore {
@@ -20,6 +22,8 @@ class ExampleWall final : public engine::Behaviour {
   std::vector<engine::Ref<engine::Object>> doorsMesh;
   engine::Ref<Controller> controller;  // set by the track builder right after the copy
   engine::Ref<engine::Object> Particle;
+  // Played when the second counted touch breaks the wall.
+  std::shared_ptr<const engine::AudioClip> breakSound;
   // True from a counted touch until the ball leaves a closed door or 0.5 s have passed.
   bool enter = false;
 

@@ -1,5 +1,6 @@
 #include "run/trigger_stone.h"
 
+#include "language_sound/sound_manager.h"
 #include "run/controller.h"
 #include "run/piece_contact.h"
 
@@ -10,6 +11,7 @@ void TriggerStone::Bind(engine::ClassBinder<TriggerStone>& bind) {
   bind.Field("controller", &TriggerStone::controller)
       .Field("Part", &TriggerStone::Part)
       .Field("Particle", &TriggerStone::Particle)
+      .Field("breakSound", &TriggerStone::breakSound)
       .Field("stop", &TriggerStone::stop)
       .Field("enter", &TriggerStone::enter)
       .Method("SetEnter", &TriggerStone::SetEnter);
@@ -25,6 +27,7 @@ void TriggerStone::OnTriggerEnter(engine::Collider& other) {
   if (stop > 1) {
     if (Particle)
       Particle->SetActive(true);
+    SoundManager::PlaySounds(breakSound);
     if (Part)
       Part->SetActive(false);
     SwitchOffBoxTrigger(object());

@@ -2,6 +2,9 @@
 // second touch breaks the obstacle for good.
 #pragma once
 
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
 #include "engine/core/class_binder.h"
 
 namespace starbore {
@@ -14,6 +17,8 @@ class TriggerStone final : public engine::Behaviour {
   engine::Ref<Controller> controller;  // set by the track builder right after the copy
   engine::Ref<engine::Object> Part;    // the visible body, hidden when it breaks
   engine::Ref<engine::Object> Particle;
+  // Played when the second touch breaks the obstacle.
+  std::shared_ptr<const engine::AudioClip> breakSound;
 
   void SetEnter();
 

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -29,6 +30,7 @@
 #include "run/tutorial.h"
 #include "scenes/scene_data.h"
 #include "scenes/track_geometry.h"
+#include "scenes/track_measures.h"
 #include "scenes/ui_builder.h"
 #include "services/share.h"
 
@@ -69,12 +71,15 @@ engine::AnimationState Fade(const char* name, float from, float to, float second
       name, seconds, false, {{"", engine::AnimatedProperty::kAlpha, {{0, from}, {seconds, to}}}}};
 }
 
-engine::AnimationState Pulse(const char* name, float seconds = 0.4f) {
-  return {
-      name,
-      seconds,
-      false,
-      {{"", engine::AnimatedProperty::kScale, {{0, 1}, {seconds * 0.3f, 1.18f}, {seconds, 1}}}}};
+// A time change: the panel pulses, and the change label appears at once, stays a second and
+// fades out.
+engine::AnimationState TimeChange(const char* name, const char* label) {
+  constexpr float kSeconds = 1.8f;
+  return {name,
+          kSeconds,
+          false,
+          {{"", engine::AnimatedProperty::kScale, {{0, 1}, {0.12f, 1.18f}, {0.4f, 1}}},
+           {label, engine::AnimatedProperty::kAlpha, {{0, 1}, {1.1f, 1}, {kSeconds, 0}}}}};
 }
 
 // A burst shown when a piece is taken or broken: inactive in the template.
@@ -96,16 +101,16 @@ struct Pickup {
   Object* body;
 };
 
-Pickup MakePickup(World& world, Object& templates, const char* name, const char* mesh,
-                  const char* material) {
+Pickup MakePickup(World& world, Object& templates, const track::TrackMeasures& m, const char* name,
+                  const char* mesh, const char* material) {
   Object& root = world.CreateObject(name, &templates);
   Remover(root);
   Object& pickup = world.CreateObject("Pickup", &root);
   Object& body = world.CreateObject("Body", &pickup);
-  const Vec3 on_wall{0, -track::kTubeRadius + 0.6f, 0};
+  const Vec3 on_wall{0, -m.tubeRadius + m.pickupLift, 0};
   body.node().SetLocalPosition(on_wall);
   Visual(world, body, mesh, material);
-  Box(pickup, on_wall, {0.9f, 0.9f, 0.7f});
+  Box(pickup, on_wall, m.pickupBox);
   return {&root, &pickup, &body};
 }
 
@@ -119,7 +124,7 @@ struct Templates {
   Object* checkpoint = nullptr;
 };
 
-Templates BuildTemplates(World& world, Object& root) {
+Templates BuildTemplates(World& world, Object& root, const track::TrackMeasures& m) {
   Templates t;
   for (int style = 0; style < track::kTubeStyles; ++style) {
     Object& segment = world.CreateObject("Segment" + std::to_string(style), &root);
@@ -134,7 +139,7 @@ Templates BuildTemplates(World& world, Object& root) {
     Object& stone = world.CreateObject("Stone", &obstacle);
     Object& body = world.CreateObject("Body", &stone);
     Visual(world, body, track::ObstacleMesh(kind), track::kObstacleMaterial);
-    Box(stone, {0, -track::kTubeRadius + 0.55f, 0}, {1.3f, 1.1f, 0.6f});
+    Box(stone, {0, -m.tubeRadius + m.obstacleLift, 0}, m.obstacleBox);
     auto& trigger = stone.AddComponent<TriggerStone>();
     trigger.Part = &body;
     trigger.Particle = &Burst(world, stone);
@@ -147,7 +152,7 @@ Templates BuildTemplates(World& world, Object& root) {
     spinner.AddComponent<PartRotation>();
     Object& body = world.CreateObject("Body", &spinner);
     Visual(world, body, track::kRotatingMesh, track::kRotatingMaterial);
-    Box(spinner, {0, 0, 0}, {track::kTubeRadius * 2, 0.55f, 0.45f});
+    Box(spinner, {0, 0, 0}, {m.tubeRadius * 2, m.barThickness, m.barDepth});
     auto& trigger = spinner.AddComponent<TriggerStone>();
     trigger.Part = &body;
     trigger.Particle = &Burst(world, spinner);
@@ -161,11 +166,11 @@ Templates BuildTemplates(World& world, Object& root) {
     Object& spinner = world.CreateObject("Doors", &wall);
     spinner.AddComponent<PartRotation>();
     // Four doors, one a quarter of the tube each; one of them opens at random.
-    const float half = track::kTubeRadius * 0.5f;
+    const float half = m.tubeRadius * 0.5f;
     const Vec3 centers[] = {{half, half, 0}, {-half, half, 0}, {-half, -half, 0}, {half, -half, 0}};
     for (int i = 0; i < 4; ++i) {
       Object& door = world.CreateObject("Door" + std::to_string(i), &spinner);
-      Box(door, centers[i], {track::kTubeRadius, track::kTubeRadius, 0.3f});
+      Box(door, centers[i], {m.tubeRadius, m.tubeRadius, m.doorDepth});
       auto& trigger = door.AddComponent<TriggerExampleDoor>();
       trigger.Wall = &wall;
       // The door model fills the slot at the bottom (-90 degrees); turned onto quarter i,
@@ -181,14 +186,15 @@ Templates BuildTemplates(World& world, Object& root) {
   }
   {
     Pickup capsule =
-        MakePickup(world, root, "Capsule", track::kCapsuleMesh, track::kCapsuleMaterial);
+        MakePickup(world, root, m, "Capsule", track::kCapsuleMesh, track::kCapsuleMaterial);
     auto& trigger = capsule.pickup->AddComponent<TriggerCapsule>();
     trigger.capsule = capsule.body;
     trigger.Particle = &Burst(world, *capsule.pickup);
     t.capsule = capsule.root;
   }
   {
-    Pickup money = MakePickup(world, root, "Money", track::kDiamondMesh, track::kDiamondMaterial);
+    Pickup money =
+        MakePickup(world, root, m, "Money", track::kDiamondMesh, track::kDiamondMaterial);
     money.body->AddComponent<AnimMoney>();
     auto& trigger = money.pickup->AddComponent<TriggerMoney>();
     trigger.money = money.body;
@@ -200,7 +206,7 @@ Templates BuildTemplates(World& world, Object& root) {
     Remover(gate);
     Visual(world, gate, track::kGateMesh, track::kGateMaterial);
     // The whole cross-section: wherever the ball is around the tube, it passes the gate.
-    Box(gate, {0, 0, 0}, {track::kTubeRadius * 2, track::kTubeRadius * 2, 0.4f});
+    Box(gate, {0, 0, 0}, {m.tubeRadius * 2, m.tubeRadius * 2, m.gateDepth});
     auto& check = gate.AddComponent<CheckPoint>();
     check.Particle = &Burst(world, gate);
     t.checkpoint = &gate;
@@ -234,7 +240,12 @@ engine::Button& ControlTo(World& world, Object& parent, const char* name, engine
 }  // namespace
 
 void BuildGameScene(World& world) {
-  track::RegisterTrackArt(world);
+  nlohmann::json data = LoadSceneData(world, "scenes/game");
+  const track::TrackMeasures m = track::ReadTrackMeasures(data["Track"], world.log());
+  data.erase("Track");
+  // The carrier is posed at every physics step: one step a 60 Hz frame moves it every frame.
+  world.time().SetFixedDeltaTime(m.physicsStep);
+  track::RegisterTrackArt(world, {m.tubeRadius, m.segmentLength});
 
   // --- The ball carrier: the controller, the ball and both cameras ride on it. -------------
   Object& carrier = world.CreateObject("Controller");
@@ -245,9 +256,9 @@ void BuildGameScene(World& world) {
 
   Object& ball = world.CreateObject("Ball", &carrier);
   ball.SetTag("Player");
-  ball.node().SetLocalPosition({0, -track::kTubeRadius + track::kBallRadius, 0});
+  ball.node().SetLocalPosition({0, -m.tubeRadius + m.ballRadius, 0});
   auto& ball_collider = ball.AddComponent<engine::Collider>();
-  ball_collider.radius = track::kBallRadius;
+  ball_collider.radius = m.ballRadius;
   controller.sphereTr = &ball;
   for (int i = 0; i < track::kBallKinds; ++i) {
     Object& model = world.CreateObject("Ball" + std::to_string(i), &ball);
@@ -262,9 +273,9 @@ void BuildGameScene(World& world) {
 
   for (const char* name : {"HighGraphics", "LowGraphics"}) {
     Object& camera = world.CreateObject(name, &carrier);
-    camera.node().SetLocalPosition({0, -0.55f, -3.4f});
-    camera.node().SetLocalEuler({8, 0, 0});
-    camera.AddComponent<engine::Camera>().field_of_view = 70;
+    camera.node().SetLocalPosition(m.cameraPosition);
+    camera.node().SetLocalEuler({m.cameraPitch, 0, 0});
+    camera.AddComponent<engine::Camera>().field_of_view = m.cameraFieldOfView;
     if (std::string(name) == "HighGraphics") {
       controller.HighGraphics = &camera;
     } else {
@@ -289,7 +300,7 @@ void BuildGameScene(World& world) {
   // --- Templates: inactive under one root, copied into the track by the controller. --------
   Object& templates = world.CreateObject("Templates");
   templates.SetActive(false);
-  Templates t = BuildTemplates(world, templates);
+  Templates t = BuildTemplates(world, templates, m);
   controller.trumpet = t.segments;
   controller.parts = t.obstacles;
   controller.exampleWall = {t.wall, t.rotating};
@@ -311,6 +322,8 @@ void BuildGameScene(World& world) {
   const engine::Color kPanel{0.05f, 0.06f, 0.16f, 0.82f};
   const engine::Color kAccent{0.15f, 0.55f, 0.95f, 1};
   const engine::Color kWarm{0.95f, 0.45f, 0.2f, 1};
+  const engine::Color kDim{0.7f, 0.78f, 0.95f, 0.85f};
+  const engine::Color kDiamond{0.55f, 0.95f, 1, 1};
 
   // Timer panel at the top: countdown, elapsed time, checkpoint label, gauges.
   engine::Image& background = ui::Panel(world, canvas, "TimerBarrierBackgroung",
@@ -319,32 +332,44 @@ void BuildGameScene(World& world) {
   engine::Image& timer_panel =
       ui::Panel(world, background.object(), "ExampleLvl0",
                 ui::Box({0.5f, 0.5f}, {0, 0}, {300, 200}), {1, 1, 1, 0.08f});
-  Animations(timer_panel.object(), {Pulse("TimerBarrierAddBonusTime")});
   controller.ExampleLvl0 = &timer_panel;
+  engine::Label& caption = TextIn(world, timer_panel.object(), "Caption", {0.5f, 0.95f}, {0, 0},
+                                  {300, 44}, "TIME LEFT", 30);
+  caption.color = kDim;
   controller.timerText =
-      &TextIn(world, timer_panel.object(), "Timer", {0.5f, 0.6f}, {0, 0}, {300, 140}, "30", 120);
-  controller.timerText_0 =
-      &TextIn(world, timer_panel.object(), "Elapsed", {0.5f, 0.1f}, {0, 0}, {300, 60}, "s", 44);
+      &TextIn(world, timer_panel.object(), "Timer", {0.5f, 0.55f}, {0, 0}, {300, 130}, "30", 120);
+  // The run's own clock is the smaller, quieter number: the countdown is the one to watch.
+  engine::Label& elapsed =
+      TextIn(world, timer_panel.object(), "Elapsed", {0.5f, 0.1f}, {0, 0}, {300, 56}, "s", 42);
+  elapsed.color = kDim;
+  controller.timerText_0 = &elapsed;
+  // The last time change, below the panel; the panel's highlight shows it and fades it out, so
+  // it reads as news and leaves the view clear.
+  engine::Label& add_time =
+      TextIn(world, timer_panel.object(), "TextAddTime", {0.5f, 0}, {0, -90}, {500, 120}, "", 80);
+  add_time.color.a = 0;
+  controller.TextAddTime = &add_time.object();
+  Animations(timer_panel.object(), {TimeChange("TimerBarrierAddBonusTime", "TextAddTime")});
   controller.CheckPoint = &TextIn(world, background.object(), "CheckPoint", {0.12f, 0.5f}, {0, 0},
                                   {260, 200}, "<size=44>lvl:</size>\n1/60", 64);
   engine::Object& diamonds = world.CreateObject("Diamonds", &background.object());
-  diamonds.AddComponent<engine::RectTransform>().layout =
-      ui::Box({0.88f, 0.5f}, {0, 0}, {220, 120});
+  diamonds.AddComponent<engine::RectTransform>().layout = ui::Box({0.9f, 0.5f}, {0, 0}, {180, 120});
   auto& diamond_label = diamonds.AddComponent<engine::Label>();
   diamond_label.text = "0";
   diamond_label.font_size = 72;
-  diamond_label.color = {0.55f, 0.95f, 1, 1};
+  diamond_label.color = kDiamond;
   controller.Diamonds = &diamonds;
+  engine::Label& diamond_icon = TextIn(world, background.object(), "DiamondIcon", {0.76f, 0.5f},
+                                       {0, 0}, {80, 120}, "\u25C6", 56);
+  diamond_icon.color = kDiamond;
+  // The gauges flank the countdown they belong to and drain over its last ten seconds.
   for (int side = 0; side < 2; ++side) {
     engine::Image& gauge =
         ui::Panel(world, background.object(), side == 0 ? "GaugeLeft" : "GaugeRight",
-                  ui::Box({side == 0 ? 0.25f : 0.75f, 0.15f}, {0, 0}, {150, 26}), kAccent);
+                  ui::Box({side == 0 ? 0.27f : 0.73f, 0.12f}, {0, 0}, {170, 22}), kWarm);
     gauge.fill_method = engine::Image::FillMethod::kHorizontal;
     controller.timerIndicator.push_back(&gauge.object());
   }
-  engine::Label& add_time =
-      TextIn(world, canvas, "TextAddTime", {0.5f, 0.8f}, {0, 0}, {500, 120}, "", 80);
-  controller.TextAddTime = &add_time.object();
   engine::Image& example =
       ui::Panel(world, canvas, "ExampleInUI", ui::Box({0.5f, 0.7f}, {0, 0}, {600, 150}), kPanel);
   controller.ExampleInUI = &example;
@@ -403,8 +428,12 @@ void BuildGameScene(World& world) {
   pause.controller = &controller;
   Animations(pause_object, {Fade("AnimPause", 0, 0.7f), Fade("AnimPause_false", 0.7f, 0)});
   TextIn(world, pause_object, "Title", {0.5f, 0.65f}, {0, 0}, {800, 200}, "PAUSE", 120);
+  // Esc or a pad's B on a window presses its back control: the pause resumes, the offer and the
+  // comics close, the result goes to the menu.
   ControlTo(world, pause_object, "Resume", {0.5f, 0.45f}, {0, 0}, {520, 170}, "RESUME", kAccent,
-            carrier, "Pause", false);
+            carrier, "Pause", false)
+      .object()
+      .AddComponent<engine::BackControl>();
   ControlTo(world, pause_object, "Menu", {0.5f, 0.33f}, {0, 0}, {520, 150}, "MENU", kPanel, carrier,
             "ToMenu");
   pause_object.SetActive(false);
@@ -418,7 +447,9 @@ void BuildGameScene(World& world) {
   ControlTo(world, continue_window.object(), "Accept", {0.5f, 0.42f}, {0, 0}, {560, 170},
             "CONTINUE", kAccent, carrier, "GoRewarded");
   ControlTo(world, continue_window.object(), "Decline", {0.5f, 0.18f}, {0, 0}, {560, 140},
-            "NO, THANKS", kPanel, carrier, "CloseContinueGame");
+            "NO, THANKS", kPanel, carrier, "CloseContinueGame")
+      .object()
+      .AddComponent<engine::BackControl>();
   continue_window.object().SetActive(false);
   controller.ContinueGame = &continue_window.object();
 
@@ -431,7 +462,9 @@ void BuildGameScene(World& world) {
            "dark.",
            64);
     ControlTo(world, comic.object(), "Close", {0.5f, 0.15f}, {0, 0}, {480, 160}, "ON!", kAccent,
-              carrier, "ClosedComix", page);
+              carrier, "ClosedComix", page)
+        .object()
+        .AddComponent<engine::BackControl>();
     comic.object().SetActive(false);
     controller.Comix.push_back(&comic.object());
   }
@@ -453,7 +486,9 @@ void BuildGameScene(World& world) {
             kAccent, carrier, "Replay");
   // A box's pivot is its anchor, so 0.2 and 0.8 leave the pair a 36-unit gap in the middle.
   ControlTo(world, result_object, "Menu", {0.2f, 0.08f}, {0, 0}, {330, 130}, "MENU", kPanel,
-            carrier, "ToMenu");
+            carrier, "ToMenu")
+      .object()
+      .AddComponent<engine::BackControl>();
   engine::Button& share_button = ui::Button(
       world, result_object, "Share", ui::Box({0.8f, 0.08f}, {0, 0}, {330, 130}), "SHARE", kWarm);
   share_button.on_click.bindings.push_back({&share_object, "Share", "ShareDate", {}});
@@ -461,7 +496,7 @@ void BuildGameScene(World& world) {
   controller.gameOverGo = &result_object;
 
   ui::FadeOverlay(world);
-  ApplySceneData(world, LoadSceneData(world, "scenes/game"));
+  ApplySceneData(world, data);
 }
 
 }  // namespace starbore

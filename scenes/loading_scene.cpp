@@ -3,9 +3,11 @@
 #include "engine/audio/audio_channel.h"
 #include "engine/core/world.h"
 #include "engine/ui/label.h"
+#include "language_sound/localization.h"
 #include "language_sound/sound_manager.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
+#include "scenes/advert_wiring.h"
 #include "scenes/scene_data.h"
 #include "scenes/ui_builder.h"
 #include "services/fb_initialized.h"
@@ -17,6 +19,8 @@ namespace starbore {
 void BuildLoadingScene(engine::World& world) {
   // Created first: its creation step writes the profile every other object starts on.
   world.CreateObject("FirstLoading").AddComponent<FirstLoading>();
+  // The name-keyed interface texts load with the first scene and serve every later one.
+  world.CreateObject("Localization").AddComponent<Localization>();
 
   engine::Object& sound = world.CreateObject("SoundManager");
   auto& manager = sound.AddComponent<SoundManager>();
@@ -38,8 +42,8 @@ void BuildLoadingScene(engine::World& world) {
 
   // The outside services keep one object each for the whole app; they start here so that an
   // advert is loaded by the time the first run ends.
-  world.CreateObject("Interstitial").AddComponent<Interstitial>();
-  world.CreateObject("Rewarded").AddComponent<Rewarded>();
+  world.CreateObject("Interstitial").AddComponent<Interstitial>().returns = GameAdvertReturns();
+  world.CreateObject("Rewarded").AddComponent<Rewarded>().returns = GameAdvertReturns();
   world.CreateObject("FBInitialized").AddComponent<FBInitialized>();
 
   auto& loader = world.CreateObject("LoadScene").AddComponent<LoadScene>();

@@ -3,14 +3,23 @@
 #include <memory>
 #include <vector>
 
+#include "backdrop/asteroid_belt.h"
+#include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/looping_sprite.h"
+#include "backdrop/orbit_2d.h"
+#include "backdrop/parralax_item.h"
+#include "backdrop/shield_pulse.h"
+#include "backdrop/star_flickering.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
+#include "language_sound/localization.h"
 #include "language_sound/music/game_audio.h"
 #include "language_sound/open_url.h"
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
 #include "language_sound/sound_manager.h"
+#include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
 #include "profile/blackout.h"
 #include "profile/first_loading.h"
@@ -64,6 +73,9 @@ void RegisterGameClasses() {
   for (const engine::ClassInfo* cls : {&PressButton::StaticClass(),
                                        &SetWight::StaticClass(),
                                        &OpenURL::StaticClass(),
+                                       &Localization::StaticClass(),
+                                       &LocalizationForText::StaticClass(),
+                                       &Translation::StaticClass(),
                                        &ExampleWall::StaticClass(),
                                        &TriggerExampleDoor::StaticClass(),
                                        &TriggerStone::StaticClass(),
@@ -81,6 +93,13 @@ void RegisterGameClasses() {
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
                                        &Share::StaticClass()}) {
+    engine::ClassRegistry::Add(*cls);
+  }
+  // The space backdrop.
+  for (const engine::ClassInfo* cls :
+       {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
+        &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
+        &ShieldPulse::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

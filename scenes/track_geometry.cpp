@@ -51,10 +51,10 @@ std::string SkyMaterial(int variant) {
   return Numbered("Sky", variant);
 }
 
-void RegisterTrackArt(engine::World& world) {
+void RegisterTrackArt(engine::World& world, const art::TrackShape& shape) {
   if (world.assets().Find<engine::Material>(ObstacleStyleMaterial(0)))
     return;
-  const art::ArtLibrary& art = art::SharedArt(world.prefs().GetInt("Graphics") == 0);
+  const art::ArtLibrary& art = art::SharedArt(world.prefs().GetInt("Graphics") == 0, shape);
   art::AddArtAssets(world.assets(), art);
   // The controller recolours the pieces with each tube style: tints that stand out against
   // that style's wall.

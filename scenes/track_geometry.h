@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "scenes/art/art_library.h"
+
 namespace engine {
 class World;
 }
 
 namespace starbore::track {
 
-inline constexpr float kTubeRadius = 2.2f;  // world units, inside wall
-inline constexpr float kBallRadius = 0.45f;
 inline constexpr int kTubeStyles = 5;
 inline constexpr int kObstacleKinds = 3;
 inline constexpr int kBallKinds = 8;
@@ -53,8 +53,8 @@ std::string RotatingStyleMaterial(int style);
 std::string BallMaterial(int ball);
 std::string SkyMaterial(int variant);
 
-// Registers every mesh and material above (once per world), at low detail when the player
-// chose low graphics.
-void RegisterTrackArt(engine::World& world);
+// Registers every mesh and material above (once per world), made for the scene's measures, at
+// low detail when the player chose low graphics.
+void RegisterTrackArt(engine::World& world, const art::TrackShape& shape);
 
 }  // namespace starbore::track

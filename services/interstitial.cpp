@@ -1,8 +1,7 @@
 #include "services/interstitial.h"
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/world.h"
-#include "profile/menu.h"
-#include "run/controller.h"
 #include "services/ad_music.h"
 #include "services/analytics_events.h"
 
@@ -30,16 +29,6 @@ void Interstitial::Bind(engine::ClassBinder<Interstitial>& bind) {
 
 Interstitial::Interstitial() : idTest(kTestInterstitialUnit) {}
 
-Interstitial::Interstitial(const Interstitial& other)
-    : Behaviour(other),
-      PersistentSingleton(other),
-      idInterstitialAndroid(other.idInterstitialAndroid),
-      idInterstitialiOS(other.idInterstitialiOS),
-      countGame(other.countGame),
-      timeGame(other.timeGame),
-      adUnitId(other.adUnitId),
-      idTest(other.idTest) {}
-
 void Interstitial::Awake() {
   Claim(*this);
 }
@@ -52,28 +41,12 @@ void Interstitial::Start() {
 }
 
 void Interstitial::RequestInterstitial() {
-  const engine::Ref<Interstitial> self(this);
   engine::InterstitialEvents events;
-  events.loaded = [self] {
-    if (self)
-      self->HandleOnAdLoaded();
-  };
-  events.failed_to_load = [self](const std::string& message) {
-    if (self)
-      self->HandleOnAdFailedToLoad(message);
-  };
-  events.opened = [self] {
-    if (self)
-      self->HandleOnAdOpened();
-  };
-  events.closed = [self] {
-    if (self)
-      self->HandleOnAdClosed();
-  };
-  events.left_application = [self] {
-    if (self)
-      self->HandleOnAdLeavingApplication();
-  };
+  events.loaded = engine::GuardedCall(*this, &Interstitial::HandleOnAdLoaded);
+  events.failed_to_load = engine::GuardedCall(*this, &Interstitial::HandleOnAdFailedToLoad);
+  events.opened = engine::GuardedCall(*this, &Interstitial::HandleOnAdOpened);
+  events.closed = engine::GuardedCall(*this, &Interstitial::HandleOnAdClosed);
+  events.left_application = engine::GuardedCall(*this, &Interstitial::HandleOnAdLeavingApplication);
   interstitial = world().clients().ads().CreateInterstitial(adUnitId, std::move(events));
   interstitial->Load();
 }
@@ -121,13 +94,10 @@ void Interstitial::HandleOnAdClosed() {
   game.log().Write("HandleAdClosed event received");
   RequestInterstitial();
   const std::string scene = game.active_scene_name();
-  if (scene == "Menu") {
-    if (Menu::menu)
-      Menu::menu->GetComponent<Menu>()->OpenGame();
-  } else if (scene == "Game") {
-    if (Controller::controller)
-      Controller::controller->GetComponent<Controller>()->Pause(false);
-  }
+  if (scene == "Menu")
+    AdvertReturns::Run(returns.open_game);
+  else if (scene == "Game")
+    AdvertReturns::Run(returns.resume_run);
   RestartMusicAfterAdvert(game);
   LogAdInterstitialEvent(game);
 }

@@ -3,11 +3,12 @@
 // since the last one. Lives for the whole app as its one registered object.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/clients/ad_client.h"
 #include "engine/core/class_binder.h"
+#include "engine/core/not_copied.h"
+#include "services/advert_returns.h"
 #include "services/persistent_singleton.h"
 
 namespace starbore {
@@ -16,14 +17,14 @@ class Interstitial final : public engine::Behaviour, public PersistentSingleton<
   ENGINE_CLASS(Interstitial, engine::Behaviour)
  public:
   Interstitial();
-  // Copies of the scene object start without an advert of their own.
-  Interstitial(const Interstitial& other);
 
-  std::unique_ptr<engine::InterstitialAd> interstitial;
+  // The current advert; a copy of the object starts without one.
+  engine::NotCopied<engine::InterstitialAd> interstitial;
   std::string idInterstitialAndroid;
   std::string idInterstitialiOS;
-  int countGame = 0;  // runs finished since the last interstitial was shown
-  int timeGame = 0;   // seconds of play summed over those runs
+  int countGame = 0;      // runs finished since the last interstitial was shown
+  int timeGame = 0;       // seconds of play summed over those runs
+  AdvertReturns returns;  // set by the scene that places this object
 
   // True when an advert is loaded; otherwise requests a new one and returns false.
   bool CheckInterstitial();

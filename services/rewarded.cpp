@@ -1,7 +1,7 @@
 #include "services/rewarded.h"
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/world.h"
-#include "run/controller.h"
 #include "services/ad_music.h"
 
 namespace starbore {
@@ -27,15 +27,6 @@ void Rewarded::Bind(engine::ClassBinder<Rewarded>& bind) {
 
 Rewarded::Rewarded() : idTest(kTestRewardedUnit) {}
 
-Rewarded::Rewarded(const Rewarded& other)
-    : Behaviour(other),
-      PersistentSingleton(other),
-      idRewardedAndroid(other.idRewardedAndroid),
-      idRewardediOS(other.idRewardediOS),
-      countGame(other.countGame),
-      adUnitId(other.adUnitId),
-      idTest(other.idTest) {}
-
 void Rewarded::Awake() {
   Claim(*this);
 }
@@ -48,32 +39,13 @@ void Rewarded::Start() {
 }
 
 void Rewarded::RequestRewarded() {
-  const engine::Ref<Rewarded> self(this);
   engine::RewardedEvents events;
-  events.loaded = [self] {
-    if (self)
-      self->HandleRewardedAdLoaded();
-  };
-  events.failed_to_load = [self](const std::string& message) {
-    if (self)
-      self->HandleRewardedAdFailedToLoad(message);
-  };
-  events.opened = [self] {
-    if (self)
-      self->HandleRewardedAdOpening();
-  };
-  events.failed_to_show = [self](const std::string& message) {
-    if (self)
-      self->HandleRewardedAdFailedToShow(message);
-  };
-  events.earned_reward = [self](const std::string& type, double amount) {
-    if (self)
-      self->HandleUserEarnedReward(type, amount);
-  };
-  events.closed = [self] {
-    if (self)
-      self->HandleRewardedAdClosed();
-  };
+  events.loaded = engine::GuardedCall(*this, &Rewarded::HandleRewardedAdLoaded);
+  events.failed_to_load = engine::GuardedCall(*this, &Rewarded::HandleRewardedAdFailedToLoad);
+  events.opened = engine::GuardedCall(*this, &Rewarded::HandleRewardedAdOpening);
+  events.failed_to_show = engine::GuardedCall(*this, &Rewarded::HandleRewardedAdFailedToShow);
+  events.earned_reward = engine::GuardedCall(*this, &Rewarded::HandleUserEarnedReward);
+  events.closed = engine::GuardedCall(*this, &Rewarded::HandleRewardedAdClosed);
   rewardedAd = world().clients().ads().CreateRewarded(adUnitId, std::move(events));
   rewardedAd->Load();
 }
@@ -108,16 +80,15 @@ void Rewarded::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void Rewarded::HandleUserEarnedReward(const std::string&, double) {
-  if (Controller::controller)
-    Controller::controller->GetComponent<Controller>()->AddTime();
+  AdvertReturns::Run(returns.add_time);
 }
 
 void Rewarded::HandleRewardedAdClosed() {
   engine::World& game = world();
   game.log().Write("HandleRewardedAdClosed event received");
   RequestRewarded();
-  if (game.active_scene_name() == "Game" && Controller::controller)
-    Controller::controller->GetComponent<Controller>()->Pause(false);
+  if (game.active_scene_name() == "Game")
+    AdvertReturns::Run(returns.resume_run);
   RestartMusicAfterAdvert(game);
 }
 

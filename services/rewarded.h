@@ -3,11 +3,12 @@
 // as its one registered object.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/clients/ad_client.h"
 #include "engine/core/class_binder.h"
+#include "engine/core/not_copied.h"
+#include "services/advert_returns.h"
 #include "services/persistent_singleton.h"
 
 namespace starbore {
@@ -16,15 +17,15 @@ class Rewarded final : public engine::Behaviour, public PersistentSingleton<Rewa
   ENGINE_CLASS(Rewarded, engine::Behaviour)
  public:
   Rewarded();
-  // Copies of the scene object start without an advert of their own.
-  Rewarded(const Rewarded& other);
 
-  std::unique_ptr<engine::RewardedAd> rewardedAd;
+  // The current advert; a copy of the object starts without one.
+  engine::NotCopied<engine::RewardedAd> rewardedAd;
   std::string idRewardedAndroid;
   std::string idRewardediOS;
   // Runs finished since the last continue was earned; 5 at launch, so the first game over can
   // already offer one.
   int countGame = 5;
+  AdvertReturns returns;  // set by the scene that places this object
 
   // True when an advert is loaded; otherwise requests a new one and returns false.
   bool CheckRewarded();

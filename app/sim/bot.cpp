@@ -1,5 +1,6 @@
 #include "app/sim/bot.h"
 
+#include "app/sim/human_bot.h"
 #include "app/sim/idle_bot.h"
 #include "app/sim/random_bot.h"
 #include "app/sim/steer_bot.h"
@@ -14,6 +15,8 @@ std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
       return std::make_unique<RandomBot>(seed);
     case BotKind::kSteer:
       return std::make_unique<SteerBot>();
+    case BotKind::kHuman:
+      return std::make_unique<HumanBot>(seed);
   }
   return std::make_unique<IdleBot>();
 }

@@ -25,6 +25,8 @@ const char* BotName(BotKind kind) {
       return "random";
     case BotKind::kSteer:
       return "steer";
+    case BotKind::kHuman:
+      return "human";
   }
   return "steer";
 }
@@ -58,8 +60,11 @@ platform::headless::Result<SimOptions> ParseSimOptions(const std::vector<std::st
         options.bot = BotKind::kRandom;
       else if (value == "steer")
         options.bot = BotKind::kSteer;
+      else if (value == "human")
+        options.bot = BotKind::kHuman;
       else
-        return platform::headless::Fail("--bot takes steer, idle or random, not \"" + value + "\"");
+        return platform::headless::Fail("--bot takes steer, human, idle or random, not \"" + value +
+                                        "\"");
     } else if (name == "--max-minutes") {
       if (!ParseNumber(value, options.max_minutes) || !std::isfinite(options.max_minutes) ||
           options.max_minutes <= 0) {

@@ -10,7 +10,7 @@
 
 namespace starbore::sim {
 
-enum class BotKind { kIdle, kRandom, kSteer };
+enum class BotKind { kIdle, kRandom, kSteer, kHuman };
 
 struct SimOptions {
   std::uint64_t seed = 1;
@@ -24,7 +24,7 @@ struct SimOptions {
 
 // The command-line form, for messages.
 inline constexpr const char* kSimUsage =
-    "usage: starbore-sim --seed N --runs K --bot steer|idle|random [--max-minutes M] "
+    "usage: starbore-sim --seed N --runs K --bot steer|human|idle|random [--max-minutes M] "
     "[--data-dir D]";
 
 // The arguments after the program name. --seed, --runs and --bot are required; an unknown,

@@ -9,10 +9,6 @@ namespace {
 
 // Candidate turns, degrees: one every kStepDegrees all the way round.
 constexpr int kStepDegrees = 10;
-// Pieces further ahead than this are left to a later plan, seconds.
-constexpr float kHorizonSeconds = 2.5f;
-// Degrees kept clear of a piece's edge, for the steering's lag and the float of the plan.
-constexpr float kMargin = 4.0f;
 // How soon the steering should close the remaining turn, seconds: short enough to arrive
 // briskly, long enough not to overshoot between frames.
 constexpr float kArrivalSeconds = 0.12f;
@@ -61,7 +57,10 @@ constexpr std::size_t kMaxChecks = 96;
 
 }  // namespace
 
-void SteerBot::Plan(const BotInput& input) {
+float PlanTargetRoll(const BotInput& input, const TrackView& view, const PlanLimits& limits,
+                     float previous_target) {
+  const float kHorizonSeconds = limits.horizon_seconds;
+  const float kMargin = limits.margin_degrees;
   // After a hit the ball soon regains most of its speed: time ahead is reckoned at that, and a
   // ball still knocked back first rolls back and returns.
   const float speed = std::max({input.speed, 0.7f * input.base_speed, 0.5f});
@@ -76,7 +75,12 @@ void SteerBot::Plan(const BotInput& input) {
   std::array<Check, kMaxChecks> checks;
   std::size_t count = 0;
   int piece = 0;
-  for (const Hazard& hazard : input.view.hazards()) {
+  for (const Hazard& seen : view.hazards()) {
+    // A view seen a while ago: the pieces are nearer by the way the ball came since, and a
+    // turning one has turned on.
+    Hazard hazard = seen;
+    hazard.ahead -= limits.travelled_since_view;
+    hazard.roll += hazard.roll_rate * limits.view_age_seconds;
     // The ball is in reach of a piece while within `reach_ahead` of its centre along the tube:
     // from `first` to `last` seconds from now.
     const float first = delay + std::max(hazard.ahead - hazard.reach_ahead, 0.0f) / speed;
@@ -102,8 +106,8 @@ void SteerBot::Plan(const BotInput& input) {
     }
     ++piece;
   }
-  for (const Pickup& pickup : input.view.pickups()) {
-    const float t = delay + std::max(pickup.ahead, 0.0f) / speed;
+  for (const Pickup& pickup : view.pickups()) {
+    const float t = delay + std::max(pickup.ahead - limits.travelled_since_view, 0.0f) / speed;
     if (t > kHorizonSeconds || count == checks.size())
       continue;
     Check& c = checks[count++];
@@ -118,7 +122,7 @@ void SteerBot::Plan(const BotInput& input) {
     c.piece = -1;
   }
 
-  const float previous = Wrap(target_roll_ - ball);
+  const float previous = Wrap(previous_target - ball);
   float best_cost = 0;
   int best_turn = 0;
   for (int turn = -180; turn < 180; turn += kStepDegrees) {
@@ -146,14 +150,11 @@ void SteerBot::Plan(const BotInput& input) {
       best_turn = turn;
     }
   }
-  target_roll_ = std::fmod(ball + static_cast<float>(best_turn) + 360.0f, 360.0f);
-  planned_ = true;
+  return std::fmod(ball + static_cast<float>(best_turn) + 360.0f, 360.0f);
 }
 
-std::optional<float> SteerBot::Steer(const BotInput& input) {
-  if (input.view_fresh || !planned_)
-    Plan(input);
-  const float error = WrapDegrees(target_roll_ - input.ball_roll);
+float SteerToward(const BotInput& input, float target_roll) {
+  const float error = WrapDegrees(target_roll - input.ball_roll);
   const float rate = std::max(input.roll_per_unit * input.speed, 1.0f);
   float wanted = std::clamp(error / (rate * kArrivalSeconds), -1.0f, 1.0f);
   if (input.bouncing)
@@ -167,6 +168,14 @@ std::optional<float> SteerBot::Steer(const BotInput& input) {
   if (std::fabs(wanted) < kTiny)
     return now == 0 ? 0.0f : std::copysign(kTiny, now);
   return wanted;
+}
+
+std::optional<float> SteerBot::Steer(const BotInput& input) {
+  if (input.view_fresh || !planned_) {
+    target_roll_ = PlanTargetRoll(input, input.view, PlanLimits{}, target_roll_);
+    planned_ = true;
+  }
+  return SteerToward(input, target_roll_);
 }
 
 }  // namespace starbore::sim

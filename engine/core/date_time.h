@@ -22,4 +22,7 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
+// The system's local date and time now: the clock of the desktop and the browser.
+DateTime LocalNow();
+
 }  // namespace engine

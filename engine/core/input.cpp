@@ -32,7 +32,16 @@ void Input::TouchEvent(int finger_id, TouchPhase phase, Vec2 position) {
   pending_touches_[pending_touch_count_++] = {finger_id, phase, position};
 }
 
+void Input::NavigationPress(NavigationKey key) {
+  if (pending_navigation_count_ < kMaxNavigationPresses)
+    pending_navigation_[pending_navigation_count_++] = key;
+}
+
 void Input::Sample() {
+  navigation_ = pending_navigation_;
+  navigation_count_ = pending_navigation_count_;
+  pending_navigation_count_ = 0;
+
   // A press and release between two samples still shows as a press in this frame and a release
   // in the next, so a quick tap is never lost.
   went_down_ = false;

@@ -1,9 +1,11 @@
-// Pointer and touch input as sampled at the start of a frame. Positions are screen pixels, x to
-// the right and y up from the bottom edge. The platform queues what happened since the last frame;
-// Sample() turns it into this frame's state.
+// Pointer, touch and key-navigation input as sampled at the start of a frame. Positions are screen
+// pixels, x to the right and y up from the bottom edge. The platform queues what happened since the
+// last frame; Sample() turns it into this frame's state.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -11,6 +13,10 @@
 namespace engine {
 
 enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
+
+// What a keyboard or a gamepad asks of the interface: move the focus, press the focused control,
+// or go back (Esc, a pad's B).
+enum class NavigationKey { kUp, kDown, kLeft, kRight, kNext, kPrevious, kSubmit, kBack };
 
 struct Touch {
   int finger_id = 0;
@@ -21,6 +27,7 @@ struct Touch {
 class Input {
  public:
   static constexpr int kMaxTouches = 16;
+  static constexpr int kMaxNavigationPresses = 8;
 
   // Platform side: events since the last sample.
   void PointerDown(Vec2 position);
@@ -29,6 +36,8 @@ class Input {
   // A touch in a given phase this frame; a touch that is not reported again stays where it was
   // (stationary) until it ends. Touches beyond kMaxTouches are dropped.
   void TouchEvent(int finger_id, TouchPhase phase, Vec2 position);
+  // A navigation key pressed; presses beyond kMaxNavigationPresses in one frame are dropped.
+  void NavigationPress(NavigationKey key);
 
   void Sample();
   // A mouse can hover without pressing; a touch screen cannot.
@@ -42,6 +51,10 @@ class Input {
   Vec2 pointer_position() const { return position_; }
   int touch_count() const { return touch_count_; }
   const Touch& touch(int index) const { return touches_[index]; }
+  // This frame's navigation presses, in the order they were made.
+  std::span<const NavigationKey> navigation_presses() const {
+    return {navigation_.data(), static_cast<std::size_t>(navigation_count_)};
+  }
 
  private:
   struct PendingPointer {
@@ -57,6 +70,11 @@ class Input {
   int touch_count_ = 0;
   std::array<Touch, kMaxTouches> pending_touches_{};
   int pending_touch_count_ = 0;
+
+  std::array<NavigationKey, kMaxNavigationPresses> navigation_{};
+  int navigation_count_ = 0;
+  std::array<NavigationKey, kMaxNavigationPresses> pending_navigation_{};
+  int pending_navigation_count_ = 0;
 };
 
 }  // namespace engine

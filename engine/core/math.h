@@ -35,6 +35,9 @@ struct Quat {
 
   static Quat AxisAngle(Vec3 unit_axis, float degrees);
   static Quat Euler(Vec3 degrees);
+  // The turn that points local +z along `forward` with local +y as close to `up` as it can
+  // be; a zero `forward` gives no turn, and an `up` along `forward` is replaced by another axis.
+  static Quat LookRotation(Vec3 forward, Vec3 up);
   // Euler angles in degrees, each in [0, 360), as the inverse of Euler().
   Vec3 ToEuler() const;
 

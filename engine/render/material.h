@@ -1,5 +1,6 @@
-// Shared surface settings of rendered meshes: a shader name and float, colour and texture-offset
-// parameters by name. Renderers share one material; changing it changes all of them.
+// Shared surface settings of rendered meshes, sprites and backdrop layers: a shader name, a main
+// texture, further textures by name, and float, colour and texture-offset parameters by name.
+// Renderers share one material; changing it changes all of them.
 #pragma once
 
 #include <string>
@@ -22,11 +23,35 @@ class Material {
 
   void SetFloat(std::string_view parameter, float value) { Set(floats_, parameter, value); }
   float GetFloat(std::string_view parameter) const { return Get(floats_, parameter, 0.0f); }
+  float GetFloat(std::string_view parameter, float fallback) const {
+    return Get(floats_, parameter, fallback);
+  }
   void SetColor(std::string_view parameter, Color value) { Set(colors_, parameter, value); }
   Color GetColor(std::string_view parameter) const { return Get(colors_, parameter, Color{}); }
+  Color GetColor(std::string_view parameter, Color fallback) const {
+    return Get(colors_, parameter, fallback);
+  }
   void SetTextureOffset(std::string_view parameter, Vec2 value) { Set(offsets_, parameter, value); }
   Vec2 GetTextureOffset(std::string_view parameter) const {
     return Get(offsets_, parameter, Vec2{});
+  }
+  // A texture beside the main one ("_FlickerTex", say), by asset name; empty when unset.
+  void SetTexture(std::string_view parameter, std::string texture_name) {
+    for (auto& [key, name] : textures_) {
+      if (key == parameter) {
+        name = std::move(texture_name);
+        return;
+      }
+    }
+    textures_.emplace_back(std::string(parameter), std::move(texture_name));
+  }
+  const std::string& GetTexture(std::string_view parameter) const {
+    static const std::string kNone;
+    for (const auto& [key, name] : textures_) {
+      if (key == parameter)
+        return name;
+    }
+    return kNone;
   }
   const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
   const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
@@ -58,6 +83,7 @@ class Material {
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::pair<std::string, Color>> colors_;
   std::vector<std::pair<std::string, Vec2>> offsets_;
+  std::vector<std::pair<std::string, std::string>> textures_;
 };
 
 }  // namespace engine

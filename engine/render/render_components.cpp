@@ -1,44 +1,78 @@
 // Bindings of the render model's components, and a renderer's reach into its material.
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/layer_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
-ENGINE_DEFINE_CLASS(MeshRenderer)
-void MeshRenderer::Bind(ClassBinder<MeshRenderer>& bind) {
-  bind.Field("mesh", &MeshRenderer::mesh)
-      .Field("material", &MeshRenderer::material)
-      .ReadOnly("drawn", &MeshRenderer::IsDrawn)
-      .Method("IsDrawn", &MeshRenderer::IsDrawn)
-      .Method("GetFloat", &MeshRenderer::GetFloat)
-      .Method("SetFloat", &MeshRenderer::SetFloat)
-      .Method("GetColor", &MeshRenderer::GetColor)
-      .Method("SetColor", &MeshRenderer::SetColor);
+ENGINE_DEFINE_CLASS(MaterialRenderer)
+void MaterialRenderer::Bind(ClassBinder<MaterialRenderer>& bind) {
+  bind.Field("material", &MaterialRenderer::material)
+      .Method("GetFloat", &MaterialRenderer::GetFloat)
+      .Method("SetFloat", &MaterialRenderer::SetFloat)
+      .Method("GetColor", &MaterialRenderer::GetColor)
+      .Method("SetColor", &MaterialRenderer::SetColor)
+      .Method("GetTextureOffset", &MaterialRenderer::GetTextureOffset)
+      .Method("SetTextureOffset", &MaterialRenderer::SetTextureOffset);
 }
 
-float MeshRenderer::GetFloat(std::string_view parameter) const {
+float MaterialRenderer::GetFloat(std::string_view parameter) const {
   return material ? material->GetFloat(parameter) : 0.0f;
 }
 
-void MeshRenderer::SetFloat(std::string_view parameter, float value) {
+void MaterialRenderer::SetFloat(std::string_view parameter, float value) {
   if (HasMaterialToSet())
     material->SetFloat(parameter, value);
 }
 
-Color MeshRenderer::GetColor(std::string_view parameter) const {
+Color MaterialRenderer::GetColor(std::string_view parameter) const {
   return material ? material->GetColor(parameter) : Color{};
 }
 
-void MeshRenderer::SetColor(std::string_view parameter, Color value) {
+void MaterialRenderer::SetColor(std::string_view parameter, Color value) {
   if (HasMaterialToSet())
     material->SetColor(parameter, value);
 }
 
-bool MeshRenderer::HasMaterialToSet() const {
+Vec2 MaterialRenderer::GetTextureOffset(std::string_view parameter) const {
+  return material ? material->GetTextureOffset(parameter) : Vec2{};
+}
+
+void MaterialRenderer::SetTextureOffset(std::string_view parameter, Vec2 value) {
+  if (HasMaterialToSet())
+    material->SetTextureOffset(parameter, value);
+}
+
+bool MaterialRenderer::HasMaterialToSet() const {
   if (!material)
-    world().log().Write("MeshRenderer on " + object().name() + ": no material to set");
+    world().log().Write(Class().name + " on " + object().name() + ": no material to set");
   return material != nullptr;
+}
+
+ENGINE_DEFINE_CLASS(MeshRenderer)
+void MeshRenderer::Bind(ClassBinder<MeshRenderer>& bind) {
+  bind.Field("mesh", &MeshRenderer::mesh)
+      .ReadOnly("drawn", &MeshRenderer::IsDrawn)
+      .Method("IsDrawn", &MeshRenderer::IsDrawn);
+}
+
+ENGINE_DEFINE_CLASS(SpriteRenderer)
+void SpriteRenderer::Bind(ClassBinder<SpriteRenderer>& bind) {
+  bind.Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("size", &SpriteRenderer::size)
+      .Field("sorting_order", &SpriteRenderer::sorting_order)
+      .ReadOnly("drawn", &SpriteRenderer::IsDrawn);
+}
+
+ENGINE_DEFINE_CLASS(LayerRenderer)
+void LayerRenderer::Bind(ClassBinder<LayerRenderer>& bind) {
+  bind.Field("tile_size", &LayerRenderer::tile_size)
+      .Field("flicker_tile_size", &LayerRenderer::flicker_tile_size)
+      .Field("additive", &LayerRenderer::additive)
+      .ReadOnly("drawn", &LayerRenderer::IsDrawn);
 }
 
 ENGINE_DEFINE_CLASS(Camera)

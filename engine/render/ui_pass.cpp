@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_events.h"
 
 namespace engine {
 namespace {
@@ -138,6 +139,9 @@ void UiPass::Emit(UiBatch& batch) {
 
 void UiPass::WalkCanvases() {
   element_ = 0;
+  const Object* ring = measuring_ ? nullptr : world_->ui_events().FocusRing();
+  const RectTransform* ring_rect = ring ? ring->GetComponent<RectTransform>() : nullptr;
+  const Canvas* ring_canvas = ring_rect ? ring_rect->canvas() : nullptr;
   for (const Canvas* canvas : canvases_) {
     const CanvasScale scale = canvas->Scale();
     if (scale.degenerate)
@@ -145,6 +149,8 @@ void UiPass::WalkCanvases() {
     current_canvas_ = canvas;
     pixels_ = scale.scale;
     EmitTree(canvas->object(), Affine{}, 1, scale.scale);
+    if (canvas == ring_canvas)
+      EmitFocusRing(ring_rect->ScreenRect());
   }
 }
 
@@ -345,6 +351,46 @@ void UiPass::EmitLabel(const Label& label, const Rect& rect, const Affine& trans
                       {place(top_left), uv0, color});
     }
   }
+}
+
+void UiPass::EmitFocusRing(const Rect& control) {
+  const float gap = kFocusRingGap * pixels_;
+  const float width = std::max(2.0f, kFocusRingWidth * pixels_);
+  const Rect outer{control.x - gap - width, control.y - gap - width,
+                   control.width + 2 * (gap + width), control.height + 2 * (gap + width)};
+  const float outer_radius =
+      std::min(kCornerRadius * pixels_ + gap + width, 0.5f * std::min(outer.width, outer.height));
+  const float inner_radius = std::max(0.0f, outer_radius - width);
+  const Vec2 uv = atlas_.solid_uv();
+  const Color color = kFocusRingColor;
+  // Corners anticlockwise from the bottom right, as EmitRounded goes; the band between the two
+  // outlines is one quad a step.
+  const Vec2 centres[4] = {
+      {outer.x + outer.width - outer_radius, outer.y + outer_radius},
+      {outer.x + outer.width - outer_radius, outer.y + outer.height - outer_radius},
+      {outer.x + outer_radius, outer.y + outer.height - outer_radius},
+      {outer.x + outer_radius, outer.y + outer_radius}};
+  Vec2 first_out, first_in, last_out, last_in;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step < kCornerSteps; ++step) {
+      const float a = 1.5707963f * (static_cast<float>(corner) - 1 +
+                                    static_cast<float>(step) / (kCornerSteps - 1));
+      const Vec2 along{std::cos(a), std::sin(a)};
+      const Vec2 out = centres[corner] + along * outer_radius;
+      const Vec2 in = centres[corner] + along * inner_radius;
+      if (corner == 0 && step == 0) {
+        first_out = out;
+        first_in = in;
+      } else {
+        batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
+                        {out, uv, color}, {in, uv, color});
+      }
+      last_out = out;
+      last_in = in;
+    }
+  }
+  batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
+                  {first_out, uv, color}, {first_in, uv, color});
 }
 
 void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform) {

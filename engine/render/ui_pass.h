@@ -1,8 +1,8 @@
 // Draws the interface: every active canvas, lowest sort order first and tree order within one,
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
-// glyph atlas, with a soft shadow so the run's numbers read over the tube) and sliders (the
-// track image and a round handle at the value). Everything that samples the atlas goes into one
-// draw.
+// glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
+// image and a round handle at the value) and the keys' focus ring, drawn over the focused
+// control's canvas. Everything that samples the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,10 @@ class UiPass {
  public:
   // Labels at least this large (canvas units) are headings, set in the bold face.
   static constexpr float kBoldFromSize = 56;
+  // The focus ring: its line and its gap outside the control, canvas units.
+  static constexpr float kFocusRingWidth = 8;
+  static constexpr float kFocusRingGap = 10;
+  static constexpr Color kFocusRingColor{1, 0.82f, 0.25f, 1};
 
   UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts,
          int atlas_size = GlyphAtlas::kDefaultSize);
@@ -78,6 +82,7 @@ class UiPass {
   void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
+  void EmitFocusRing(const Rect& rect);
   const std::vector<TextRun>& RunsOf(const Label& label);
 
   RenderDevice* device_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -31,6 +32,11 @@ void Label::Bind(ClassBinder<Label>& bind) {
       .Field("rich_text", &Label::rich_text);
 }
 
+ENGINE_DEFINE_CLASS(BackControl)
+void BackControl::Bind(ClassBinder<BackControl>& bind) {
+  (void)bind;
+}
+
 ENGINE_DEFINE_CLASS(Button)
 void Button::Bind(ClassBinder<Button>& bind) {
   bind.Field("interactable", &Button::interactable).Method("Press", &Button::Press);
@@ -48,6 +54,7 @@ void Slider::Bind(ClassBinder<Slider>& bind) {
       .Field("max_value", &Slider::max_value)
       .Field("whole_numbers", &Slider::whole_numbers)
       .Field("interactable", &Slider::interactable)
+      .Field("key_step", &Slider::key_step)
       .Field("value", &Slider::value_)
       .Method("SetValue", &Slider::SetValue);
 }
@@ -76,6 +83,16 @@ void Slider::SetValueWithoutNotify(float value) {
 float Slider::normalized_value() const {
   const float span = max_value - min_value;
   return span != 0 ? (value_ - min_value) / span : 0;
+}
+
+bool Slider::OnNavigate(NavigationKey key) {
+  if (!interactable || (key != NavigationKey::kLeft && key != NavigationKey::kRight))
+    return false;
+  float step = (max_value - min_value) * key_step;
+  if (whole_numbers)
+    step = std::copysign(std::max(1.0f, std::round(std::abs(step))), step);
+  SetValue(value_ + (key == NavigationKey::kRight ? step : -step));
+  return true;
 }
 
 void Slider::DragTo(const PointerEvent& event) {

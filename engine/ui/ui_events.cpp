@@ -1,12 +1,16 @@
 #include "engine/ui/ui_events.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/ui/back_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/navigation_handler.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 
@@ -40,6 +44,51 @@ void LastControlInTree(Object& object, Object*& last) {
     last = &object;
   for (const auto& child : object.children())
     LastControlInTree(*child, last);
+}
+
+void ControlsInTree(Object& object, std::vector<Object*>& out) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return;
+  if (IsControl(object))
+    out.push_back(&object);
+  for (const auto& child : object.children())
+    ControlsInTree(*child, out);
+}
+
+// Controls in the tree, counting no further than `limit`.
+std::size_t CountControls(const Object& object, std::size_t limit, std::size_t found = 0) {
+  if (found >= limit || !object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return found;
+  if (IsControl(object))
+    ++found;
+  for (const auto& child : object.children())
+    found = CountControls(*child, limit, found);
+  return found;
+}
+
+Object* BackControlInTree(Object& object) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return nullptr;
+  if (object.GetComponent<BackControl>() && IsControl(object))
+    return &object;
+  for (const auto& child : object.children()) {
+    if (Object* found = BackControlInTree(*child))
+      return found;
+  }
+  return nullptr;
+}
+
+bool IsInside(const Object& object, const Object& ancestor) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o == &ancestor)
+      return true;
+  }
+  return false;
+}
+
+Vec2 CentreOf(const Object& object) {
+  const auto* rect = object.GetComponent<RectTransform>();
+  return rect ? rect->ScreenRect().Centre() : Vec2{};
 }
 
 Object* FirstControlInTree(Object& object) {
@@ -139,11 +188,7 @@ Object* UiEvents::HitTest(Vec2 screen_point) const {
   return InFrontmostCanvas(hit_in).object;
 }
 
-Object* UiEvents::FocusedControl() const {
-  for (Object* o = hovered_.get(); o; o = o->parent()) {
-    if (IsControl(*o))
-      return o;
-  }
+Object* UiEvents::FrontWindow() const {
   const InCanvas front = InFrontmostCanvas([](Canvas& canvas) {
     Object* last = nullptr;
     LastControlInTree(canvas.object(), last);
@@ -154,22 +199,144 @@ Object* UiEvents::FocusedControl() const {
   Object* window = front.object;
   while (window->parent() && window->parent() != &front.canvas->object())
     window = window->parent();
-  return FirstControlInTree(*window);
+  return window;
 }
 
-bool UiEvents::PressFocused() {
-  Object* control = FocusedControl();
-  if (!control)
-    return false;
-  const auto* rect = control->GetComponent<RectTransform>();
+Object* UiEvents::FocusedControl() const {
+  Object* window = FrontWindow();
+  const auto usable = [window](const Object* focus) {
+    return focus && window && IsControl(*focus) && IsInside(*focus, *window);
+  };
+  if (Object* focus = focused_.get(); usable(focus))
+    return focus;
+  for (const WindowFocus& remembered : remembered_) {
+    if (remembered.window.get() == window && usable(remembered.control.get()))
+      return remembered.control.get();
+  }
+  for (Object* o = hovered_.get(); o; o = o->parent()) {
+    if (IsControl(*o))
+      return o;
+  }
+  return window ? FirstControlInTree(*window) : nullptr;
+}
+
+void UiEvents::SetFocus(Object& control) {
+  focused_ = &control;
+  Object* window = &control;
+  while (window->parent() && !window->parent()->GetComponent<Canvas>())
+    window = window->parent();
+  std::erase_if(remembered_, [window](const WindowFocus& r) {
+    return !r.window.get() || !r.control.get() || r.window.get() == window;
+  });
+  remembered_.push_back({window, &control});
+}
+
+bool UiEvents::Press(Object& control) {
+  const auto* rect = control.GetComponent<RectTransform>();
   const Vec2 centre = rect ? rect->ScreenRect().Centre() : Vec2{};
-  const Ref<Object> pressed = control;
+  const Ref<Object> pressed = &control;
   for (Kind kind : {Kind::kDown, Kind::kUp, Kind::kClick}) {
     // A handler may close the window that holds the control.
     if (Object* still = pressed.get())
       Deliver(*still, kind, centre);
   }
   return true;
+}
+
+bool UiEvents::PressFocused() {
+  Object* control = FocusedControl();
+  return control && Press(*control);
+}
+
+void UiEvents::CollectControls(Object& window) {
+  window_controls_.clear();
+  ControlsInTree(window, window_controls_);
+}
+
+bool UiEvents::MoveFocus(NavigationKey key) {
+  Object* window = FrontWindow();
+  if (!window)
+    return false;
+  CollectControls(*window);
+  if (window_controls_.size() < 2)
+    return false;
+  Object* current = FocusedControl();
+  if (!ring_shown_ || !current) {
+    // The first key shows where the focus is before it moves anything.
+    SetFocus(current ? *current : *window_controls_.front());
+    ring_shown_ = true;
+    return true;
+  }
+  const auto here = std::find(window_controls_.begin(), window_controls_.end(), current);
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(window_controls_.size());
+  const std::ptrdiff_t index = here == window_controls_.end() ? 0 : here - window_controls_.begin();
+  if (key == NavigationKey::kNext || key == NavigationKey::kPrevious) {
+    const std::ptrdiff_t step = key == NavigationKey::kNext ? 1 : count - 1;
+    SetFocus(*window_controls_[static_cast<std::size_t>((index + step) % count)]);
+    return true;
+  }
+  const Vec2 direction = key == NavigationKey::kUp     ? Vec2{0, 1}
+                         : key == NavigationKey::kDown ? Vec2{0, -1}
+                         : key == NavigationKey::kLeft ? Vec2{-1, 0}
+                                                       : Vec2{1, 0};
+  const Vec2 from = CentreOf(*current);
+  Object* best = nullptr;
+  float best_score = 0;
+  for (Object* candidate : window_controls_) {
+    if (candidate == current)
+      continue;
+    const Vec2 delta = CentreOf(*candidate) - from;
+    const float along = delta.x * direction.x + delta.y * direction.y;
+    // Controls beside the focus, not ahead of it, are not that way.
+    if (along < 1)
+      continue;
+    const float across = std::abs(delta.x * direction.y - delta.y * direction.x);
+    // Straight ahead wins over nearer but far off to the side.
+    const float score = along + 2 * across;
+    if (!best || score < best_score) {
+      best = candidate;
+      best_score = score;
+    }
+  }
+  if (!best)
+    return false;
+  SetFocus(*best);
+  return true;
+}
+
+bool UiEvents::Navigate(NavigationKey key) {
+  switch (key) {
+    case NavigationKey::kSubmit:
+      return PressFocused();
+    case NavigationKey::kBack: {
+      Object* window = FrontWindow();
+      Object* back = window ? BackControlInTree(*window) : nullptr;
+      return back && Press(*back);
+    }
+    default:
+      break;
+  }
+  if (ring_shown_) {
+    if (Object* focus = FocusedControl()) {
+      for (Object* o = focus; o; o = o->parent()) {
+        for (const auto& component : o->components()) {
+          auto* handler = dynamic_cast<NavigationHandler*>(component.get());
+          if (handler && component->enabled() && handler->OnNavigate(key))
+            return true;
+        }
+      }
+    }
+  }
+  return MoveFocus(key);
+}
+
+Object* UiEvents::FocusRing() const {
+  if (!ring_shown_)
+    return nullptr;
+  Object* window = FrontWindow();
+  if (!window || CountControls(*window, 2) < 2)
+    return nullptr;
+  return FocusedControl();
 }
 
 void UiEvents::Deliver(Object& element, Kind kind, Vec2 position) {
@@ -211,6 +378,15 @@ bool UiEvents::ParseKind(std::string_view name, Kind& out) {
 }
 
 void UiEvents::Process(const Input& input) {
+  ProcessPointer(input);
+  back_unanswered_ = false;
+  for (const NavigationKey key : input.navigation_presses()) {
+    if (!Navigate(key) && key == NavigationKey::kBack)
+      back_unanswered_ = true;
+  }
+}
+
+void UiEvents::ProcessPointer(const Input& input) {
   if (canvases_.empty())
     return;
   const bool pointer_present = input.hover_capable() || input.pointer_held() ||
@@ -220,6 +396,10 @@ void UiEvents::Process(const Input& input) {
   if (!pointer_present && !hovered)
     return;
   const Vec2 at = input.pointer_position();
+  // The pointer in use again: the keys' focus ring gives way to it.
+  if (input.pointer_went_down() || !(at == last_pointer_))
+    ring_shown_ = false;
+  last_pointer_ = at;
   Object* under = HitTest(at);
   // Touch screens have no hover: an element is entered when pressed and left when released.
   if (under != hovered && (pointer_present || hovered)) {
@@ -228,6 +408,13 @@ void UiEvents::Process(const Input& input) {
     if (under && pointer_present)
       Deliver(*under, Kind::kEnter, at);
     hovered_ = pointer_present ? under : nullptr;
+    // The keys go on from where the pointer was.
+    for (Object* o = under; o && pointer_present; o = o->parent()) {
+      if (IsControl(*o)) {
+        SetFocus(*o);
+        break;
+      }
+    }
   }
   if (input.pointer_went_down() && under) {
     pressed_ = under;

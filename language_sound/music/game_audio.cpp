@@ -24,6 +24,18 @@ std::vector<Score> MusicScores() {
   return scores;
 }
 
+// A score rendered as a track of OnDemandMusic, one renderer step a step. A step takes a few
+// milliseconds at most, so a stop never waits long for one.
+class ScoreTrackMaking final : public TrackMaking {
+ public:
+  explicit ScoreTrackMaking(const Score& score) : rendering_(score) {}
+  bool Step(std::stop_token) override { return rendering_.Step(); }
+  std::vector<float> TakeSamples() override { return rendering_.TakeSamples(); }
+
+ private:
+  ScoreRendering rendering_;
+};
+
 std::vector<Clip> MakeEffects() {
   return {MakeClickSound("Click"),     MakeDiamondSound("Pickup"),
           MakeCapsuleSound("Capsule"), MakeCheckpointSound("Checkpoint"),
@@ -57,9 +69,8 @@ std::vector<OnDemandMusic::Track> GameMusicTracks() {
   for (Score& score : MusicScores()) {
     std::string name = score.name;
     const std::size_t frames = ScoreFrames(score);
-    // A track takes a tenth of a second at most: not worth cutting short on stop.
-    tracks.push_back({std::move(name), frames, [score = std::move(score)](std::stop_token) {
-                        return RenderScoreSamples(score);
+    tracks.push_back({std::move(name), frames, [score = std::move(score)] {
+                        return std::make_unique<ScoreTrackMaking>(score);
                       }});
   }
   return tracks;

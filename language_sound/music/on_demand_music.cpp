@@ -5,18 +5,27 @@
 
 namespace starbore::music {
 
-OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds,
-                             std::function<void()> on_worker_start)
-    : keep_seconds_(keep_seconds), on_worker_start_(std::move(on_worker_start)) {
+void OnDemandMusic::AddTracks(std::vector<Track> tracks) {
   slots_.reserve(tracks.size());
   clips_.reserve(tracks.size());
   for (Track& track : tracks) {
     Slot& slot = slots_.emplace_back();
     slot.clip = engine::AudioClip::CreateUnfilled(std::move(track.name), 1, track.frames);
-    slot.render = std::move(track.render);
+    slot.make = std::move(track.make);
     clips_.push_back(slot.clip);
   }
+}
+
+OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds,
+                             std::function<void()> on_worker_start)
+    : keep_seconds_(keep_seconds), on_worker_start_(std::move(on_worker_start)) {
+  AddTracks(std::move(tracks));
   worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+}
+
+OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds, Slices slices)
+    : keep_seconds_(keep_seconds), slice_(slices.per_update) {
+  AddTracks(std::move(tracks));
 }
 
 OnDemandMusic::~OnDemandMusic() = default;
@@ -57,6 +66,33 @@ void OnDemandMusic::Update(const engine::AudioMixer& mixer, double now_seconds) 
   }
   if (asked)
     asked_.notify_one();
+  if (!worker_.joinable())
+    MakeSlice();
+}
+
+void OnDemandMusic::MakeSlice() {
+  if (!making_) {
+    {
+      const std::lock_guard lock(mutex_);
+      making_slot_ = NextAsked();
+      if (!making_slot_)
+        return;
+      making_slot_->state = State::kMaking;
+    }
+    making_ = making_slot_->make();
+  }
+  const auto until = std::chrono::steady_clock::now() + slice_;
+  bool done = false;
+  do {
+    done = making_->Step({});
+  } while (!done && std::chrono::steady_clock::now() < until);
+  if (!done)
+    return;
+  making_slot_->clip->Fill(making_->TakeSamples());
+  making_.reset();
+  const std::lock_guard lock(mutex_);
+  making_slot_->state = State::kMade;
+  making_slot_ = nullptr;
 }
 
 void OnDemandMusic::Ask(Slot& slot) {
@@ -66,30 +102,34 @@ void OnDemandMusic::Ask(Slot& slot) {
   slot.asked = ++asks_;
 }
 
+OnDemandMusic::Slot* OnDemandMusic::NextAsked() {
+  Slot* next = nullptr;
+  for (Slot& slot : slots_) {
+    if (slot.state == State::kAsked && (!next || slot.asked < next->asked))
+      next = &slot;
+  }
+  return next;
+}
+
 void OnDemandMusic::Work(std::stop_token stop) {
   if (on_worker_start_)
     on_worker_start_();
   std::unique_lock lock(mutex_);
   while (true) {
     Slot* next = nullptr;
-    const auto find_asked = [&] {
-      next = nullptr;
-      for (Slot& slot : slots_) {
-        if (slot.state == State::kAsked && (!next || slot.asked < next->asked))
-          next = &slot;
-      }
-      return next != nullptr;
-    };
-    asked_.wait(lock, stop, find_asked);
+    asked_.wait(lock, stop, [&] { return (next = NextAsked()) != nullptr; });
     if (stop.stop_requested())
       return;
     next->state = State::kMaking;
     lock.unlock();
-    std::vector<float> samples = next->render(stop);
+    const std::unique_ptr<TrackMaking> making = next->make();
+    while (!making->Step(stop)) {
+      if (stop.stop_requested())
+        return;
+    }
     if (stop.stop_requested())
       return;
-    next->clip->Fill(samples);
-    samples = {};
+    next->clip->Fill(making->TakeSamples());
     lock.lock();
     next->state = State::kMade;
   }

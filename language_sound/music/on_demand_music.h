@@ -1,8 +1,10 @@
-// Keeps music tracks resident only while they are heard: a track is synthesized on a worker
-// thread of its own when a voice starts on it (or when asked ahead), and its samples are dropped
-// once no voice has played it for a while, so a session holds one or two tracks, not all.
+// Keeps music tracks resident only while they are heard: a track is synthesized when a voice
+// starts on it (or when asked ahead), on a worker thread of its own or, in a program with one
+// thread, a slice at a time inside Update; its samples are dropped once no voice has played it
+// for a while, so a session holds one or two tracks, not all.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +22,29 @@
 
 namespace starbore::music {
 
+// A track being made, a bounded step at a time.
+class TrackMaking {
+ public:
+  virtual ~TrackMaking() = default;
+  // Does the next step; true once the samples are complete. A step may return early once `stop`
+  // is requested; the track is dropped then.
+  virtual bool Step(std::stop_token stop) = 0;
+  // The track's samples, once Step has returned true.
+  virtual std::vector<float> TakeSamples() = 0;
+};
+
 class OnDemandMusic {
  public:
   struct Track {
     std::string name;
     std::size_t frames = 0;  // mono, at the engine's rate
-    // Makes the track's `frames` samples, on the worker. It may return early once `stop` is
-    // requested; what it returns then is dropped.
-    std::function<std::vector<float>(std::stop_token stop)> render;
+    // Starts making the track's `frames` samples.
+    std::function<std::unique_ptr<TrackMaking>()> make;
+  };
+
+  // Update's share of a frame for making tracks, for a program without a worker thread.
+  struct Slices {
+    std::chrono::microseconds per_update;
   };
 
   // Long enough to keep the track just left while a scene change comes back to it.
@@ -38,6 +55,9 @@ class OnDemandMusic {
   // last played it.
   explicit OnDemandMusic(std::vector<Track> tracks, double keep_seconds = kDefaultKeepSeconds,
                          std::function<void()> on_worker_start = {});
+  // Without a worker: each Update spends steps on the track in hand until `slices.per_update`
+  // has passed (at least one step), so a long track takes many frames, none of them long.
+  OnDemandMusic(std::vector<Track> tracks, double keep_seconds, Slices slices);
   // Stops the worker, waiting for a track in hand, and leaves that track unfilled.
   ~OnDemandMusic();
 
@@ -53,7 +73,8 @@ class OnDemandMusic {
 
   // Once a frame on the thread that drives `mixer`, with a clock in seconds that never goes
   // back: asks for the tracks a voice plays that are not made, and drops those made that no
-  // voice has played for the keep time. Allocates nothing.
+  // voice has played for the keep time. With a worker it allocates nothing; without one it also
+  // makes a slice of the track in hand.
   void Update(const engine::AudioMixer& mixer, double now_seconds);
 
  private:
@@ -64,14 +85,18 @@ class OnDemandMusic {
 
   struct Slot {
     std::shared_ptr<engine::AudioClip> clip;
-    std::function<std::vector<float>(std::stop_token)> render;
+    std::function<std::unique_ptr<TrackMaking>()> make;
     State state = State::kUnmade;
     std::uint64_t asked = 0;  // order of asking, to make the first asked first
     double heard_at = 0;      // the last Update that found it playing or not made, seconds
   };
 
+  void AddTracks(std::vector<Track> tracks);
   void Ask(Slot& slot);
+  // The earliest asked of the tracks asked for, or null.
+  Slot* NextAsked();
   void Work(std::stop_token stop);
+  void MakeSlice();
 
   double keep_seconds_;
   std::function<void()> on_worker_start_;
@@ -80,6 +105,10 @@ class OnDemandMusic {
   std::mutex mutex_;
   std::condition_variable_any asked_;
   std::uint64_t asks_ = 0;
+  // Without a worker: the track in hand and how it is coming on.
+  std::chrono::microseconds slice_{0};
+  Slot* making_slot_ = nullptr;
+  std::unique_ptr<TrackMaking> making_;
   // Last, so it stops before the rest goes.
   std::jthread worker_;
 };

@@ -59,7 +59,9 @@ class NoteCache {
  public:
   using Key = std::tuple<int, std::size_t, float>;
 
-  void Fill(const Instrument& instrument, const std::vector<std::vector<Placed>>& patterns) {
+  // Lays out a span for each distinct note; AddNext then synthesizes them one at a time.
+  void Prepare(const Instrument& instrument, const std::vector<std::vector<Placed>>& patterns) {
+    instrument_ = &instrument;
     spans_.clear();
     std::size_t total = 0;
     for (const auto& pattern : patterns) {
@@ -73,13 +75,20 @@ class NoteCache {
       }
     }
     samples_.assign(total, 0.0f);
-    for (const auto& [key, span] : spans_) {
-      Tone tone;
-      tone.gate_frames = std::get<1>(key);
-      tone.frequency_hz = MidiHz(std::get<0>(key));
-      tone.velocity = std::get<2>(key);
-      AddTone(std::span(samples_).subspan(span.first, span.second), instrument, tone);
-    }
+    next_ = spans_.begin();
+  }
+
+  // Synthesizes the next note not yet made; false once all are.
+  bool AddNext() {
+    if (next_ == spans_.end())
+      return false;
+    const auto& [key, span] = *next_++;
+    Tone tone;
+    tone.gate_frames = std::get<1>(key);
+    tone.frequency_hz = MidiHz(std::get<0>(key));
+    tone.velocity = std::get<2>(key);
+    AddTone(std::span(samples_).subspan(span.first, span.second), *instrument_, tone);
+    return true;
   }
 
   std::span<const float> Get(const Placed& note) const {
@@ -90,6 +99,8 @@ class NoteCache {
  private:
   std::map<Key, std::pair<std::size_t, std::size_t>> spans_;  // offset, length
   std::vector<float> samples_;
+  const Instrument* instrument_ = nullptr;
+  std::map<Key, std::pair<std::size_t, std::size_t>>::const_iterator next_;
 };
 
 // A span of samples to add into the mix at `start`, times `gain`.
@@ -102,51 +113,69 @@ struct Placement {
 // Adds every placement into the circular `mix`, a tile at a time: each tile of the mix stays in
 // cache while everything that sounds in it is added, instead of every part sweeping the whole
 // piece through memory in turn.
-void MixPlacements(std::vector<Placement> placements, std::vector<float>& mix) {
-  const std::size_t frames = mix.size();
-  // Whatever runs past the end continues at the start, as when the piece loops.
-  for (std::size_t i = 0; i < placements.size(); ++i) {
-    placements[i].start %= frames;
-    if (placements[i].start + placements[i].samples.size() > frames) {
-      const std::size_t head = frames - placements[i].start;
-      const Placement rest{0, placements[i].samples.subspan(head), placements[i].gain};
-      placements[i].samples = placements[i].samples.first(head);
-      placements.push_back(rest);
-    }
-  }
-  std::sort(placements.begin(), placements.end(),
-            [](const Placement& a, const Placement& b) { return a.start < b.start; });
+class PlacementMixer {
+ public:
+  static constexpr std::size_t kTile = 8192;
 
-  constexpr std::size_t kTile = 8192;
-  std::vector<Placement> active;
-  std::size_t next = 0;
-  for (std::size_t tile = 0; tile < frames; tile += kTile) {
-    const std::size_t tile_end = std::min(frames, tile + kTile);
-    while (next < placements.size() && placements[next].start < tile_end)
-      active.push_back(placements[next++]);
-    for (const Placement& p : active) {
-      const std::size_t from = std::max(tile, p.start);
+  PlacementMixer(std::vector<Placement> placements, std::size_t frames)
+      : placements_(std::move(placements)), frames_(frames) {
+    // Whatever runs past the end continues at the start, as when the piece loops.
+    for (std::size_t i = 0; i < placements_.size(); ++i) {
+      placements_[i].start %= frames_;
+      if (placements_[i].start + placements_[i].samples.size() > frames_) {
+        const std::size_t head = frames_ - placements_[i].start;
+        const Placement rest{0, placements_[i].samples.subspan(head), placements_[i].gain};
+        placements_[i].samples = placements_[i].samples.first(head);
+        placements_.push_back(rest);
+      }
+    }
+    std::sort(placements_.begin(), placements_.end(),
+              [](const Placement& a, const Placement& b) { return a.start < b.start; });
+  }
+
+  // Mixes the next tile; false once the whole mix is done.
+  bool MixTile(std::vector<float>& mix) {
+    if (tile_ >= frames_)
+      return false;
+    const std::size_t tile_end = std::min(frames_, tile_ + kTile);
+    while (next_ < placements_.size() && placements_[next_].start < tile_end)
+      active_.push_back(placements_[next_++]);
+    for (const Placement& p : active_) {
+      const std::size_t from = std::max(tile_, p.start);
       const std::size_t to = std::min(tile_end, p.start + p.samples.size());
       float* dst = mix.data() + from;
       const float* src = p.samples.data() + (from - p.start);
       for (std::size_t i = 0; i < to - from; ++i)
         dst[i] += p.gain * src[i];
     }
-    std::erase_if(active,
+    std::erase_if(active_,
                   [&](const Placement& p) { return p.start + p.samples.size() <= tile_end; });
+    tile_ = tile_end;
+    return true;
   }
-}
 
-// Sum of squares and largest magnitude. Eight float lanes break the chain of dependent adds so
-// the loop vectorizes; each chunk's lanes are folded into a double, which keeps the precision
-// over minutes of samples.
-std::pair<double, float> EnergyAndPeak(const std::vector<float>& samples) {
-  constexpr std::size_t kLanes = 8;
-  constexpr std::size_t kChunk = 4096;
+ private:
+  std::vector<Placement> placements_;
+  std::size_t frames_;
+  std::vector<Placement> active_;
+  std::size_t next_ = 0;
+  std::size_t tile_ = 0;
+};
+
+// Sum of squares and largest magnitude, a chunk at a time. Eight float lanes break the chain of
+// dependent adds so the loop vectorizes; each chunk's lanes are folded into a double, which keeps
+// the precision over minutes of samples.
+struct EnergyAndPeak {
+  static constexpr std::size_t kChunk = 4096;
   double energy = 0.0;
   float peak = 0.0f;
   std::size_t at = 0;
-  while (at < samples.size()) {
+
+  // Measures the next chunk; false once every sample is measured.
+  bool MeasureChunk(const std::vector<float>& samples) {
+    constexpr std::size_t kLanes = 8;
+    if (at >= samples.size())
+      return false;
     const std::size_t end = std::min(samples.size(), at + kChunk);
     float sums[kLanes] = {};
     float peaks[kLanes] = {};
@@ -165,9 +194,9 @@ std::pair<double, float> EnergyAndPeak(const std::vector<float>& samples) {
       energy += sums[lane];
       peak = std::max(peak, peaks[lane]);
     }
+    return true;
   }
-  return {energy, peak};
-}
+};
 
 }  // namespace
 
@@ -201,18 +230,49 @@ std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score) {
 }
 
 std::vector<float> RenderScoreSamples(const Score& score) {
-  std::vector<float> mix(ScoreFrames(score));
-  if (mix.empty())
-    return mix;
+  ScoreRendering rendering(score);
+  while (!rendering.Step()) {
+  }
+  return rendering.TakeSamples();
+}
 
-  const double frames_per_beat = kRate * 60.0 / score.tempo_bpm;
+struct ScoreRendering::Work {
+  enum class Phase { kPart, kNotes, kPremix, kMix, kMeasure, kScale, kDone };
+
+  Score score;
+  Phase phase = Phase::kPart;
+  std::vector<float> mix;
+  double frames_per_beat = 0;
   std::optional<DrumSounds> drums;
   // Per part: its synthesized notes and its premixed patterns, alive until the final mix.
-  std::vector<NoteCache> notes(score.parts.size());
-  std::vector<std::vector<float>> premixes(score.parts.size());
+  std::vector<NoteCache> notes;
+  std::vector<std::vector<float>> premixes;
   std::vector<Placement> placements;
-  for (std::size_t part_index = 0; part_index < score.parts.size(); ++part_index) {
-    const Part& part = score.parts[part_index];
+  std::optional<PlacementMixer> mixer;
+  EnergyAndPeak measure;
+  float gain = 1.0f;
+  std::size_t scaled = 0;
+
+  // The part in hand and what its steps share.
+  std::size_t part_index = 0;
+  std::vector<std::vector<Placed>> patterns;
+  std::vector<std::pair<std::size_t, std::size_t>> premixed;  // offset, size
+  std::size_t pattern = 0;
+
+  const Part& part() const { return score.parts[part_index]; }
+
+  std::span<const float> Sound(const Placed& note) const {
+    return part().drums ? drums->Sound(static_cast<Drum>(note.pitch)) : notes[part_index].Get(note);
+  }
+  float Level(const Placed& note) const { return part().drums ? note.velocity : 1.0f; }
+
+  void StartPart() {
+    if (part_index == score.parts.size()) {
+      mixer.emplace(std::move(placements), mix.size());
+      phase = Phase::kMix;
+      return;
+    }
+    const Part& part = this->part();
     for (char letter : part.arrangement) {
       if (letter != '-' &&
           (letter < 'a' || static_cast<std::size_t>(letter - 'a') >= part.patterns.size())) {
@@ -220,7 +280,7 @@ std::vector<float> RenderScoreSamples(const Score& score) {
                                     std::string(1, letter) + "'");
       }
     }
-    std::vector<std::vector<Placed>> patterns;
+    patterns.clear();
     for (const auto& events : part.patterns)
       patterns.push_back(PlacePattern(events, score.swing, frames_per_beat));
     if (part.drums) {
@@ -233,48 +293,58 @@ std::vector<float> RenderScoreSamples(const Score& score) {
         }
       }
     } else {
-      notes[part_index].Fill(part.instrument, patterns);
+      notes[part_index].Prepare(part.instrument, patterns);
     }
-    const auto sound = [&](const Placed& note) {
-      return part.drums ? drums->Sound(static_cast<Drum>(note.pitch)) : notes[part_index].Get(note);
-    };
-    const auto level = [&](const Placed& note) { return part.drums ? note.velocity : 1.0f; };
+    phase = Phase::kNotes;
+  }
 
-    // A pattern played often whose notes overlap (drums, pads) is cheaper premixed once and
-    // added whole; a sparse or rarely repeated one is cheaper added note by note.
+  // A pattern played often whose notes overlap (drums, pads) is cheaper premixed once and added
+  // whole; a sparse or rarely repeated one is cheaper added note by note.
+  void ChoosePremixes() {
     std::vector<std::size_t> uses(patterns.size());
-    for (char letter : part.arrangement) {
+    for (char letter : part().arrangement) {
       if (letter != '-')
         ++uses[static_cast<std::size_t>(letter - 'a')];
     }
-    std::vector<std::pair<std::size_t, std::size_t>> premixed(patterns.size());  // offset, size
+    premixed.assign(patterns.size(), {0, 0});
     std::size_t premix_total = 0;
     for (std::size_t p = 0; p < patterns.size(); ++p) {
       std::size_t note_frames = 0;
       std::size_t extent = 0;
       for (const Placed& note : patterns[p]) {
-        note_frames += sound(note).size();
-        extent = std::max(extent, note.start + sound(note).size());
+        note_frames += Sound(note).size();
+        extent = std::max(extent, note.start + Sound(note).size());
       }
       if (uses[p] > 1 && note_frames + uses[p] * extent < uses[p] * note_frames) {
         premixed[p] = {premix_total, extent};
         premix_total += extent;
       }
     }
-    std::vector<float>& premix = premixes[part_index];
-    premix.assign(premix_total, 0.0f);
-    for (std::size_t p = 0; p < patterns.size(); ++p) {
-      if (premixed[p].second == 0)
-        continue;
-      float* out = premix.data() + premixed[p].first;
-      for (const Placed& note : patterns[p]) {
-        const std::span<const float> samples = sound(note);
-        const float gain = level(note);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-          out[note.start + i] += gain * samples[i];
-      }
-    }
+    premixes[part_index].assign(premix_total, 0.0f);
+    pattern = 0;
+    phase = Phase::kPremix;
+  }
 
+  void PremixNext() {
+    while (pattern < patterns.size() && premixed[pattern].second == 0)
+      ++pattern;
+    if (pattern == patterns.size()) {
+      PlacePart();
+      return;
+    }
+    float* out = premixes[part_index].data() + premixed[pattern].first;
+    for (const Placed& note : patterns[pattern]) {
+      const std::span<const float> samples = Sound(note);
+      const float level = Level(note);
+      for (std::size_t i = 0; i < samples.size(); ++i)
+        out[note.start + i] += level * samples[i];
+    }
+    ++pattern;
+  }
+
+  void PlacePart() {
+    const Part& part = this->part();
+    const std::vector<float>& premix = premixes[part_index];
     const double slot_beats = static_cast<double>(part.bars_per_pattern * score.beats_per_bar);
     for (std::size_t slot = 0; slot < part.arrangement.size(); ++slot) {
       if (part.arrangement[slot] == '-')
@@ -290,20 +360,87 @@ std::vector<float> RenderScoreSamples(const Score& score) {
         continue;
       }
       for (const Placed& note : patterns[p])
-        placements.push_back({slot_start + note.start, sound(note), part.gain * level(note)});
+        placements.push_back({slot_start + note.start, Sound(note), part.gain * Level(note)});
+    }
+    ++part_index;
+    phase = Phase::kPart;
+  }
+
+  void ChooseGain() {
+    const double rms = std::sqrt(measure.energy / static_cast<double>(mix.size()));
+    if (measure.peak > 0.0f) {
+      gain = static_cast<float>(
+          std::min(score.loudness_rms / rms, static_cast<double>(score.peak_limit / measure.peak)));
+      phase = Phase::kScale;
+    } else {
+      phase = Phase::kDone;
     }
   }
-  MixPlacements(std::move(placements), mix);
 
-  const auto [energy, peak] = EnergyAndPeak(mix);
-  const double rms = std::sqrt(energy / static_cast<double>(mix.size()));
-  if (peak > 0.0f) {
-    const auto gain = static_cast<float>(
-        std::min(score.loudness_rms / rms, static_cast<double>(score.peak_limit / peak)));
-    for (float& s : mix)
-      s *= gain;
+  void ScaleChunk() {
+    const std::size_t end = std::min(mix.size(), scaled + kScaleChunk);
+    for (; scaled < end; ++scaled)
+      mix[scaled] *= gain;
+    if (scaled == mix.size())
+      phase = Phase::kDone;
   }
-  return mix;
+
+  static constexpr std::size_t kScaleChunk = 1 << 16;
+};
+
+ScoreRendering::ScoreRendering(Score score) : work_(std::make_unique<Work>()) {
+  Work& work = *work_;
+  work.mix.resize(ScoreFrames(score));
+  work.score = std::move(score);
+  if (work.mix.empty()) {
+    work.phase = Work::Phase::kDone;
+    return;
+  }
+  work.frames_per_beat = kRate * 60.0 / work.score.tempo_bpm;
+  work.notes.resize(work.score.parts.size());
+  work.premixes.resize(work.score.parts.size());
+}
+
+ScoreRendering::~ScoreRendering() = default;
+
+bool ScoreRendering::Step() {
+  Work& work = *work_;
+  switch (work.phase) {
+    case Work::Phase::kPart:
+      work.StartPart();
+      break;
+    case Work::Phase::kNotes:
+      if (work.part().drums || !work.notes[work.part_index].AddNext())
+        work.ChoosePremixes();
+      break;
+    case Work::Phase::kPremix:
+      work.PremixNext();
+      break;
+    case Work::Phase::kMix:
+      if (!work.mixer->MixTile(work.mix)) {
+        work.mixer.reset();
+        work.phase = Work::Phase::kMeasure;
+      }
+      break;
+    case Work::Phase::kMeasure:
+      for (int chunk = 0; chunk < 16; ++chunk) {
+        if (!work.measure.MeasureChunk(work.mix)) {
+          work.ChooseGain();
+          break;
+        }
+      }
+      break;
+    case Work::Phase::kScale:
+      work.ScaleChunk();
+      break;
+    case Work::Phase::kDone:
+      break;
+  }
+  return work.phase == Work::Phase::kDone;
+}
+
+std::vector<float> ScoreRendering::TakeSamples() {
+  return std::move(work_->mix);
 }
 
 }  // namespace starbore::music

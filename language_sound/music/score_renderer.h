@@ -25,4 +25,25 @@ std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score);
 // The same piece as float samples, ScoreFrames(score) of them, to fill a clip made earlier.
 std::vector<float> RenderScoreSamples(const Score& score);
 
+// RenderScoreSamples a step at a time, so a program with one thread (the browser's) can spread a
+// track over frames: each step synthesizes one distinct note, premixes one pattern or mixes one
+// stretch of the piece. The samples come out the same as RenderScoreSamples'.
+class ScoreRendering {
+ public:
+  // Throws std::invalid_argument as RenderScore does, here or in a Step.
+  explicit ScoreRendering(Score score);
+  ~ScoreRendering();
+  ScoreRendering(const ScoreRendering&) = delete;
+  ScoreRendering& operator=(const ScoreRendering&) = delete;
+
+  // Does the next step; true once the samples are complete.
+  bool Step();
+  // The samples, once Step has returned true.
+  std::vector<float> TakeSamples();
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
+
 }  // namespace starbore::music

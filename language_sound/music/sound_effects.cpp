@@ -12,6 +12,11 @@ namespace starbore::music {
 namespace {
 
 constexpr double kRate = engine::AudioClip::kSampleRateHz;
+constexpr double kPeakLimit = 0.9;
+
+// Effects sit just under the music: its loudest moments are about -13 dBFS over 50 ms and its
+// average about -18 dBFS, so an effect at -16 is heard clearly without jumping out over it.
+constexpr float kEffectDbfs = -16.0f;
 
 std::size_t Frames(double seconds) {
   return static_cast<std::size_t>(std::llround(seconds * kRate));
@@ -41,17 +46,28 @@ class Effect {
   }
   std::vector<float>& samples() { return samples_; }
 
-  // Fades the last 10 ms to silence, scales the loudest sample to `peak` and wraps it up.
-  Clip Finish(std::string name, float peak) {
+  // Fades the last 10 ms to silence and scales the clip so that its loudest 50 ms have the
+  // loudness `loudest_dbfs` (RMS, decibels of full scale), its peaks kept below clipping.
+  Clip Finish(std::string name, float loudest_dbfs) {
     const std::size_t fade = std::min(samples_.size(), Frames(0.01));
     for (std::size_t i = 0; i < fade; ++i)
       samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-    float largest = 0.0f;
-    for (float s : samples_)
-      largest = std::max(largest, std::fabs(s));
-    if (largest > 0.0f) {
+    const std::size_t window = std::min(samples_.size(), Frames(0.05));
+    double loudest = 0.0, energy = 0.0;
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+      energy += double{samples_[i]} * samples_[i];
+      if (i >= window)
+        energy -= double{samples_[i - window]} * samples_[i - window];
+      if (i + 1 >= window)
+        loudest = std::max(loudest, energy / static_cast<double>(window));
+      peak = std::max(peak, std::fabs(samples_[i]));
+    }
+    if (loudest > 0.0 && peak > 0.0f) {
+      const double wanted = std::pow(10.0, loudest_dbfs / 20.0) / std::sqrt(loudest);
+      const float gain = static_cast<float>(std::min(wanted, kPeakLimit / double{peak}));
       for (float& s : samples_)
-        s *= peak / largest;
+        s *= gain;
     }
     return engine::AudioClip::Create(std::move(name), 1, std::move(samples_));
   }
@@ -91,7 +107,8 @@ Clip MakeClickSound(std::string name) {
   effect
       .Note(tick, 0.0, 0.012, 95.0)  // B6
       .Note(NoiseBand(6000.0f, 0.0f, 0.1, {0.0005, 0.002, 0.0f, 0.004}), 0.0, 0.003, 60.0, 0.5f);
-  return effect.Finish(std::move(name), 0.45f);
+  // A button tick only needs to be there.
+  return effect.Finish(std::move(name), kEffectDbfs - 6.0f);
 }
 
 Clip MakeDiamondSound(std::string name) {
@@ -109,7 +126,7 @@ Clip MakeDiamondSound(std::string name) {
       .Note(bell, 0.07, 0.2, 95.0)        // B6
       .Note(shimmer, 0.07, 0.05, 107.0)   // B7
       .Note(shimmer, 0.12, 0.05, 112.0);  // E8
-  return effect.Finish(std::move(name), 0.6f);
+  return effect.Finish(std::move(name), kEffectDbfs);
 }
 
 Clip MakeCapsuleSound(std::string name) {
@@ -134,7 +151,7 @@ Clip MakeCapsuleSound(std::string name) {
       .Note(block, 0.29, 0.02, 79.0)  // tock, G5
       .Note(chime, 0.42, 0.3, 84.0)   // C6 and E6 ring together
       .Note(chime, 0.42, 0.3, 88.0, 0.6f);
-  return effect.Finish(std::move(name), 0.65f);
+  return effect.Finish(std::move(name), kEffectDbfs);
 }
 
 Clip MakeCheckpointSound(std::string name) {
@@ -152,7 +169,7 @@ Clip MakeCheckpointSound(std::string name) {
     effect.Note(pluck, at, 0.06, notes[i]).Note(bell, at, 0.06, notes[i] + 12.0, 0.6f);
   }
   effect.Note(bell, 0.25, 0.35, 91.0, 0.9f).Note(bell, 0.25, 0.35, 96.0, 0.5f);  // G6 + C7
-  return effect.Finish(std::move(name), 0.7f);
+  return effect.Finish(std::move(name), kEffectDbfs + 1.0f);
 }
 
 Clip MakeHitSound(std::string name) {
@@ -178,7 +195,7 @@ Clip MakeHitSound(std::string name) {
   const std::size_t crunch_at = Frames(0.004);
   for (std::size_t i = 0; i < crunch.size(); ++i)
     out[crunch_at + i] += crunch[i];
-  return effect.Finish(std::move(name), 0.85f);
+  return effect.Finish(std::move(name), kEffectDbfs + 2.0f);
 }
 
 Clip MakeWallHitSound(std::string name) {
@@ -199,7 +216,7 @@ Clip MakeWallHitSound(std::string name) {
       .Note(clang, 0.0, 0.05, 57.0)  // A3
       .Note(ring, 0.0, 0.05, 76.3)   // a partial between the notes
       .Note(NoiseBand(3000.0f, 5000.0f, 0.02, {0.0005, 0.03, 0.0f, 0.03}), 0.0, 0.02, 60.0);
-  return effect.Finish(std::move(name), 0.8f);
+  return effect.Finish(std::move(name), kEffectDbfs + 2.0f);
 }
 
 Clip MakeLoseSound(std::string name) {
@@ -222,7 +239,8 @@ Clip MakeLoseSound(std::string name) {
       .Note(brass, 0.64, 0.26, 65.0);  // F4
   // The last tone sags a semitone under its own weight.
   effect.Glide(sag, 0.96, 1.0, MidiHz(64.0), MidiHz(63.0), 1.0);
-  return effect.Finish(std::move(name), 0.7f);
+  // Held over two seconds, it would weigh more than the music at the same loudness.
+  return effect.Finish(std::move(name), kEffectDbfs - 3.0f);
 }
 
 Clip MakeRewardSound(std::string name) {
@@ -243,7 +261,7 @@ Clip MakeRewardSound(std::string name) {
   effect.Note(lead, 0.32, 0.6, 84.0, 0.9f);
   for (int i = 0; i < 4; ++i)
     effect.Note(sparkle, 0.36 + 0.07 * i, 0.05, 96.0 + 3.0 * i, 0.5f);
-  return effect.Finish(std::move(name), 0.7f);
+  return effect.Finish(std::move(name), kEffectDbfs + 1.0f);
 }
 
 Clip MakeBurstSound(std::string name) {
@@ -258,7 +276,7 @@ Clip MakeBurstSound(std::string name) {
   const double sparks[] = {100.0, 104.0, 98.0, 107.0, 102.0};
   for (int i = 0; i < 5; ++i)
     effect.Note(glitter, 0.05 + 0.045 * i, 0.03, sparks[i], 0.6f);
-  return effect.Finish(std::move(name), 0.7f);
+  return effect.Finish(std::move(name), kEffectDbfs + 1.0f);
 }
 
 }  // namespace starbore::music

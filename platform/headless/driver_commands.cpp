@@ -637,6 +637,23 @@ void AddInterface(JsonDriver& driver) {
                         reply["params"] = std::move(params);
                         return reply;
                       }});
+  driver.Add("key", {{"key"}, When::kRunning, [&h](const Request& r) {
+                       engine::NavigationKey key;
+                       if (!Harness::ParseKey(r.String("key"), key)) {
+                         throw CommandError(
+                             "member \"key\" must be one of up, down, left, right, "
+                             "next, previous, submit, back");
+                       }
+                       h.Key(key);
+                       return Members();
+                     }});
+  driver.Add("focus", {{}, When::kRunning, [&h](const Request&) {
+                         Json reply = Members();
+                         const engine::Object* focused = h.FocusedControl();
+                         reply["path"] = focused ? Json(h.PathOf(*focused)) : Json(nullptr);
+                         reply["ring"] = h.FocusRingShown();
+                         return reply;
+                       }});
   driver.Add("ui", {{"path", "event"}, When::kRunning, [&h](const Request& r) {
                       const std::string path = r.String("path");
                       engine::UiEvents::Kind kind;

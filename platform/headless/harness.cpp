@@ -1071,6 +1071,33 @@ void Harness::Touch(int finger, engine::TouchPhase phase, engine::Vec2 position)
   RunningWorld().input().TouchEvent(finger, phase, position);
 }
 
+void Harness::Key(engine::NavigationKey key) {
+  RunningWorld().input().NavigationPress(key);
+}
+
+bool Harness::ParseKey(std::string_view name, engine::NavigationKey& out) {
+  static constexpr std::pair<std::string_view, engine::NavigationKey> kNames[] = {
+      {"up", engine::NavigationKey::kUp},         {"down", engine::NavigationKey::kDown},
+      {"left", engine::NavigationKey::kLeft},     {"right", engine::NavigationKey::kRight},
+      {"next", engine::NavigationKey::kNext},     {"previous", engine::NavigationKey::kPrevious},
+      {"submit", engine::NavigationKey::kSubmit}, {"back", engine::NavigationKey::kBack}};
+  for (const auto& [n, k] : kNames) {
+    if (n == name) {
+      out = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+engine::Object* Harness::FocusedControl() const {
+  return RunningWorld().ui_events().FocusedControl();
+}
+
+bool Harness::FocusRingShown() const {
+  return RunningWorld().ui_events().FocusRing() != nullptr;
+}
+
 // --- Preferences ---------------------------------------------------------------------------
 
 engine::PreferenceStore& Harness::prefs() const {

@@ -238,6 +238,12 @@ class Harness {
   // --- Input (screen pixels, x to the right, y up; seen at the next frame's input sample) ----
   void Pointer(PointerAction action, engine::Vec2 position);
   void Touch(int finger, engine::TouchPhase phase, engine::Vec2 position);
+  // A keyboard's or gamepad's navigation key (arrows, Tab, Enter, Esc; d-pad, A, B).
+  void Key(engine::NavigationKey key);
+  static bool ParseKey(std::string_view name, engine::NavigationKey& out);
+  // The control the keys work now, and whether its focus ring shows; null when there is none.
+  engine::Object* FocusedControl() const;
+  bool FocusRingShown() const;
 
   // --- Interface ---------------------------------------------------------------------------
   Result<TextInfo> Text(std::string_view path) const;

@@ -11,8 +11,12 @@
 
 namespace platform::local {
 
-EventLogFile::EventLogFile(engine::World& world, const std::filesystem::path& data_folder)
-    : world_(&world), path_(data_folder / kFileName) {}
+EventLogFile::EventLogFile(engine::World& world, const std::filesystem::path& data_folder,
+                           std::uintmax_t rotate_bytes)
+    : world_(&world),
+      path_(data_folder / kFileName),
+      older_path_(data_folder / kOlderFileName),
+      rotate_bytes_(rotate_bytes) {}
 
 void EventLogFile::Append(std::string_view source, std::string_view event,
                           const std::vector<engine::EventParameter>& parameters,
@@ -39,12 +43,25 @@ void EventLogFile::Append(std::string_view source, std::string_view event,
   }
 }
 
-bool EventLogFile::Write(const std::string& line, std::string& error) const {
+bool EventLogFile::Write(const std::string& line, std::string& error) {
   std::error_code code;
   std::filesystem::create_directories(path_.parent_path(), code);
   if (code) {
     error = code.message();
     return false;
+  }
+  if (!size_) {
+    const std::uintmax_t on_disk = std::filesystem::file_size(path_, code);
+    size_ = code ? 0 : on_disk;
+  }
+  const std::uintmax_t line_bytes = line.size() + 1;
+  if (*size_ > 0 && *size_ + line_bytes > rotate_bytes_) {
+    std::filesystem::rename(path_, older_path_, code);
+    if (code) {
+      error = "cannot move it to " + older_path_.filename().string() + ": " + code.message();
+      return false;
+    }
+    size_ = 0;
   }
   // Without O_NONBLOCK a pipe in the file's place would hold the frame until someone reads it.
   const int fd = ::open(path_.c_str(),
@@ -83,6 +100,12 @@ bool EventLogFile::Write(const std::string& line, std::string& error) const {
   if (::close(fd) != 0 && ok) {
     error = std::generic_category().message(errno);
     ok = false;
+  }
+  if (ok) {
+    size_ = static_cast<std::uintmax_t>(info.st_size) + line_bytes;
+  } else {
+    // What reached the disk is not known: read the size again before the next line.
+    size_.reset();
   }
   return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "platform/local/advert_countdown.h"
+#include "platform/local/advert_load_timer.h"
 #include "platform/local/house_advert_views.h"
 
 namespace platform::local {
@@ -11,6 +12,16 @@ namespace {
 
 constexpr const char* kNotLoaded = "the advert is not loaded";
 constexpr const char* kAlreadyShowing = "the advert is already on screen";
+constexpr const char* kToldToFail = "no fill: the ad settings make every load fail";
+constexpr const char* kNoInterstitials = "no fill: house interstitials are off in the ad settings";
+
+// How a load of one advert ends: after `seconds` of real time, loaded or failed with `failure`.
+struct LoadPlan {
+  double seconds = 0;
+  std::string failure;  // empty: it loads
+  // Written before each answer (debug builds): what the network did.
+  std::string verbose_name;
+};
 
 // What an advert object shares with the events it posts and with its card's close control. Those
 // hold it weakly, so none of them reaches an advert object that is gone.
@@ -18,6 +29,7 @@ template <class Events>
 struct AdvertState {
   engine::World* world = nullptr;
   Events events;
+  LoadPlan plan;
   bool loading = false;
   bool loaded = false;
   engine::Ref<engine::Object> view;  // the card or strip on screen
@@ -51,15 +63,51 @@ void RemoveView(engine::World& world, engine::Ref<engine::Object>& view) {
   view = nullptr;
 }
 
-template <class Events>
-void StartLoad(const std::shared_ptr<AdvertState<Events>>& state) {
+// The network's one kept object, which times the loads; made with the first load.
+AdvertLoadTimer& LoadTimer(engine::World& world) {
+  static constexpr const char* kName = "AdvertNetwork";
+  if (engine::Object* kept = world.FindByPath(kName)) {
+    if (auto* timer = kept->GetComponent<AdvertLoadTimer>())
+      return *timer;
+  }
+  engine::Object& network = world.CreateObject(kName);
+  world.KeepAcrossScenes(network);
+  return network.AddComponent<AdvertLoadTimer>();
+}
+
+void Note(const engine::World& world, const LoadPlan& plan, const std::string& what) {
+  if (!plan.verbose_name.empty())
+    world.log().Write("Ads: " + plan.verbose_name + " " + what);
+}
+
+// Answers a load after the plan's time; `done` then sees whether it loaded.
+template <class State, class Done>
+void StartLoad(const std::shared_ptr<State>& state, Done done) {
   if (state->loading)
     return;
   state->loading = true;
-  PostTo(state, [](AdvertState<Events>& s) {
-    s.loading = false;
-    s.loaded = true;
-    Fire(s.events.loaded);
+  auto answer = [weak = std::weak_ptr<State>(state), done = std::move(done)] {
+    const std::shared_ptr<State> live = weak.lock();
+    if (!live)
+      return;
+    live->loading = false;
+    live->loaded = live->plan.failure.empty();
+    Note(*live->world, live->plan, live->loaded ? "loaded" : "failed: " + live->plan.failure);
+    done(*live);
+  };
+  if (state->plan.seconds > 0)
+    LoadTimer(*state->world).After(state->plan.seconds, std::move(answer));
+  else
+    state->world->Post(std::move(answer));
+}
+
+template <class Events>
+void StartLoad(const std::shared_ptr<AdvertState<Events>>& state) {
+  StartLoad(state, [](AdvertState<Events>& s) {
+    if (s.loaded)
+      Fire(s.events.loaded);
+    else
+      Fire(s.events.failed_to_load, s.plan.failure);
   });
 }
 
@@ -83,8 +131,10 @@ void ShowCard(const std::shared_ptr<AdvertState<Events>>& state, const AdvertCar
                                  if (!live || !live->view)
                                    return;
                                  RemoveView(*live->world, live->view);
+                                 Note(*live->world, live->plan, "closed");
                                  closing(live);
                                });
+  Note(*state->world, state->plan, "shown");
   PostTo(state, [](AdvertState<Events>& s) { Fire(s.events.opened); });
 }
 
@@ -92,8 +142,8 @@ class LocalInterstitial final : public engine::InterstitialAd {
  public:
   using State = AdvertState<engine::InterstitialEvents>;
 
-  LocalInterstitial(engine::World& world, engine::InterstitialEvents events)
-      : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
+  LocalInterstitial(engine::World& world, engine::InterstitialEvents events, LoadPlan plan)
+      : state_(std::make_shared<State>(State{&world, std::move(events), std::move(plan)})) {}
   ~LocalInterstitial() override { RemoveView(*state_->world, state_->view); }
 
   void Load() override { StartLoad(state_); }
@@ -120,8 +170,8 @@ class LocalRewarded final : public engine::RewardedAd {
  public:
   using State = AdvertState<engine::RewardedEvents>;
 
-  LocalRewarded(engine::World& world, engine::RewardedEvents events)
-      : state_(std::make_shared<State>(State{&world, std::move(events)})) {}
+  LocalRewarded(engine::World& world, engine::RewardedEvents events, LoadPlan plan)
+      : state_(std::make_shared<State>(State{&world, std::move(events), std::move(plan)})) {}
   ~LocalRewarded() override { RemoveView(*state_->world, state_->view); }
 
   void Load() override { StartLoad(state_); }
@@ -150,22 +200,22 @@ class LocalRewarded final : public engine::RewardedAd {
 class LocalBanner final : public engine::BannerAd {
  public:
   LocalBanner(engine::World& world, engine::BannerSize size, engine::BannerPosition position,
-              engine::BannerEvents events)
+              engine::BannerEvents events, LoadPlan plan)
       : state_(std::make_shared<BannerState>()) {
     state_->world = &world;
     state_->events = std::move(events);
+    state_->plan = std::move(plan);
     state_->size = size;
     state_->position = position;
   }
   ~LocalBanner() override { RemoveView(*state_->world, state_->view); }
 
   void Load() override {
-    if (state_->loading)
-      return;
-    state_->loading = true;
-    PostTo(state_, [](BannerState& s) {
-      s.loading = false;
-      s.loaded = true;
+    StartLoad(state_, [](BannerState& s) {
+      if (!s.loaded) {
+        Fire(s.events.failed_to_load, s.plan.failure);
+        return;
+      }
       PutUp(s);
       Fire(s.events.loaded);
     });
@@ -190,8 +240,10 @@ class LocalBanner final : public engine::BannerAd {
 
 }  // namespace
 
-LocalAdClient::LocalAdClient(engine::World& world) : world_(&world) {
+LocalAdClient::LocalAdClient(engine::World& world, Settings settings)
+    : world_(&world), settings_(settings) {
   engine::ClassRegistry::Add(AdvertCountdown::StaticClass());
+  engine::ClassRegistry::Add(AdvertLoadTimer::StaticClass());
 }
 
 void LocalAdClient::Initialize(std::function<void()> done) {
@@ -201,21 +253,40 @@ void LocalAdClient::Initialize(std::function<void()> done) {
   });
 }
 
+namespace {
+
+LoadPlan Plan(const LocalAdClient::Settings& settings, const char* kind, bool fills) {
+  LoadPlan plan;
+  plan.seconds = settings.load_seconds;
+  if (settings.fail)
+    plan.failure = kToldToFail;
+  else if (!fills)
+    plan.failure = kNoInterstitials;
+  if (settings.verbose)
+    plan.verbose_name = kind;
+  return plan;
+}
+
+}  // namespace
+
 std::unique_ptr<engine::InterstitialAd> LocalAdClient::CreateInterstitial(
     const std::string&, engine::InterstitialEvents events) {
-  return std::make_unique<LocalInterstitial>(*world_, std::move(events));
+  return std::make_unique<LocalInterstitial>(
+      *world_, std::move(events), Plan(settings_, "interstitial", settings_.fill_interstitials));
 }
 
 std::unique_ptr<engine::RewardedAd> LocalAdClient::CreateRewarded(const std::string&,
                                                                   engine::RewardedEvents events) {
-  return std::make_unique<LocalRewarded>(*world_, std::move(events));
+  return std::make_unique<LocalRewarded>(*world_, std::move(events),
+                                         Plan(settings_, "rewarded", true));
 }
 
 std::unique_ptr<engine::BannerAd> LocalAdClient::CreateBanner(const std::string&,
                                                               engine::BannerSize size,
                                                               engine::BannerPosition position,
                                                               engine::BannerEvents events) {
-  return std::make_unique<LocalBanner>(*world_, size, position, std::move(events));
+  return std::make_unique<LocalBanner>(*world_, size, position, std::move(events),
+                                       Plan(settings_, "banner", true));
 }
 
 }  // namespace platform::local

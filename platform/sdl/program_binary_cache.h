@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/render_device.h"
+#include "platform/gles/program_cache.h"
 
 namespace engine {
 class Log;
@@ -16,7 +17,7 @@ class Log;
 
 namespace platform::sdl {
 
-class ProgramBinaryCache {
+class ProgramBinaryCache final : public gles::ProgramCache {
  public:
   ProgramBinaryCache(std::filesystem::path folder, const engine::Log& log);
 
@@ -25,10 +26,10 @@ class ProgramBinaryCache {
   // Links `program` (a fresh, empty GL program) from the binary kept for `source`; false when
   // there is none or the driver refuses it (another driver version, a damaged file), and the
   // caller compiles instead.
-  bool Load(unsigned program, const engine::ProgramSource& source) const;
+  bool Load(unsigned program, const engine::ProgramSource& source) const override;
   // Keeps the binary of `program`, linked from `source`. Failing to write costs only the next
   // launch's time: one log line.
-  void Store(unsigned program, const engine::ProgramSource& source) const;
+  void Store(unsigned program, const engine::ProgramSource& source) const override;
 
  private:
   std::filesystem::path FileFor(const engine::ProgramSource& source) const;

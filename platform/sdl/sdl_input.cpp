@@ -25,6 +25,7 @@ bool SdlInput::EnableGamepads() {
 void SdlInput::BeginFrame() {
   keys_ = {};
   resumed_ = false;
+  focus_lost_ = false;
   // Slots of fingers that lifted last frame are free again only now: reused within the frame,
   // the engine would merge the lift into the new finger's touch and never see it end.
   for (int i = 0; i < engine::Input::kMaxTouches; ++i) {
@@ -93,7 +94,7 @@ void SdlInput::ReleaseEverything() {
   left_key_held_ = right_key_held_ = false;
   key_steer_ = Steer::kNone;
   pad_left_held_ = pad_right_held_ = false;
-  stick_x_ = 0;
+  stick_x_ = stick_y_ = 0;
   if (mouse_held_) {
     mouse_held_ = false;
     input_->PointerUp(input_pointer_position_);
@@ -107,11 +108,14 @@ void SdlInput::ReleaseEverything() {
   }
 }
 
-void SdlInput::SetPauseFlags(bool minimised, bool unfocused) {
-  bool was_paused = paused();
-  minimised_ = minimised;
+void SdlInput::SetPauseFlags(bool hidden, bool unfocused) {
+  const bool was_paused = paused();
+  const bool was_ignoring = ignoring_input();
+  if (unfocused && !unfocused_ && !hidden)
+    focus_lost_ = true;
+  hidden_ = hidden;
   unfocused_ = unfocused;
-  if (!was_paused && paused())
+  if (!was_ignoring && ignoring_input())
     ReleaseEverything();
   if (was_paused && !paused())
     resumed_ = true;
@@ -143,18 +147,20 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          SetPauseFlags(minimised_, true);
+          SetPauseFlags(hidden_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          SetPauseFlags(minimised_, false);
+          SetPauseFlags(hidden_, false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           SetPauseFlags(true, unfocused_);
           break;
         case SDL_WINDOWEVENT_RESTORED:
           SetPauseFlags(false, false);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPauseFlags(false, unfocused_);
           break;
         default:
@@ -163,7 +169,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       break;
 
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT || paused())
+      if (event.button.button != SDL_BUTTON_LEFT || ignoring_input())
         break;
       input_pointer_position_ = MousePosition(event.button.x, event.button.y);
       if (mouse_held_)
@@ -223,6 +229,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
       bool down = event.type == SDL_KEYDOWN;
       SDL_Scancode code = event.key.keysym.scancode;
+      if (down && !ignoring_input())
+        NavigationKeyDown(event.key);
       if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) {
         left_key_held_ = down;
         if (down)
@@ -245,7 +253,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         if (key_steer_ == Steer::kRight && !right_key_held_)
           key_steer_ = left_key_held_ ? Steer::kLeft : Steer::kNone;
       }
-      if (!paused())
+      if (!ignoring_input())
         UpdateSteering();
       break;
     }
@@ -263,24 +271,34 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
           SDL_GameControllerClose(*it);
           pads_.erase(it);
           pad_left_held_ = pad_right_held_ = false;
-          stick_x_ = 0;
+          stick_x_ = stick_y_ = 0;
           UpdateSteering();
           break;
         }
       }
       break;
 
-    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERAXISMOTION: {
+      const float value = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        stick_x_ = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
-        if (!paused())
+        StickNavigation(stick_x_, value, engine::NavigationKey::kLeft,
+                        engine::NavigationKey::kRight);
+        stick_x_ = value;
+        if (!ignoring_input())
           UpdateSteering();
+      } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        // Stick rows count down, as screen rows do.
+        StickNavigation(stick_y_, value, engine::NavigationKey::kUp, engine::NavigationKey::kDown);
+        stick_y_ = value;
       }
       break;
+    }
 
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down && !ignoring_input())
+        PadNavigation(event.cbutton.button);
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
           pad_left_held_ = down;
@@ -298,7 +316,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         default:
           break;
       }
-      if (!paused())
+      if (!ignoring_input())
         UpdateSteering();
       break;
     }
@@ -308,8 +326,78 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void SdlInput::NavigationKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  // Held arrows and Tab repeat, as they do in any list; a held Enter or Esc does not.
+  switch (code) {
+    case SDL_SCANCODE_UP:
+      input_->NavigationPress(engine::NavigationKey::kUp);
+      return;
+    case SDL_SCANCODE_DOWN:
+      input_->NavigationPress(engine::NavigationKey::kDown);
+      return;
+    case SDL_SCANCODE_LEFT:
+      input_->NavigationPress(engine::NavigationKey::kLeft);
+      return;
+    case SDL_SCANCODE_RIGHT:
+      input_->NavigationPress(engine::NavigationKey::kRight);
+      return;
+    case SDL_SCANCODE_TAB:
+      input_->NavigationPress((key.keysym.mod & KMOD_SHIFT) != 0 ? engine::NavigationKey::kPrevious
+                                                                 : engine::NavigationKey::kNext);
+      return;
+    default:
+      break;
+  }
+  if (key.repeat)
+    return;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (code == SDL_SCANCODE_ESCAPE)
+    input_->NavigationPress(engine::NavigationKey::kBack);
+  else if (code == SDL_SCANCODE_SPACE ||
+           (!alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))
+    input_->NavigationPress(engine::NavigationKey::kSubmit);
+}
+
+void SdlInput::PadNavigation(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      input_->NavigationPress(engine::NavigationKey::kUp);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      input_->NavigationPress(engine::NavigationKey::kDown);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      input_->NavigationPress(engine::NavigationKey::kLeft);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      input_->NavigationPress(engine::NavigationKey::kRight);
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      input_->NavigationPress(engine::NavigationKey::kSubmit);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+      input_->NavigationPress(engine::NavigationKey::kBack);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInput::StickNavigation(float was, float now, engine::NavigationKey negative,
+                               engine::NavigationKey positive) {
+  // One press each time the stick is pushed past the dead zone, none while it is held there.
+  if (ignoring_input())
+    return;
+  if (now <= -kStickDeadZone && was > -kStickDeadZone)
+    input_->NavigationPress(negative);
+  else if (now >= kStickDeadZone && was < kStickDeadZone)
+    input_->NavigationPress(positive);
+}
+
 void SdlInput::EndEvents() {
-  if (!paused())
+  if (!ignoring_input())
     UpdateSteering();
 }
 

@@ -1,7 +1,8 @@
 // SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
 // steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
-// the pointer at the left or right of the screen. Also the frame's key flags and the window's
-// pause state.
+// the pointer at the left or right of the screen. Arrows, Tab, Enter, Esc, the d-pad, the left
+// stick and the pad's A, B and Start are also the interface's navigation keys. Also the frame's
+// key flags and the window's pause state.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "engine/core/input.h"
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct _SDL_GameController;
 
 namespace platform::sdl {
@@ -51,28 +53,40 @@ class SdlInput {
   void EndEvents();
 
   const KeyFlags& keys() const { return keys_; }
-  // Focus lost or minimised, until focus returns or the window is restored.
-  bool paused() const { return minimised_ || unfocused_; }
-  // The pause ended during this frame's events: restart the frame clock.
+  // The app is in the background: the window minimised or hidden, until it is restored or
+  // shown again.
+  bool paused() const { return hidden_; }
+  // The background pause ended during this frame's events: restart the frame clock.
   bool resumed() const { return resumed_; }
+  // Focus went to another window during this frame's events while this one stays in view: the
+  // game goes on being drawn, and a run opens its pause window for the player to come back to.
+  bool focus_lost() const { return focus_lost_; }
+  // Without focus or in the background, keys, buttons and fingers are let go and new presses
+  // are not taken (their releases would arrive in another window).
+  bool ignoring_input() const { return hidden_ || unfocused_; }
   bool quit_requested() const { return quit_requested_; }
 
  private:
   enum class Steer { kNone, kLeft, kRight };
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
-  void SetPauseFlags(bool minimised, bool unfocused);
+  void SetPauseFlags(bool hidden, bool unfocused);
   engine::Vec2 MousePosition(int x, int y) const;
   engine::Vec2 SteerPosition(Steer steer) const;
   Steer CurrentSteer() const;
   // Brings the synthetic pointer in line with the keys, pad and mouse.
   void UpdateSteering();
   void ReleaseEverything();
+  void NavigationKeyDown(const SDL_KeyboardEvent& key);
+  void PadNavigation(std::uint8_t button);
+  // A stick axis moving from `was` to `now` (-1 to 1).
+  void StickNavigation(float was, float now, engine::NavigationKey negative,
+                       engine::NavigationKey positive);
   int TouchSlot(std::int64_t sdl_finger, bool allocate);
 
   engine::Input* input_;
   PointerSpace space_;
   KeyFlags keys_;
-  bool minimised_ = false, unfocused_ = false, resumed_ = false;
+  bool hidden_ = false, unfocused_ = false, resumed_ = false, focus_lost_ = false;
   bool quit_requested_ = false;
 
   bool mouse_held_ = false;
@@ -84,6 +98,7 @@ class SdlInput {
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1
+  float stick_y_ = 0;  // -1 (up) to 1
 
   // SDL finger ids are arbitrary 64-bit values; the game sees small ids reused as fingers lift.
   std::array<std::int64_t, engine::Input::kMaxTouches> fingers_{};

@@ -1,5 +1,9 @@
 #include "scenes/art/art_library.h"
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include <algorithm>
 
 #include "scenes/art/art_pieces.h"
@@ -39,8 +43,8 @@ void AddTexture(ArtLibrary& art, const Canvas& canvas, std::string name) {
       std::make_shared<const engine::TextureImage>(canvas.ToImage(std::move(name))));
 }
 
-ArtLibrary MakeArt(bool low_detail) {
-  const ArtDetail detail{low_detail};
+ArtLibrary MakeArt(bool low_detail, const TrackShape& shape) {
+  const ArtDetail detail{low_detail, shape};
   ArtLibrary art;
   AddTubeArt(art, detail);
   AddObstacleArt(art, detail);
@@ -53,13 +57,24 @@ ArtLibrary MakeArt(bool low_detail) {
   return art;
 }
 
-const ArtLibrary& SharedArt(bool low_detail) {
-  if (low_detail) {
-    static const ArtLibrary kLow = MakeArt(true);
-    return kLow;
+const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape) {
+  struct Made {
+    bool low;
+    TrackShape shape;
+    std::unique_ptr<const ArtLibrary> art;
+  };
+  // A process sees one shape or two (tests); a library once made lives to the end, so the
+  // references handed out stay good.
+  static std::mutex lock;
+  static std::vector<Made> made;
+  const std::lock_guard<std::mutex> hold(lock);
+  for (const Made& m : made) {
+    if (m.low == low_detail && m.shape == shape)
+      return *m.art;
   }
-  static const ArtLibrary kHigh = MakeArt(false);
-  return kHigh;
+  made.push_back(
+      {low_detail, shape, std::make_unique<const ArtLibrary>(MakeArt(low_detail, shape))});
+  return *made.back().art;
 }
 
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {

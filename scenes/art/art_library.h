@@ -28,11 +28,17 @@
 
 namespace starbore::art {
 
-inline constexpr float kTubeRadius = 2.2f;
-inline constexpr float kTubeSegmentLength = 3.0f;
 inline constexpr int kTubeStyles = 5;
 inline constexpr int kBarrierDoors = 4;  // door slots around a barrier wall
 inline constexpr int kBalls = 8;
+
+// The run scene's measures the art is made to (scenes/track_measures.h reads them from the
+// scene data): the tube's inside radius and one segment's length, world units.
+struct TrackShape {
+  float tube_radius = 0;
+  float segment_length = 0;
+  friend bool operator==(const TrackShape&, const TrackShape&) = default;
+};
 
 struct MaterialDesc {
   std::string name;
@@ -58,10 +64,10 @@ struct ArtLibrary {
 };
 
 // Low detail has fewer segments in every curved mesh, fewer stars and smaller textures.
-ArtLibrary MakeArt(bool low_detail);
-// MakeArt's result, made once per process for each detail level and shared by every world:
-// generating it takes longer than the rest of a run scene's assembly.
-const ArtLibrary& SharedArt(bool low_detail);
+ArtLibrary MakeArt(bool low_detail, const TrackShape& shape);
+// MakeArt's result, made once per process for each detail level and shape and shared by every
+// world: generating it takes longer than the rest of a run scene's assembly.
+const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape);
 
 // An engine material from a description: parameters "color", "emission" (colours),
 // "metallic" and "smoothness" (floats).

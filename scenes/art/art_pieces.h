@@ -9,6 +9,7 @@ namespace starbore::art {
 
 struct ArtDetail {
   bool low = false;
+  TrackShape shape;
 
   int Pick(int high, int low_value) const { return low ? low_value : high; }
 };

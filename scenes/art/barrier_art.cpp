@@ -43,6 +43,7 @@ Canvas DoorTexture(int size) {
 }  // namespace
 
 void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
+  const float tube_radius = detail.shape.tube_radius;
   const int around = detail.Pick(64, 32);
   const UvRect plain{{0.0f, 0.0f}, {0.1f, 0.1f}};
   {
@@ -50,7 +51,7 @@ void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
     const Color steel = Hex(0x5C6470);
     // Rim against the tube wall, hub at the axis.
     AddSlab(mesh, Pose{},
-            {kTubeRadius - kRimWidth, kTubeRadius, 0.0f, 2.0f * kPi, -kFrameHalfDepth,
+            {tube_radius - kRimWidth, tube_radius, 0.0f, 2.0f * kPi, -kFrameHalfDepth,
              kFrameHalfDepth, around, plain, plain},
             steel);
     AddSlab(mesh, Pose{},
@@ -58,7 +59,7 @@ void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
              detail.Pick(32, 16), plain, plain},
             Hex(0x3A3F48));
     // Spokes between the slots; the slots are centred at the bottom and every kSlotAngle on.
-    const float spoke_length = kTubeRadius - kRimWidth - kHubRadius;
+    const float spoke_length = tube_radius - kRimWidth - kHubRadius;
     for (int k = 0; k < kBarrierDoors; ++k) {
       const float angle = -kPi / 2.0f + kSlotAngle / 2.0f + static_cast<float>(k) * kSlotAngle;
       const float middle = kHubRadius + spoke_length / 2.0f;
@@ -73,7 +74,7 @@ void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
     // One door, filling the slot at the bottom between its two spokes.
     MeshBuilder mesh;
     const float r0 = kHubRadius + 0.02f;
-    const float r1 = kTubeRadius - kRimWidth - 0.02f;
+    const float r1 = tube_radius - kRimWidth - 0.02f;
     const float spoke_angle = kSpokeHalfWidth / ((r0 + r1) / 2.0f);
     const float half = kSlotAngle / 2.0f - spoke_angle;
     AddSlab(mesh, Pose{},

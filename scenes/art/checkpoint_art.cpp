@@ -15,7 +15,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kGateRadius = kTubeRadius - 0.2f;
 
 // A tetrahedron, each face wound to face away from the opposite corner.
 void AddShard(MeshBuilder& mesh, const Vec3 (&corners)[4], Color color) {
@@ -44,15 +43,16 @@ Canvas GateTexture(int width) {
 }  // namespace
 
 void AddCheckpointArt(ArtLibrary& art, const ArtDetail& detail) {
+  const float gate_radius = detail.shape.tube_radius - 0.2f;
   {
     MeshBuilder mesh;
-    AddTorus(mesh, Pose{}, kGateRadius, 0.1f, detail.Pick(64, 32), detail.Pick(10, 6), 8.0f,
+    AddTorus(mesh, Pose{}, gate_radius, 0.1f, detail.Pick(64, 32), detail.Pick(10, 6), 8.0f,
              Color{});
     // Emitter blocks around the ring.
     for (int k = 0; k < 8; ++k) {
       const float angle = static_cast<float>(k) * kPi / 4.0f;
       const Pose pose{engine::Quat::AxisAngle({0, 0, 1}, angle * engine::kRadiansToDegrees),
-                      {kGateRadius * std::cos(angle), kGateRadius * std::sin(angle), 0.0f}};
+                      {gate_radius * std::cos(angle), gate_radius * std::sin(angle), 0.0f}};
       AddBox(mesh, pose, {0.09f, 0.16f, 0.16f}, Hex(0x8090A0), {{0.75f, 0.0f}, {0.95f, 0.2f}},
              {{0.75f, 0.0f}, {0.95f, 0.2f}});
     }
@@ -68,7 +68,7 @@ void AddCheckpointArt(ArtLibrary& art, const ArtDetail& detail) {
       const Vec3 radial{std::cos(angle), std::sin(angle), 0.0f};
       const Vec3 tangent{-radial.y, radial.x, 0.0f};
       const float length = 0.3f + 0.15f * static_cast<float>(k % 3);
-      const Vec3 base = radial * (kGateRadius - 0.5f);
+      const Vec3 base = radial * (gate_radius - 0.5f);
       const Vec3 corners[4] = {
           base + tangent * 0.08f + Vec3{0, 0, -0.05f},
           base - tangent * 0.08f + Vec3{0, 0, -0.05f},

@@ -53,12 +53,13 @@ Canvas HazardTexture(int width) {
 }  // namespace
 
 void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail) {
+  const float tube_radius = detail.shape.tube_radius;
   // The block stands on the bottom of the tube; its foot sinks below the curved wall so no gap
   // shows under its corners.
   {
     MeshBuilder mesh;
-    const float foot = -kTubeRadius - 0.1f;
-    const float top = -kTubeRadius + 1.0f;
+    const float foot = -tube_radius - 0.1f;
+    const float top = -tube_radius + 1.0f;
     AddBox(mesh, Pose{{}, {0.0f, (foot + top) / 2.0f, 0.0f}}, {0.6f, (top - foot) / 2.0f, 0.4f},
            Color{}, kHazardHalf, kPanelHalf);
     // A raised cap plate, lighter, so the silhouette is not a bare cube; too small to see in
@@ -72,7 +73,7 @@ void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail) {
   // The bar spans the tube through its axis, with a hub and bumpers at both ends.
   {
     MeshBuilder mesh;
-    const float reach = kTubeRadius - 0.15f;
+    const float reach = tube_radius - 0.15f;
     const UvRect stripes{{0.0f, 0.0f}, {3.0f, 1.0f}};
     AddBox(mesh, Pose{}, {reach - 0.1f, 0.17f, 0.17f}, Color{}, stripes, stripes);
     for (float side : {-1.0f, 1.0f}) {

@@ -134,31 +134,26 @@ Canvas TubeTexture(int index, int size) {
 
 // One segment's mesh with `wall_rings` rings of vertices along the plain wall; `with_back`
 // adds the rib's far side, which only a camera past the rib can see.
-MeshBuilder SegmentMesh(int around, int wall_rings, bool with_back) {
+MeshBuilder SegmentMesh(const TrackShape& shape, int around, int wall_rings, bool with_back) {
+  const float radius = shape.tube_radius, length = shape.segment_length;
   const float rib_v = kRibBand - 0.01f;
   MeshBuilder mesh;
   const Pose pose;
   const float wall_v0 = kRibBand;
-  auto wall_v = [&](float z) { return wall_v0 + (1.0f - wall_v0) * z / kTubeSegmentLength; };
+  auto wall_v = [&](float z) { return wall_v0 + (1.0f - wall_v0) * z / length; };
   // The wall, a little darker where it meets the rib.
   const float shade_end = 0.7f;
   CylinderPatch near_rib{
-      kTubeRadius, 0.0f,      kTwoPi,
-      kRibLength,  shade_end, around,
-      1,           true,      {{0.0f, wall_v(kRibLength)}, {kRepeatsAround, wall_v(shade_end)}}};
+      radius,     0.0f,      kTwoPi,
+      kRibLength, shade_end, around,
+      1,          true,      {{0.0f, wall_v(kRibLength)}, {kRepeatsAround, wall_v(shade_end)}}};
   AddCylinder(mesh, pose, near_rib, Hex(0xB8B8B8));
-  CylinderPatch wall{kTubeRadius,
-                     0.0f,
-                     kTwoPi,
-                     shade_end,
-                     kTubeSegmentLength,
-                     around,
-                     wall_rings,
-                     true,
-                     {{0.0f, wall_v(shade_end)}, {kRepeatsAround, 1.0f}}};
+  CylinderPatch wall{radius,     0.0f,   kTwoPi,
+                     shade_end,  length, around,
+                     wall_rings, true,   {{0.0f, wall_v(shade_end)}, {kRepeatsAround, 1.0f}}};
   AddCylinder(mesh, pose, wall, Color{});
   // The rib: its face towards the axis and its two sides.
-  CylinderPatch rib{kTubeRadius - kRibDepth,
+  CylinderPatch rib{radius - kRibDepth,
                     0.0f,
                     kTwoPi,
                     0.0f,
@@ -172,8 +167,8 @@ MeshBuilder SegmentMesh(int around, int wall_rings, bool with_back) {
     if (back && !with_back)
       continue;
     RingPatch side{
-        kTubeRadius - kRibDepth,  kTubeRadius, 0.0f,   kTwoPi,
-        back ? kRibLength : 0.0f, back,        around, {{0.0f, 0.0f}, {kRepeatsAround, rib_v}}};
+        radius - kRibDepth,       radius, 0.0f,   kTwoPi,
+        back ? kRibLength : 0.0f, back,   around, {{0.0f, 0.0f}, {kRepeatsAround, rib_v}}};
     AddRing(mesh, pose, side, Hex(0xD8D8D8));
   }
   return mesh;
@@ -186,8 +181,8 @@ void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
   // serves; the same count around keeps the rings where segments meet identical, without cracks.
   const int around = detail.Pick(48, 24);
   auto segment = std::make_shared<engine::Mesh>(
-      *SegmentMesh(around, detail.Pick(5, 2), true).Build("TubeSegment"));
-  segment->far = SegmentMesh(around, 1, false).Build("TubeSegmentFar");
+      *SegmentMesh(detail.shape, around, detail.Pick(5, 2), true).Build("TubeSegment"));
+  segment->far = SegmentMesh(detail.shape, around, 1, false).Build("TubeSegmentFar");
   segment->far_from = kTubeFarFrom;
   art.meshes.push_back(std::move(segment));
 

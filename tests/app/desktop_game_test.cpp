@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -141,6 +142,35 @@ TEST_F(DesktopGame, WithoutADisplayItPlaysHeadless) {
   EXPECT_NE(out.find("scene: Loading"), std::string::npos) << out;
   EXPECT_NE(out.find("scene: Menu"), std::string::npos) << out;
   EXPECT_NE(Read(folder / "err.txt").find("playing headless"), std::string::npos);
+}
+
+TEST_F(DesktopGame, TheCommandLineEndsWhatItCannotDo) {
+  const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11";
+  for (const std::string& environment : {std::string(), headless}) {
+    if (environment.empty() && !std::getenv("DISPLAY"))
+      continue;
+    EXPECT_EQ(WEXITSTATUS(Run("--scene Nope --seconds 3", environment)), 2) << environment;
+    EXPECT_NE(Read(folder / "err.txt").find("no scene \"Nope\""), std::string::npos)
+        << Read(folder / "err.txt");
+  }
+  ASSERT_EQ(Run("--headless --scene Game --seconds 0.5"), 0) << Read(folder / "err.txt");
+  const std::string out = Read(folder / "out.txt");
+  EXPECT_NE(out.find("scene: Game"), std::string::npos) << out;
+  EXPECT_EQ(out.find("scene: Menu"), std::string::npos) << "straight to the scene asked for";
+}
+
+TEST_F(DesktopGame, EventRecordsCarryTheSystemsDate) {
+  NEEDS_DISPLAY();
+  // A player's launch (no screenshot): the data folder gets the event record.
+  ASSERT_EQ(Run("--scene Menu --seconds 1"), 0) << Read(folder / "err.txt");
+  const std::string events = Read(folder / "data" / "analytics.jsonl");
+  ASSERT_FALSE(events.empty()) << Read(folder / "err.txt");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char year[32];
+  std::snprintf(year, sizeof year, "\"time\":\"%04d-", local.tm_year + 1900);
+  EXPECT_NE(events.find(year), std::string::npos) << events;
 }
 
 }  // namespace

@@ -39,12 +39,21 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
 
   const std::vector<std::vector<const char*>> bad = {
       {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--size", "0x10"},
-      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"}};
+      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"},
+      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"}};
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+  // An option that is known but lacks its value says so, instead of calling itself unknown.
+  EXPECT_FALSE(Parse({"--headless", "--seconds"}, error));
+  EXPECT_EQ(error, "--seconds needs a value");
+
+  options = Parse({"--version"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->version);
+  EXPECT_EQ(std::string(kVersion).rfind("starbore ", 0), 0u) << kVersion;
 }
 
 }  // namespace

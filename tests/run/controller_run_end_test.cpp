@@ -32,8 +32,8 @@ struct EndingRun {
   int Rated() { return run.game.prefs().GetInt("GamesToRate"); }
   int EndEvents() {
     int count = 0;
-    for (const auto& [name, parameters] : run.analytics.events)
-      count += name == "end_game";
+    for (const engine::ValueList& event : run.Calls("analytics", "log_event"))
+      count += event.front() == "end_game";
     return count;
   }
   RunScene run;
@@ -53,7 +53,7 @@ TEST(RunEnd, TheFirstTimeOutOffersAContinueAndBanksNothingYet) {
   EXPECT_EQ(ending.EndEvents(), 0);
   EXPECT_TRUE(ending.run.ball->GetComponent<engine::Collider>()->enabled());
   c.GoRewarded();
-  EXPECT_EQ(ending.run.ads.rewarded_shows, 1);
+  EXPECT_EQ(ending.run.Calls("ads", "show_rewarded").size(), 1u);
 }
 
 TEST(RunEnd, TheContinueGivesTwentySecondsAndIsOfferedOnce) {
@@ -95,7 +95,7 @@ TEST(RunEnd, DecliningTwiceBanksCountsAndReportsOnce) {
   EXPECT_EQ(ending.Money(), 103);
   EXPECT_EQ(ending.Rated(), 1);
   EXPECT_EQ(ending.EndEvents(), 1);
-  EXPECT_EQ(ending.run.games.reports.size(), 1u);
+  EXPECT_EQ(ending.run.Calls("games", "report_score").size(), 1u);
   EXPECT_EQ(Rewarded::_instance->countGame, 6);
   EXPECT_EQ(Interstitial::_instance->countGame, 1);
   EXPECT_FALSE(ending.run.ball->GetComponent<engine::Collider>()->enabled());
@@ -124,7 +124,7 @@ TEST(RunEnd, NoOfferWithoutALoadedAdvertOrWithALowCounter) {
   };
   for (const Case& row : {Case{false, 5}, Case{true, 4}}) {
     EndingRun ending;
-    ending.run.ads.loaded = row.loaded;
+    ASSERT_EQ(ending.run.fakes.SetState("ads", {{"rewarded_loaded", row.loaded}}), "");
     Rewarded::_instance->countGame = row.count;
     ending.RunOut();
     EXPECT_TRUE(ending.run.Get("lookADS") == false);
@@ -166,11 +166,10 @@ TEST(RunEnd, TheResultPanelReadsTheScoreAndAMessageByTheRoundedTime) {
     EXPECT_EQ(c.timeScore->text, row.score) << row.elapsed;
     EXPECT_EQ(c.message->text, Langs::LangMessage(ending.run.game.prefs(), row.row)) << row.elapsed;
     EXPECT_EQ(Interstitial::_instance->timeGame, row.interstitial_seconds) << row.elapsed;
-    ASSERT_EQ(ending.run.games.reports.size(), 1u);
-    EXPECT_EQ(ending.run.games.reports[0].first, "board");
-    EXPECT_EQ(ending.run.games.reports[0].second, row.checkpoints);
-    EXPECT_EQ(ending.run.analytics.events.back().second,
-              (std::vector<engine::EventParameter>{{"checkPoint", row.checkpoints}}));
+    EXPECT_EQ(ending.run.Calls("games", "report_score"),
+              (std::vector<engine::ValueList>{{"board", row.checkpoints}}));
+    EXPECT_EQ(ending.run.Calls("analytics", "log_event").back(),
+              (engine::ValueList{"end_game", "checkPoint", row.checkpoints}));
     EXPECT_EQ(ending.run.TextOn(c.MoneyText), "0");
   }
 }
@@ -180,9 +179,9 @@ TEST(RunEnd, TheResultPanelIsTheSecondInterstitialPacingPoint) {
   Rewarded::_instance->countGame = 0;
   Interstitial::_instance->countGame = 1;
   ending.RunOut();
-  EXPECT_EQ(ending.run.ads.interstitial_shows, 0);
+  EXPECT_TRUE(ending.run.Calls("ads", "show_interstitial").empty());
   ending.run.Seconds(1.55);
-  EXPECT_EQ(ending.run.ads.interstitial_shows, 1);
+  EXPECT_EQ(ending.run.Calls("ads", "show_interstitial").size(), 1u);
   EXPECT_EQ(ending.run.controller->miniTimer->current_state()->name, "Hide");
 }
 

@@ -24,34 +24,14 @@
 #include "run/trigger_money.h"
 #include "run/trigger_stone.h"
 #include "run/tutorial.h"
+#include "scenes/advert_wiring.h"
 #include "scenes/starbore_game.h"
 #include "services/interstitial.h"
 #include "services/rewarded.h"
+#include "tests/services/service_calls.h"
 
 namespace starbore::testing {
 namespace {
-
-class FakeInterstitial final : public engine::InterstitialAd {
- public:
-  explicit FakeInterstitial(FakeAds& ads) : ads_(&ads) {}
-  void Load() override {}
-  bool IsLoaded() const override { return ads_->loaded; }
-  void Show() override { ++ads_->interstitial_shows; }
-
- private:
-  FakeAds* ads_;
-};
-
-class FakeRewarded final : public engine::RewardedAd {
- public:
-  explicit FakeRewarded(FakeAds& ads) : ads_(&ads) {}
-  void Load() override {}
-  bool IsLoaded() const override { return ads_->loaded; }
-  void Show() override { ++ads_->rewarded_shows; }
-
- private:
-  FakeAds* ads_;
-};
 
 engine::Animator& AddAnimator(engine::Object& object, std::vector<std::string> states) {
   auto& animator = object.AddComponent<engine::Animator>();
@@ -73,16 +53,6 @@ engine::Collider& AddBox(engine::Object& object) {
 
 }  // namespace
 
-std::unique_ptr<engine::InterstitialAd> FakeAds::CreateInterstitial(const std::string&,
-                                                                    engine::InterstitialEvents) {
-  return std::make_unique<FakeInterstitial>(*this);
-}
-
-std::unique_ptr<engine::RewardedAd> FakeAds::CreateRewarded(const std::string&,
-                                                            engine::RewardedEvents) {
-  return std::make_unique<FakeRewarded>(*this);
-}
-
 RunWorld::RunWorld() {
   RegisterGameClasses();
 }
@@ -90,9 +60,7 @@ RunWorld::RunWorld() {
 RunScene::RunScene(RunSceneOptions options) {
   engine::World& w = game.world();
   w.random().Seed(options.seed);
-  w.clients().SetAds(&ads);
-  w.clients().SetGames(&games);
-  w.clients().SetAnalytics(&analytics);
+  EXPECT_EQ(fakes.SetState("ads", {{"interstitial_loaded", true}, {"rewarded_loaded", true}}), "");
   game.prefs().SetString("Language", "ENG");
   game.prefs().SetInt("Graphics", 1);
 
@@ -109,9 +77,9 @@ RunScene::RunScene(RunSceneOptions options) {
 
   if (options.adverts) {
     rewarded = make("Rewarded");
-    rewarded->AddComponent<Rewarded>();
+    rewarded->AddComponent<Rewarded>().returns = GameAdvertReturns();
     interstitial = make("Interstitial");
-    interstitial->AddComponent<Interstitial>();
+    interstitial->AddComponent<Interstitial>().returns = GameAdvertReturns();
   }
 
   engine::Object* game_root = make("Game");
@@ -301,6 +269,10 @@ RunScene::RunScene(RunSceneOptions options) {
 
 void RunScene::Begin() {
   game.Frames(1);
+}
+
+std::vector<engine::ValueList> RunScene::Calls(std::string_view service, std::string_view call) {
+  return CallsOf(game.world(), service, call);
 }
 
 engine::Value RunScene::Get(std::string_view field) const {

@@ -10,6 +10,7 @@
 #include "platform/headless/fake_clients.h"
 #include "profile/menu.h"
 #include "run/pause.h"
+#include "scenes/advert_wiring.h"
 #include "services/interstitial.h"
 #include "services/rewarded.h"
 #include "tests/run/minimal_controller.h"
@@ -27,9 +28,11 @@ struct AdvertsTest : ::testing::Test {
     auto& i = game->CreateObject("Interstitial").AddComponent<Interstitial>();
     i.idInterstitialAndroid = "int-android";
     i.idInterstitialiOS = "int-ios";
+    i.returns = GameAdvertReturns();
     auto& r = game->CreateObject("Rewarded").AddComponent<Rewarded>();
     r.idRewardedAndroid = "rew-android";
     r.idRewardediOS = "rew-ios";
+    r.returns = GameAdvertReturns();
     game.Frames(1);
   }
   Interstitial& interstitial() { return *Interstitial::_instance; }

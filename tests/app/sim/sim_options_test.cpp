@@ -22,6 +22,16 @@ TEST(SimOptions, ReadsEveryArgumentInAnyOrder) {
   ASSERT_TRUE(defaults.ok()) << defaults.error();
   EXPECT_EQ(defaults->data_dir, "");
   EXPECT_DOUBLE_EQ(defaults->max_minutes, 60);
+
+  for (const auto& [name, kind] : {std::pair{"idle", BotKind::kIdle},
+                                   {"random", BotKind::kRandom},
+                                   {"steer", BotKind::kSteer},
+                                   {"human", BotKind::kHuman}}) {
+    const auto bot = ParseSimOptions({"--seed", "0", "--runs", "1", "--bot", name});
+    ASSERT_TRUE(bot.ok()) << bot.error();
+    EXPECT_EQ(bot->bot, kind);
+    EXPECT_STREQ(BotName(kind), name);
+  }
 }
 
 TEST(SimOptions, RefusesWhatItCannotPlay) {
@@ -46,7 +56,8 @@ TEST(SimOptions, RefusesWhatItCannotPlay) {
       {{"--seed", "1x", "--runs", "1", "--bot", "idle"}, "--seed takes a whole number"},
       {{"--seed", "1", "--runs", "0", "--bot", "idle"}, "--runs takes a whole number from 1"},
       {{"--seed", "1", "--runs", "2.5", "--bot", "idle"}, "--runs takes a whole number from 1"},
-      {{"--seed", "1", "--runs", "1", "--bot", "clever"}, "--bot takes steer, idle or random"},
+      {{"--seed", "1", "--runs", "1", "--bot", "clever"},
+       "--bot takes steer, human, idle or random"},
       {with({"--max-minutes", "0"}), "--max-minutes takes a number above 0"},
       {with({"--max-minutes", "nan"}), "--max-minutes takes a number above 0"},
       {with({"--data-dir", ""}), "--data-dir needs a folder"},

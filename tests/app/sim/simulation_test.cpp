@@ -3,8 +3,10 @@
 #include "app/sim/simulation.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -84,22 +86,41 @@ TEST(Simulation, AnIdleRunEndsOnItsCountdownAndAccountsForEveryTimeChange) {
   EXPECT_NEAR(summary["mean_seconds"].get<double>(), mean, 0.006);
 }
 
-TEST(Simulation, TheSteeringBotOutlivesTheIdleOneAndPassesWalls) {
-  double idle = 0, steer = 0;
+// Median run seconds of `runs` runs.
+double MedianSeconds(const Output& output) {
+  std::vector<double> seconds;
+  for (const nlohmann::json& line : output.lines) {
+    if (!line.contains("summary"))
+      seconds.push_back(line["seconds"].get<double>());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds.empty() ? 0 : seconds[seconds.size() / 2];
+}
+
+// The tuning's bands (docs/simulator.md) are a matter of figures printed by starbore-sim; what
+// must never change is their order: steering well beats steering like a beginner, which beats
+// not steering at all.
+TEST(Simulation, CarefulOutlivesHumanWhichOutlivesIdleAndEveryEndedRunAccountsForItsTime) {
+  SimOptions careful = Options(BotKind::kSteer, 5, 3);
+  careful.max_minutes = 8;
+  const Output steered = Simulate(careful);
+  const Output human = Simulate(Options(BotKind::kHuman, 5, 7));
+  const Output idle = Simulate(Options(BotKind::kIdle, 5, 7));
+  EXPECT_LT(MedianSeconds(idle), MedianSeconds(human));
+  EXPECT_LT(MedianSeconds(human), MedianSeconds(steered));
+
   int walls = 0;
-  for (const std::uint64_t seed : {11u, 12u, 13u}) {
-    idle += Simulate(Options(BotKind::kIdle, seed, 1)).lines.back()["mean_seconds"].get<double>();
-    const Output steered = Simulate(Options(BotKind::kSteer, seed, 1));
-    steer += steered.lines.back()["mean_seconds"].get<double>();
-    walls += steered.lines.front()["walls_passed"].get<int>();
-    // The accounting holds for a run with walls, capsules and many checkpoints too.
-    const nlohmann::json& run = steered.lines.front();
+  for (const Output* output : {&steered, &human})
+    walls += output->lines.back()["mean_walls_passed"].get<double>() > 0;
+  EXPECT_GT(walls, 0) << "the steering players find the open doors";
+  // The accounting holds for runs with walls, capsules and many checkpoints too.
+  for (const nlohmann::json& run : human.lines) {
+    if (run.contains("summary") || !run["ended"].get<bool>())
+      continue;
     const double accounted = 30.0 + 12.0 * run["checkpoints"].get<int>() +
                              4.0 * run["capsules"].get<int>() - 2.0 * run["hits"].get<int>();
     EXPECT_NEAR(run["seconds"].get<double>(), accounted, 2.5) << run.dump();
   }
-  EXPECT_GT(steer, 2 * idle);
-  EXPECT_GT(walls, 0);
 }
 
 TEST(Simulation, TheTimeLimitStopsARunThatHasNotEnded) {

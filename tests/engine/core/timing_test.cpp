@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/random.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/engine/test_world.h"
@@ -169,6 +170,17 @@ TEST(Random, SameSeedSameSequence) {
     differs |= x != c.Next();
   }
   EXPECT_TRUE(differs);
+}
+
+TEST(FrameClock, RestartKeepsAPauseOutOfTheNextFrame) {
+  FrameClock clock;
+  EXPECT_EQ(clock.Tick(10.0), 0);
+  EXPECT_NEAR(clock.Tick(10.016), 0.016, 1e-12);
+  EXPECT_NEAR(clock.Tick(10.050), 0.034, 1e-12);
+  clock.Restart();
+  EXPECT_EQ(clock.Tick(310.0), 0) << "five minutes paused are not one frame";
+  EXPECT_NEAR(clock.Tick(310.02), 0.02, 1e-12);
+  EXPECT_EQ(clock.Tick(309.0), 0) << "a clock that steps back gives no negative frame";
 }
 
 }  // namespace

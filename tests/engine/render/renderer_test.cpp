@@ -11,6 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shaders.h"
+#include "engine/render/ui_pass.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -407,6 +409,34 @@ TEST_F(RendererTest, SliderHandleSitsAtTheValue) {
     ASSERT_FALSE(handle.empty());
     EXPECT_FLOAT_EQ(handle.front().x, 250 * (value + 1)) << value;  // the fan's centre
   }
+}
+
+TEST_F(RendererTest, TheFocusRingGoesAroundTheFocusedControlOnceAKeyMovedIt) {
+  Object& canvas = Canvas(0);
+  Object& window = Element(canvas, {0, 0}, {1080, 1920});
+  window.AddComponent<Image>();
+  for (float x : {100.0f, 500.0f}) {
+    Object& control = Element(window, {x, 100}, {200, 100});  // pixels 50..150 x 50..100 first
+    control.AddComponent<Image>().color = {0.2f, 0.3f, 0.4f, 1};
+    control.AddComponent<Button>();
+  }
+  Frame();
+  EXPECT_TRUE(VerticesOf(UiPass::kFocusRingColor).empty()) << "no ring before a key is used";
+  world->input().NavigationPress(NavigationKey::kDown);
+  Frame();
+  const auto ring = VerticesOf(UiPass::kFocusRingColor);
+  ASSERT_FALSE(ring.empty());
+  Vec2 low = ring.front(), high = ring.front();
+  for (const Vec2 v : ring) {
+    low = {std::min(low.x, v.x), std::min(low.y, v.y)};
+    high = {std::max(high.x, v.x), std::max(high.y, v.y)};
+  }
+  // Half a canvas unit a pixel: the gap and the line lie 9 pixels outside the control.
+  const float out = (UiPass::kFocusRingGap + UiPass::kFocusRingWidth) * 0.5f;
+  EXPECT_NEAR(low.x, 50 - out, 0.01f);
+  EXPECT_NEAR(low.y, 50 - out, 0.01f);
+  EXPECT_NEAR(high.x, 150 + out, 0.01f);
+  EXPECT_NEAR(high.y, 100 + out, 0.01f);
 }
 
 TEST_F(RendererTest, LowQualityDrawsTheSceneAtHalfSizeAndTheInterfaceAtFullSize) {

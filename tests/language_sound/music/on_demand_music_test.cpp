@@ -33,19 +33,42 @@ bool Eventually(const std::function<bool()>& done) {
   return true;
 }
 
-// Three tracks; track i is the constant (i + 1) / 8, exact in 16 bits. The render counts its
-// calls, notes their order, and waits while the gate is shut (or until stop is requested).
+// Makes the constant `value` in `steps` steps, calling `each_step` before each.
+class ConstantMaking final : public TrackMaking {
+ public:
+  ConstantMaking(float value, int steps, std::function<void(std::stop_token)> each_step)
+      : value_(value), steps_(steps), each_step_(std::move(each_step)) {}
+  bool Step(std::stop_token stop) override {
+    each_step_(stop);
+    return ++done_ >= steps_;
+  }
+  std::vector<float> TakeSamples() override { return std::vector<float>(kFrames, value_); }
+
+ private:
+  float value_;
+  int steps_;
+  int done_ = 0;
+  std::function<void(std::stop_token)> each_step_;
+};
+
+// Three tracks; track i is the constant (i + 1) / 8, exact in 16 bits. The making counts its
+// starts, notes their order, and waits while the gate is shut (or until stop is requested).
 class OnDemandMusicTest : public testing::Test {
  protected:
   OnDemandMusicTest() {
     std::vector<OnDemandMusic::Track> tracks;
     for (int i = 0; i < 3; ++i) {
-      tracks.push_back({"Track" + std::to_string(i), kFrames, [this, i](std::stop_token stop) {
+      tracks.push_back({"Track" + std::to_string(i), kFrames, [this, i] {
                           ++renders_[static_cast<std::size_t>(i)];
-                          std::unique_lock lock(gate_mutex_);
-                          order_.push_back(i);
-                          gate_.wait(lock, stop, [this] { return open_; });
-                          return std::vector<float>(kFrames, static_cast<float>(i + 1) / 8.0f);
+                          {
+                            const std::lock_guard lock(gate_mutex_);
+                            order_.push_back(i);
+                          }
+                          return std::make_unique<ConstantMaking>(
+                              static_cast<float>(i + 1) / 8.0f, 2, [this](std::stop_token stop) {
+                                std::unique_lock lock(gate_mutex_);
+                                gate_.wait(lock, stop, [this] { return open_; });
+                              });
                         }});
     }
     music_.emplace(std::move(tracks), kKeep);
@@ -173,6 +196,36 @@ TEST_F(OnDemandMusicTest, StoppingDuringAFillReturnsAndLeavesTheTrackUnfilled) {
   music_.reset();
   EXPECT_FALSE(clip->filled());
   EXPECT_EQ(Heard(), 0.0f);
+}
+
+TEST(OnDemandMusicSlices, UpdateMakesTheTrackInHandAcrossCallsAndTheNextAfterIt) {
+  engine::AudioMixer mixer{engine::AudioMixerDesc{{{"Master", "", {}}}}};
+  int steps = 0;
+  std::vector<OnDemandMusic::Track> tracks;
+  for (int i = 0; i < 2; ++i) {
+    tracks.push_back({"Track" + std::to_string(i), kFrames, [&steps, i] {
+                        return std::make_unique<ConstantMaking>(
+                            static_cast<float>(i + 1) / 8.0f, 3,
+                            [&steps](std::stop_token) { ++steps; });
+                      }});
+  }
+  // No time to spare: one step an update.
+  OnDemandMusic music(std::move(tracks), kKeep,
+                      OnDemandMusic::Slices{std::chrono::microseconds(0)});
+  ASSERT_TRUE(music.MakeAhead("Track1"));
+  ASSERT_TRUE(music.MakeAhead("Track0"));
+  const auto& clips = music.clips();
+  for (int update = 1; update <= 6; ++update) {
+    EXPECT_EQ(clips[1]->filled(), update > 3) << "update " << update;
+    EXPECT_EQ(clips[0]->filled(), false) << "update " << update;
+    music.Update(mixer, update);
+    EXPECT_EQ(steps, update);
+  }
+  EXPECT_TRUE(clips[0]->filled() && clips[1]->filled());
+  EXPECT_EQ(clips[0]->DecodeSamples()[0], 1.0f / 8.0f);
+  EXPECT_EQ(clips[1]->DecodeSamples()[0], 2.0f / 8.0f);
+  music.Update(mixer, 100.0);
+  EXPECT_EQ(steps, 6) << "nothing asked, nothing made";
 }
 
 TEST_F(OnDemandMusicTest, UpdateAllocatesNothingWhileAskingKeepingAndDropping) {

@@ -29,6 +29,14 @@ using ::testing::IsEmpty;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Loads answered at the next frame and interstitials filled: the card's own life under test.
+platform::local::LocalAdClient::Settings Instant() {
+  platform::local::LocalAdClient::Settings settings;
+  settings.load_seconds = 0;
+  settings.fill_interstitials = true;
+  return settings;
+}
+
 int FramesFor(double seconds) {
   return static_cast<int>(seconds / kFrame + 0.5);
 }
@@ -141,7 +149,7 @@ class LocalAdClientTest : public ::testing::Test {
   }
 
   testing::TestWorld world_;
-  platform::local::LocalAdClient ads_{world_.world()};
+  platform::local::LocalAdClient ads_{world_.world(), Instant()};
   Kind kind_ = Kind::kInterstitial;
   std::unique_ptr<InterstitialAd> interstitial_;
   std::unique_ptr<RewardedAd> rewarded_;
@@ -280,7 +288,7 @@ TEST(LocalAdClientTeardown, AdvertsReleasedWithTheWorldTakeTheirCardsQuietly) {
   for (bool holder_first : {true, false}) {
     SCOPED_TRACE(holder_first);
     auto world = std::make_unique<testing::TestWorld>();
-    platform::local::LocalAdClient ads((*world).world());
+    platform::local::LocalAdClient ads((*world).world(), Instant());
     int events = 0;
     RewardedEvents e;
     e.closed = [&] { ++events; };
@@ -328,6 +336,92 @@ TEST_P(FullScreenAdvertTest, TheCardOutlivesASceneSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullScreenAdvertTest, ::testing::ValuesIn(kFullScreenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+enum class Format { kInterstitial, kRewarded, kBanner };
+
+struct LoadCase {
+  const char* name;
+  Format format;
+  platform::local::LocalAdClient::Settings settings;
+  const char* answer;  // the event after the load time
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AdvertLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+// Nothing answers before the load time, in real time whatever the game's clock does; then the
+// advert loads or fails as the settings say, and is shown or not accordingly.
+TEST_P(AdvertLoadTest, TheAnswerComesAfterTheLoadTimeAsTheSettingsSay) {
+  const LoadCase& c = GetParam();
+  testing::TestWorld world;
+  world->time().SetTimeScale(0);
+  platform::local::LocalAdClient ads(world.world(), c.settings);
+  std::vector<std::string> events;
+  const auto loaded = [&] { events.push_back("loaded"); };
+  const auto failed = [&](const std::string& m) { events.push_back("failed_to_load " + m); };
+  std::unique_ptr<InterstitialAd> interstitial;
+  std::unique_ptr<RewardedAd> rewarded;
+  std::unique_ptr<BannerAd> banner;
+  if (c.format == Format::kInterstitial) {
+    interstitial = ads.CreateInterstitial("unit", {loaded, failed});
+    interstitial->Load();
+  } else if (c.format == Format::kRewarded) {
+    rewarded = ads.CreateRewarded("unit", {loaded, failed});
+    rewarded->Load();
+  } else {
+    banner =
+        ads.CreateBanner("unit", BannerSize::kFullWidth, BannerPosition::kBottom, {loaded, failed});
+    banner->Load();
+  }
+  world.Frames(FramesFor(c.settings.load_seconds) - 1);
+  EXPECT_THAT(events, IsEmpty());
+  world.Frames(3);  // the due frame, maybe one more for sums of frame times, and the post
+  EXPECT_THAT(events, ElementsAre(c.answer));
+  const bool expect_loaded = std::string(c.answer) == "loaded";
+  const bool is_loaded = interstitial ? interstitial->IsLoaded()
+                         : rewarded   ? rewarded->IsLoaded()
+                                      : world->FindByPath("AdvertBanner") != nullptr;
+  EXPECT_EQ(is_loaded, expect_loaded);
+  world.Frames(FramesFor(3));
+  EXPECT_EQ(events.size(), 1u) << "one answer a load";
+  EXPECT_EQ(world.log().size(), c.settings.verbose ? 1u : 0u);
+}
+
+platform::local::LocalAdClient::Settings Desktop() {
+  return {};
+}
+platform::local::LocalAdClient::Settings Filling() {
+  platform::local::LocalAdClient::Settings s;
+  s.fill_interstitials = true;
+  s.load_seconds = 2.5;
+  return s;
+}
+platform::local::LocalAdClient::Settings Failing() {
+  platform::local::LocalAdClient::Settings s;
+  s.fail = true;
+  s.fill_interstitials = true;
+  s.verbose = true;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AdvertLoadTest,
+    ::testing::Values(
+        LoadCase{"DesktopInterstitialHasNoFill", Format::kInterstitial, Desktop(),
+                 "failed_to_load no fill: house interstitials are off in the ad settings"},
+        LoadCase{"DesktopRewardedLoads", Format::kRewarded, Desktop(), "loaded"},
+        LoadCase{"DesktopBannerLoads", Format::kBanner, Desktop(), "loaded"},
+        LoadCase{"FilledInterstitialLoads", Format::kInterstitial, Filling(), "loaded"},
+        LoadCase{"FailingInterstitial", Format::kInterstitial, Failing(),
+                 "failed_to_load no fill: the ad settings make every load fail"},
+        LoadCase{"FailingRewarded", Format::kRewarded, Failing(),
+                 "failed_to_load no fill: the ad settings make every load fail"},
+        LoadCase{"FailingBanner", Format::kBanner, Failing(),
+                 "failed_to_load no fill: the ad settings make every load fail"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalAdClientTest, InitializeIsDoneInTheNextFrame) {
   int done = 0;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/label.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
@@ -201,6 +202,68 @@ TEST_F(LocalClientsTest, ShareCopiesTextAndLinkToTheClipboard) {
   world_.Frames(1);
   EXPECT_EQ(result.code, ShareResultCode::kUndetermined);
   EXPECT_EQ(result.error, "the clipboard is not available");
+}
+
+TEST_F(LocalClientsTest, AShareToTheClipboardSaysSoForAFewSecondsOnTopOfTheGame) {
+  int asked = 0;
+  const auto notice_text = [&] { return ++asked == 1 ? std::string("Copied") : "Скопировано"; };
+  bool works = true;
+  platform::local::LocalShareClient share(
+      world_.world(), [&](const std::string&) { return works; }, notice_text);
+  const auto notice = [&]() -> Label* {
+    Object* root = world_->FindByPath("ShareNotice");
+    return root ? root->FindDescendant("Face/Text")->GetComponent<Label>() : nullptr;
+  };
+  const auto frames = [&](double seconds) { world_.Frames(static_cast<int>(seconds * 60)); };
+  world_->time().SetTimeScale(0);  // real seconds count, whatever the run's clock does
+
+  share.Share("I reached 17", "", {});
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_EQ(notice()->text, "Copied");
+  EXPECT_FALSE(notice()->rich_text);
+  EXPECT_EQ(world_->FindByPath("ShareNotice")->scene(), nullptr) << "kept across scenes";
+  frames(2);
+  share.Share("I reached 18", "", {});  // the second share starts the time again
+  EXPECT_EQ(notice()->text, "Скопировано");
+  frames(2);
+  EXPECT_NE(notice(), nullptr);
+  frames(1);
+  EXPECT_EQ(notice(), nullptr);
+
+  works = false;
+  share.Share("I reached 19", "", {});
+  EXPECT_EQ(notice(), nullptr) << "nothing was copied";
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(LocalClientsTest, TheEventRecordMovesAsideBeforeALineWouldTakeItPastItsLimit) {
+  constexpr std::uintmax_t kLimit = 2000;
+  const fs::path data = folder_ / "data";
+  const auto log_events = [&](platform::local::EventLogFile& file, int from, int to) {
+    for (int i = from; i < to; ++i)
+      file.Append("analytics", "event", {{"n", std::int64_t{i}}});
+  };
+  {
+    platform::local::EventLogFile file(world_.world(), data, kLimit);
+    log_events(file, 0, 40);
+  }
+  // A later launch finds the file as big as it is: the first lines it writes may move it aside.
+  platform::local::EventLogFile file(world_.world(), data, kLimit);
+  log_events(file, 40, 60);
+
+  const std::vector<Json> newer = Lines(file.path());
+  const std::vector<Json> older = Lines(file.older_path());
+  EXPECT_LE(fs::file_size(file.path()), kLimit);
+  EXPECT_LE(fs::file_size(file.older_path()), kLimit);
+  ASSERT_FALSE(newer.empty());
+  ASSERT_FALSE(older.empty());
+  // Both files together end with the newest lines, one after the other, none cut.
+  std::vector<Json> all = older;
+  all.insert(all.end(), newer.begin(), newer.end());
+  EXPECT_EQ(all.back()["params"]["n"], 59);
+  for (std::size_t i = 1; i < all.size(); ++i)
+    EXPECT_EQ(all[i]["params"]["n"], all[i - 1]["params"]["n"].get<int>() + 1);
+  EXPECT_TRUE(world_.log().empty());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/frame_clock.h"
 #include "platform/sdl/frame_pacer.h"
 
 namespace engine {
@@ -71,17 +70,6 @@ TEST(FramePacer, LongFrameRestartsTheCadenceInsteadOfRushing) {
   double start = now;
   Present(pacer, now, 0.001, 10);
   EXPECT_NEAR(now - start, 10 * 0.02, 1e-9);
-}
-
-TEST(FrameClock, RestartKeepsAPauseOutOfTheNextFrame) {
-  platform::sdl::FrameClock clock;
-  EXPECT_EQ(clock.Tick(10.0), 0);
-  EXPECT_NEAR(clock.Tick(10.016), 0.016, 1e-12);
-  EXPECT_NEAR(clock.Tick(10.050), 0.034, 1e-12);
-  clock.Restart();
-  EXPECT_EQ(clock.Tick(310.0), 0) << "five minutes paused are not one frame";
-  EXPECT_NEAR(clock.Tick(310.02), 0.02, 1e-12);
-  EXPECT_EQ(clock.Tick(309.0), 0) << "a clock that steps back gives no negative frame";
 }
 
 }  // namespace

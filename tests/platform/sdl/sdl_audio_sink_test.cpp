@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,14 +50,26 @@ struct SdlAudioSinkFixture : ::testing::Test {
       }
     };
   }
-  // Pumps once a "frame" for `seconds` of wall time, checking the queue never overfills.
-  void PumpFor(platform::sdl::SdlAudioSink& sink, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+  // Pumps once a "frame" for at least `seconds` of wall time and on until `done` holds, checking
+  // the queue never overfills. The device thread runs on wall time, so on a loaded machine the
+  // wait is for what it consumed, not for a fixed time (with a cap, so a dead device fails).
+  void PumpUntil(platform::sdl::SdlAudioSink& sink, double seconds,
+                 const std::function<bool()>& done) {
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    while ((elapsed() < seconds || !done()) && elapsed() < kPatienceSeconds) {
       sink.Pump();
       EXPECT_LE(sink.queued_seconds(), platform::sdl::SdlAudioSink::kQueueSeconds + 1e-3);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+  }
+  static constexpr double kPatienceSeconds = 20;
+  // The device has taken this many frames past the stretch queued at opening.
+  static bool Consumed(std::size_t produced_frames, std::size_t frames) {
+    return produced_frames >=
+           static_cast<std::size_t>(platform::sdl::SdlAudioSink::kQueueSeconds * 48000) + frames;
   }
   std::vector<char> ReadRaw() {
     std::ifstream in(raw, std::ios::binary);
@@ -80,7 +93,7 @@ TEST_F(SdlAudioSinkFixture, WritesExactlyTheMixInItsOwnFormat) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0],
               static_cast<std::size_t>(platform::sdl::SdlAudioSink::kQueueSeconds * 48000));
-    PumpFor(sink, 0.3);
+    PumpUntil(sink, 0.3, [&] { return Consumed(produced, 48000 / 5); });
   }
   std::vector<char> bytes = ReadRaw();
   std::vector<float> samples(bytes.size() / sizeof(float));
@@ -103,10 +116,12 @@ TEST_F(SdlAudioSinkFixture, ConvertsToTheFormatTheDeviceTakes) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   const double tone_hz = 1000;
   double phase = 0;
+  std::size_t made = 0;
   {
     platform::sdl::SdlAudioSink sink(
         log,
         [&](float* out, std::size_t frames) {
+          made += frames;
           for (std::size_t i = 0; i < frames; ++i) {
             out[2 * i] = out[2 * i + 1] = static_cast<float>(0.5 * std::sin(phase));
             phase += 2 * M_PI * tone_hz / platform::sdl::SdlAudioSink::kSampleRate;
@@ -115,7 +130,7 @@ TEST_F(SdlAudioSinkFixture, ConvertsToTheFormatTheDeviceTakes) {
         platform::sdl::AudioDeviceFormat{22050, 1, false});
     ASSERT_TRUE(sink.is_open());
     EXPECT_EQ(sink.device_format(), "22050 Hz, 1 channels, s16");
-    PumpFor(sink, 0.3);
+    PumpUntil(sink, 0.3, [&] { return Consumed(made, 48000 / 5); });
   }
   std::vector<char> bytes = ReadRaw();
   std::vector<std::int16_t> all(bytes.size() / 2);
@@ -146,7 +161,7 @@ TEST_F(SdlAudioSinkFixture, NullDriverKeepsTheQueueTopped) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   platform::sdl::SdlAudioSink sink(log, Counter());
   ASSERT_TRUE(sink.is_open());
-  PumpFor(sink, 0.2);
+  PumpUntil(sink, 0.2, [&] { return calls.size() > 1; });
   EXPECT_GT(calls.size(), 1u);
   EXPECT_TRUE(lines.empty());
 }

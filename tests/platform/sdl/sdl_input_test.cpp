@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -206,6 +207,66 @@ TEST_F(SdlInputFixture, KeyFlagsLastOneFrame) {
   }
 }
 
+TEST_F(SdlInputFixture, KeysAndThePadAreTheInterfacesNavigationKeys) {
+  using Nav = NavigationKey;
+  const auto pad = [](Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    return e;
+  };
+  const auto stick_y = [](float share) {
+    SDL_Event e = Stick(share);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<Nav> presses;
+  };
+  const Case cases[] = {
+      {"arrows",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_UP), Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)},
+       {Nav::kUp, Nav::kDown, Nav::kLeft, Nav::kRight}},
+      {"held arrows and Tab repeat",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, 0, true), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, 0, true)},
+       {Nav::kDown, Nav::kNext}},
+      {"tab",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT)},
+       {Nav::kNext, Nav::kPrevious}},
+      {"enter and esc",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)},
+       {Nav::kSubmit, Nav::kBack}},
+      {"held enter and esc, alt+enter, releases",
+       {Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0, true),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 0, true),
+        Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), Key(SDL_KEYUP, SDL_SCANCODE_UP)},
+       {}},
+      {"pad",
+       {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+        pad(SDL_CONTROLLER_BUTTON_A), pad(SDL_CONTROLLER_BUTTON_B)},
+       {Nav::kUp, Nav::kLeft, Nav::kSubmit, Nav::kBack}},
+      // Once each way past the dead zone, not again while held there.
+      {"stick",
+       {stick_y(-0.9f), stick_y(-1), stick_y(0), stick_y(0.8f), Stick(0.9f), Stick(1)},
+       {Nav::kUp, Nav::kDown, Nav::kRight}},
+  };
+  for (const Case& c : cases) {
+    for (const SDL_Event& e : c.events)
+      Send(e);
+    Frame();
+    const auto presses = input.navigation_presses();
+    EXPECT_EQ(std::vector<Nav>(presses.begin(), presses.end()), c.presses) << c.what;
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+    Send(Stick(0));
+    Frame();
+    EXPECT_TRUE(input.navigation_presses().empty()) << c.what;
+  }
+}
+
 TEST_F(SdlInputFixture, FingersGetSmallIdsThatAreNotReusedInTheFrameTheyLift) {
   const std::int64_t first = 0x7fff'0000'1234, second = 99;
   Send(Finger(SDL_FINGERDOWN, first, 0.25f, 0.0f));
@@ -234,42 +295,48 @@ TEST_F(SdlInputFixture, FingersGetSmallIdsThatAreNotReusedInTheFrameTheyLift) {
   EXPECT_EQ(input.touch(2).phase, TouchPhase::kBegan);
 }
 
-TEST_F(SdlInputFixture, FocusLossPausesAndReleasesWhatIsHeld) {
+TEST_F(SdlInputFixture, FocusLossReleasesWhatIsHeldWithoutPausingTheApp) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
   Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
   Frame();
   ASSERT_TRUE(input.pointer_held());
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_TRUE(sdl.paused());
+  EXPECT_TRUE(sdl.focus_lost());
+  EXPECT_FALSE(sdl.paused()) << "a window still in view is not an app in the background";
+  EXPECT_TRUE(sdl.ignoring_input());
   Frame();
+  EXPECT_FALSE(sdl.focus_lost()) << "focus_lost holds for one frame";
   EXPECT_TRUE(input.pointer_went_up()) << "the key's release never arrives in another window";
   ASSERT_EQ(input.touch_count(), 1);
   EXPECT_EQ(input.touch(0).phase, TouchPhase::kCanceled);
-  Frame();
-  EXPECT_FALSE(sdl.resumed());
   Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
-  EXPECT_FALSE(sdl.paused());
-  EXPECT_TRUE(sdl.resumed());
+  EXPECT_FALSE(sdl.resumed()) << "nothing was paused";
+  EXPECT_FALSE(sdl.ignoring_input());
   Frame();
-  EXPECT_FALSE(sdl.resumed()) << "resumed holds for one frame";
   EXPECT_FALSE(input.pointer_held());
 }
 
-TEST_F(SdlInputFixture, MinimisingPausesUntilRestored) {
+TEST_F(SdlInputFixture, MinimisingOrHidingPausesUntilTheWindowIsBack) {
   struct Step {
     Uint8 event;
-    bool paused, resumed;
+    bool paused, resumed, focus_lost;
   };
   const Step steps[] = {
-      {SDL_WINDOWEVENT_MINIMIZED, true, false},    {SDL_WINDOWEVENT_FOCUS_LOST, true, false},
-      {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},  // still minimised
-      {SDL_WINDOWEVENT_FOCUS_LOST, true, false},   {SDL_WINDOWEVENT_RESTORED, false, true},
-      {SDL_WINDOWEVENT_RESTORED, false, false},
+      {SDL_WINDOWEVENT_MINIMIZED, true, false, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},    // minimising takes the focus too
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true, false, false},  // still minimised
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},
+      {SDL_WINDOWEVENT_RESTORED, false, true, false},
+      {SDL_WINDOWEVENT_RESTORED, false, false, false},
+      {SDL_WINDOWEVENT_HIDDEN, true, false, false},
+      {SDL_WINDOWEVENT_SHOWN, false, true, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false, false, true},
   };
   for (const Step& step : steps) {
     Send(Window(step.event));
     EXPECT_EQ(sdl.paused(), step.paused) << int{step.event};
     EXPECT_EQ(sdl.resumed(), step.resumed) << int{step.event};
+    EXPECT_EQ(sdl.focus_lost(), step.focus_lost) << int{step.event};
     Frame();
   }
 }

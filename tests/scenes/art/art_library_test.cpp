@@ -14,14 +14,17 @@
 namespace starbore::art {
 namespace {
 
+// The measures the run scene is made to (resources/scenes/game.json).
+constexpr TrackShape kShape{2.2f, 3.0f};
+
 using engine::Vec3;
 
 // Both detail levels, made once for the whole suite.
 class ArtLibraryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    high_ = new ArtLibrary(MakeArt(false));
-    low_ = new ArtLibrary(MakeArt(true));
+    high_ = new ArtLibrary(MakeArt(false, kShape));
+    low_ = new ArtLibrary(MakeArt(true, kShape));
   }
   static void TearDownTestSuite() {
     delete high_;
@@ -177,9 +180,9 @@ TEST_F(ArtLibraryTest, TexturesHoldTheirPixels) {
 TEST_F(ArtLibraryTest, PiecesFitTheTube) {
   for (const ArtLibrary* art : {&High(), &Low()}) {
     const Bounds tube = BoundsOf(Mesh(*art, "TubeSegment"));
-    EXPECT_NEAR(tube.radius, kTubeRadius, 1e-3f);
+    EXPECT_NEAR(tube.radius, kShape.tube_radius, 1e-3f);
     EXPECT_NEAR(tube.min.z, 0.0f, 1e-5f);
-    EXPECT_NEAR(tube.max.z, kTubeSegmentLength, 1e-5f);
+    EXPECT_NEAR(tube.max.z, kShape.segment_length, 1e-5f);
     for (const auto& v : Mesh(*art, "TubeSegment").vertices) {
       // Inside faces: the wall's normals point towards the axis, or along it on the rib's sides.
       EXPECT_LE(v.normal.x * v.position.x + v.normal.y * v.position.y, 1e-4f);
@@ -187,18 +190,18 @@ TEST_F(ArtLibraryTest, PiecesFitTheTube) {
 
     // The block stands on the bottom: its foot below the wall, its top well short of the axis.
     const Bounds block = BoundsOf(Mesh(*art, "Obstacle"));
-    EXPECT_LT(block.min.y, -kTubeRadius);
+    EXPECT_LT(block.min.y, -kShape.tube_radius);
     EXPECT_LT(block.max.y, -0.8f);
     EXPECT_LT(std::max(-block.min.x, block.max.x), 1.0f);
 
     // The bar reaches nearly across the tube without touching the wall.
     const Bounds bar = BoundsOf(Mesh(*art, "RotatingBar"));
-    EXPECT_GT(bar.max.x, kTubeRadius - 0.3f);
-    EXPECT_LT(bar.radius, kTubeRadius);
+    EXPECT_GT(bar.max.x, kShape.tube_radius - 0.3f);
+    EXPECT_LT(bar.radius, kShape.tube_radius);
     EXPECT_NEAR(bar.min.x, -bar.max.x, 1e-4f);
 
     for (const char* name : {"BarrierFrame", "BarrierDoor", "CheckpointGate", "CheckpointBurst"})
-      EXPECT_LE(BoundsOf(Mesh(*art, name)).radius, kTubeRadius + 1e-4f) << name;
+      EXPECT_LE(BoundsOf(Mesh(*art, name)).radius, kShape.tube_radius + 1e-4f) << name;
 
     // The door fills the slot at the bottom and only that slot.
     const engine::Mesh& door = Mesh(*art, "BarrierDoor");
@@ -207,7 +210,7 @@ TEST_F(ArtLibraryTest, PiecesFitTheTube) {
       const float angle = std::atan2(v.position.y, v.position.x);
       EXPECT_LT(std::fabs(angle + std::numbers::pi_v<float> / 2.0f), half_slot);
     }
-    EXPECT_GT(BoundsOf(door).radius, kTubeRadius - 0.4f);
+    EXPECT_GT(BoundsOf(door).radius, kShape.tube_radius - 0.4f);
 
     // The sky sits inside the cameras' far plane; the star field inside the sky.
     EXPECT_LT(BoundsOf(Mesh(*art, "Sky")).max.y, 500.0f);
@@ -229,7 +232,8 @@ TEST_F(ArtLibraryTest, TheFarTubeIsCoarserAndMeetsItsNeighboursWithoutCracks) {
   const auto ends = [](const engine::Mesh& mesh) {
     std::set<std::tuple<long, long, long>> found;
     for (const auto& v : mesh.vertices) {
-      if (std::fabs(v.position.z) < 1e-5f || std::fabs(v.position.z - kTubeSegmentLength) < 1e-5f)
+      if (std::fabs(v.position.z) < 1e-5f ||
+          std::fabs(v.position.z - kShape.segment_length) < 1e-5f)
         found.emplace(std::lround(v.position.x * 1e4f), std::lround(v.position.y * 1e4f),
                       std::lround(v.position.z * 1e4f));
     }
@@ -322,7 +326,7 @@ TEST_F(ArtLibraryTest, ClosedDoorsStandOutByBrightnessPattern) {
 }
 
 TEST_F(ArtLibraryTest, ArtIsThePureResultOfItsDetailLevel) {
-  const ArtLibrary again = MakeArt(false);
+  const ArtLibrary again = MakeArt(false, kShape);
   ASSERT_EQ(again.meshes.size(), High().meshes.size());
   for (std::size_t i = 0; i < again.meshes.size(); ++i) {
     const auto& a = *again.meshes[i];

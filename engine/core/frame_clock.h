@@ -2,7 +2,7 @@
 // back does not count the whole pause as one long frame.
 #pragma once
 
-namespace platform::sdl {
+namespace engine {
 
 class FrameClock {
  public:
@@ -20,4 +20,4 @@ class FrameClock {
   double last_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace engine

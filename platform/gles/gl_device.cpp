@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_device.h"
+#include "platform/gles/gl_device.h"
 
 #include <GLES2/gl2.h>
 
@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "platform/sdl/program_binary_cache.h"
 
-namespace platform::sdl {
+namespace platform::gles {
 namespace {
 
 bool IsPowerOfTwo(int n) {
@@ -617,4 +616,4 @@ std::string GlDevice::renderer() const {
   return name ? name : "unknown";
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gles

@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_device.h"
+#include "platform/gles/gl_device.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ struct GlDeviceFixture : ::testing::Test {
     options.forced_width = options.forced_height = 64;
     window = platform::sdl::SdlWindow::Open(options, log);
     ASSERT_TRUE(window) << (lines.empty() ? "" : lines.back());
-    device = std::make_unique<platform::sdl::GlDevice>(log);
+    device = std::make_unique<platform::gles::GlDevice>(log);
     target = device->CreateRenderTarget(kSize, kSize, TextureFilter::kNearest, true);
     ASSERT_TRUE(target);
     device->BindRenderTarget(target);
@@ -112,7 +112,7 @@ struct GlDeviceFixture : ::testing::Test {
   Log log;
   std::vector<std::string> lines;
   std::unique_ptr<platform::sdl::SdlWindow> window;
-  std::unique_ptr<platform::sdl::GlDevice> device;
+  std::unique_ptr<platform::gles::GlDevice> device;
   RenderTargetHandle target;
   ProgramHandle flat, textured;
   IndexBufferHandle quad_indices;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gles {
 
 template <class T>
 class SlotTable {
@@ -49,4 +49,4 @@ class SlotTable {
   std::vector<std::uint32_t> free_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gles

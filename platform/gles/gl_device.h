@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "engine/render/render_device.h"
-#include "platform/sdl/slot_table.h"
+#include "platform/gles/program_cache.h"
+#include "platform/gles/slot_table.h"
 
 namespace engine {
 class Log;
 }  // namespace engine
 
-namespace platform::sdl {
-
-class ProgramBinaryCache;
+namespace platform::gles {
 
 class GlDevice final : public engine::RenderDevice {
  public:
@@ -29,7 +28,7 @@ class GlDevice final : public engine::RenderDevice {
   // The driver's name for the GPU, as benchmark output shows it.
   std::string renderer() const;
   // Programs are loaded from and kept in `cache` from now on; null turns that off.
-  void SetProgramCache(const ProgramBinaryCache* cache) { program_cache_ = cache; }
+  void SetProgramCache(const ProgramCache* cache) { program_cache_ = cache; }
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
@@ -120,7 +119,7 @@ class GlDevice final : public engine::RenderDevice {
   int UniformLocation(int uniform);
 
   const engine::Log* log_;
-  const ProgramBinaryCache* program_cache_ = nullptr;
+  const ProgramCache* program_cache_ = nullptr;
   bool npot_repeat_ = false;
   bool flush_on_submit_ = false;  // only a software rasterizer gains from a flush mid-frame
   bool warned_misuse_ = false;
@@ -144,4 +143,4 @@ class GlDevice final : public engine::RenderDevice {
   int draw_calls_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gles

@@ -1,0 +1,98 @@
+// The run scene as the game builds it from code and resources/scenes/game.json.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/world.h"
+#include "engine/ui/label.h"
+#include "language_sound/sound_manager.h"
+#include "profile/load_scene.h"
+#include "run/controller.h"
+#include "tests/support/game_world.h"
+
+namespace starbore {
+namespace {
+
+class GameScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A returning player: no tutorial window holds the run.
+    game.prefs().SetInt("Tutorial0", 1);
+    // Through the first scene's loader, as a launch goes: the sound manager wakes on the way.
+    ASSERT_TRUE(game->OpenScene("Loading"));
+    game.Frames(1);
+    LoadScene* loader = game->FindComponent<LoadScene>();
+    ASSERT_NE(loader, nullptr);
+    loader->NameScene = "Game";
+    loader->GoScene();
+    for (int frame = 0; frame < 600 && game->active_scene_name() != "Game"; ++frame)
+      game.Frames(1);
+    ASSERT_EQ(game->active_scene_name(), "Game");
+    game.Frames(2);
+    controller = game->FindComponent<Controller>();
+    ASSERT_NE(controller, nullptr);
+  }
+  engine::Label& Find(const char* path) {
+    engine::Object* object = game->FindByPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object->GetComponent<engine::Label>();
+  }
+
+  // Seconds of play with the sound running on, as a platform's sink pulls it.
+  void Play(double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+      game.Frames(1);
+      game->mixer().Advance(engine::AudioClip::kSampleRateHz / 60);
+    }
+  }
+  // The clips the sound manager's effect channels are playing.
+  std::vector<std::string> EffectsPlaying() const {
+    std::vector<std::string> names;
+    for (const auto& channel : SoundManager::StaticAudioSources) {
+      if (channel && channel->IsPlaying() && channel->clip())
+        names.push_back(channel->clip()->name());
+    }
+    return names;
+  }
+
+  testing::GameWorld game;
+  Controller* controller = nullptr;
+};
+
+TEST_F(GameScene, ATimeChangeShowsAndFadesOut) {
+  engine::Label& change = Find("Canvas/TimerBarrierBackgroung/ExampleLvl0/TextAddTime");
+  EXPECT_EQ(change.color.a, 0) << "nothing to show before the first change";
+  controller->timerLvl0 -= 2;
+  controller->BonusTime(-2, false);
+  game.Frames(1);
+  EXPECT_EQ(change.color.a, 1);
+  game.Seconds(1);
+  EXPECT_EQ(change.color.a, 1) << "it stays long enough to be read";
+  game.Seconds(1);
+  EXPECT_EQ(change.color.a, 0) << "and then leaves the view clear";
+  controller->BonusTime(12, true);
+  game.Frames(1);
+  EXPECT_EQ(change.color.a, 1) << "the next change shows again";
+}
+
+TEST_F(GameScene, BumpsBreaksAndTheEndEachSoundTheirOwn) {
+  using Names = std::vector<std::string>;
+  Play(2.5);  // past the start's own sounds
+  ASSERT_EQ(EffectsPlaying(), Names{});
+  controller->StopBall(false);
+  EXPECT_EQ(EffectsPlaying(), Names{"Hit"});
+  Play(1);
+  EXPECT_EQ(EffectsPlaying(), Names{}) << "a bump is short";
+  controller->StopBall(true);
+  EXPECT_EQ(EffectsPlaying(), Names{"WallHit"});
+  Play(1);
+  controller->timerLvl0 = -1;
+  game.Frames(1);
+  EXPECT_EQ(EffectsPlaying(), Names{"Lose"});
+}
+
+}  // namespace
+}  // namespace starbore
