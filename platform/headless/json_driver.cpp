@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/headless/json_limits.h"
+#include "engine/core/json_limits.h"
 
 namespace platform::headless {
 namespace {
@@ -173,7 +173,7 @@ std::string JsonDriver::Handle(std::string_view line) {
     line.remove_suffix(1);
   if (line.find_first_not_of(" \t") == std::string_view::npos)
     return {};
-  if (const std::string excess = CheckJsonLimits(line); !excess.empty())
+  if (const std::string excess = engine::CheckJsonLimits(line); !excess.empty())
     return ErrorReply("the line is refused: " + excess).dump();
   const Json body = Json::parse(line, nullptr, false);
   Json reply;

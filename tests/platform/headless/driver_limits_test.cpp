@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "nested deeper than 256 levels"},
         RefusedLine{"HundredThousandMembers", Wide(100000),
                     "the line is refused: an object has more than 1024 members"},
+        RefusedLine{"TimeScaleOfAMillion", R"({"cmd":"set_time_scale","value":1e6})",
+                    "member \"value\" must be from 0 to 100"},
         RefusedLine{"StepTooShortToCount", R"({"cmd":"set_frame_time","value":1e-30})",
                     "the frame time must be at least 0.0001 seconds"},
         RefusedLine{"RelaunchWithAValueOfTheWrongType",

@@ -7,16 +7,17 @@
 #include <string>
 #include <string_view>
 
-namespace platform::headless {
+namespace engine {
 
 struct JsonLimits {
   int max_depth = 256;                  // arrays and objects inside one another
   std::size_t max_members = 1024;       // members of any one object
   std::size_t max_all_members = 65536;  // members of all objects together
+  bool comments = false;                // the text may hold // and /* */ comments
 };
 
 // Empty when `text` stays within `limits` (or is not JSON at all: the parse says so); otherwise
-// what it exceeds, for the error reply. One pass, stopping at the first excess.
+// what it exceeds, for an error reply or a log line. One pass, stopping at the first excess.
 std::string CheckJsonLimits(std::string_view text, const JsonLimits& limits = {});
 
-}  // namespace platform::headless
+}  // namespace engine

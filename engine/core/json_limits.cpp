@@ -1,10 +1,10 @@
-#include "platform/headless/json_limits.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/core/json_limits.h"
 
 #include <vector>
 
-namespace platform::headless {
+#include <nlohmann/json.hpp>
+
+namespace engine {
 namespace {
 
 using Json = nlohmann::json;
@@ -70,8 +70,9 @@ class LimitChecker final : public nlohmann::json_sax<Json> {
 
 std::string CheckJsonLimits(std::string_view text, const JsonLimits& limits) {
   LimitChecker checker(limits);
-  Json::sax_parse(text.begin(), text.end(), &checker);
+  Json::sax_parse(text.begin(), text.end(), &checker, nlohmann::json::input_format_t::json,
+                  /*strict=*/true, limits.comments);
   return checker.excess();
 }
 
-}  // namespace platform::headless
+}  // namespace engine
