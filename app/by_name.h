@@ -1,5 +1,6 @@
 // Reaches a game component through the engine's reflection, by the names its class binds, so
-// the desktop entry point drives the game (pause the run, open a scene) without its headers.
+// the desktop and browser entry points drive the game (pause the run, open a scene) and the
+// browser's test hook reads it without its headers.
 #pragma once
 
 #include <span>
@@ -21,7 +22,6 @@ bool CallByName(engine::World& world, std::string_view class_name, std::string_v
 // Sets `field` on that component the same way.
 bool SetByName(engine::World& world, std::string_view class_name, std::string_view field,
                const engine::Value& value, std::string& error);
-
 // The value of `field` on the first active component of that class; null when there is no
 // such component or field.
 engine::Value GetByName(engine::World& world, std::string_view class_name, std::string_view field);

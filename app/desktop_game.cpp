@@ -1,5 +1,6 @@
 #include "app/desktop_game.h"
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,13 @@
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/freedesktop_notifications.h"
 #include "platform/local/leaderboard_database.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
 #include "platform/local/local_game_services_client.h"
+#include "platform/local/local_notification_client.h"
 #include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
 #include "platform/local/local_vibrator.h"
@@ -40,12 +43,21 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/thread_priority.h"
+#include "scenes/developer_tools.h"
 #include "scenes/game_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/starbore_game.h"
 
 namespace starbore {
 namespace {
 
+// Debug builds turn the developer's tools on and off with a key; players' builds only with
+// --tuning.
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
 // Unattended runs step the game in fixed frames, so a seed gives the same pictures.
 constexpr double kFixedFrame = 1.0 / 60.0;
 // Frames of "Game" before the benchmark's clock starts: the track is laid and every mesh
@@ -117,8 +129,9 @@ bool RunPauseWindowOpen(engine::World& world) {
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, no vibrator, the local ad network and the leaderboards. Made before the world,
-// kept until after it is gone.
+// the share sheet, no vibrator, the local ad network, the leaderboards, and reminders kept in the
+// data folder and shown by the desktop's notification service. Made before the world, kept until
+// after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
@@ -128,6 +141,8 @@ struct LocalServices {
   std::unique_ptr<platform::local::LocalAdClient> ads;
   std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
   std::unique_ptr<platform::local::LocalGameServicesClient> games;
+  std::unique_ptr<platform::local::FreedesktopNotifications> desktop_notifications;
+  std::unique_ptr<platform::local::LocalNotificationClient> notifications;
 
   void Install(engine::World& world, const std::filesystem::path& data) {
     const platform::local::LocalServiceSettings settings =
@@ -150,6 +165,22 @@ struct LocalServices {
     world.clients().SetVibrator(vibrator.get());
     InstallAds(world, settings.ads);
     InstallGames(world, data, settings.player_name, {});
+    const auto log = [&world](std::string_view line) { world.log().Write(line); };
+    desktop_notifications =
+        std::make_unique<platform::local::FreedesktopNotifications>("Starbore", log);
+    notifications = std::make_unique<platform::local::LocalNotificationClient>(
+        data, log, [this](const engine::Notification& reminder) {
+          desktop_notifications->Show(reminder.title, reminder.text);
+        });
+    world.clients().SetNotifications(notifications.get());
+  }
+
+  // Once a frame: reminders that came due while the game runs are shown.
+  void Update(engine::World& world) {
+    if (notifications)
+      notifications->DeliverDue(world.Now());
+    if (desktop_notifications)
+      desktop_notifications->Poll();
   }
 
   // Adverts write nothing to disk and the boards are read into memory, so unattended runs get
@@ -179,9 +210,35 @@ struct LocalServices {
   }
 };
 
+// The floor the frame is measured against, in the same window: nothing but a clear and a
+// present, unpaced, `frames` times; the mean milliseconds of one.
+double ClearAndPresentMs(platform::gles::GlDevice& device, platform::sdl::SdlWindow& window,
+                         int width, int height, int frames) {
+  device.Finish();
+  const double start = NowSeconds();
+  for (int i = 0; i < frames; ++i) {
+    device.BindRenderTarget({});
+    device.SetViewport(0, 0, width, height);
+    device.Clear({static_cast<float>(i % 200) / 200.0f, 0.02f, 0.08f, 1}, true);
+    window.Present();
+  }
+  device.Finish();
+  return (NowSeconds() - start) * 1e3 / std::max(frames, 1);
+}
+
+// Processor time of every thread of the process so far (the software rasterizer's workers
+// included), seconds.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct BenchFigures {
   double first_frame_ms = 0;
   double started = 0;
+  double started_cpu = 0;
   int frames = 0;
   long draw_calls = 0;
   int most_draw_calls = 0;
@@ -271,13 +328,16 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
 
   window->SyncScreen(world.screen());
   world.OpenScene(kFirstScene);
+  if (options.tuning)
+    ShowDeveloperTools(world, true);
   // The benchmark times a returning player's run: a first run stands still under the tutorial.
   if (options.bench)
     prefs.SetInt("Tutorial0", 1);
   for (const auto& [key, value] : options.prefs)
     SetPreference(prefs, key, value);
 
-  const std::string target = options.bench ? std::string(kGameScene) : options.scene;
+  const std::string target =
+      options.bench && options.scene.empty() ? std::string(kGameScene) : options.scene;
   bool asked_for_target = target.empty() || target == kFirstScene;
   double played_in_target = 0;
   // A screenshot without a time is of the first frame in its scene.
@@ -290,6 +350,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   long frames = 0;
   int result = 0;
   while (true) {
+    input.SetSteering(world.active_scene_name() == kGameScene);
     platform::sdl::PumpEvents(*window, input);
     if (input.quit_requested() || world.application().quit_requested())
       break;
@@ -310,14 +371,23 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       if (input.focus_lost() && world.active_scene_name() == kGameScene)
         PauseRun(world, log, true);
     }
+    if (kDebugBuild && input.keys().developer_tools)
+      ShowDeveloperTools(world, !DeveloperToolsShown(world));
     window->SyncScreen(world.screen());
     // The first frame is the launch's time zero in both: a fade in starts from black.
     const double step = unattended ? (frames == 0 ? 0.0 : kFixedFrame) : clock.Tick(NowSeconds());
     world.Step(step);
+    services.Update(world);
     // Esc or a pad's B that no window took pauses a run, and a second one resumes it (the pause
     // window's back control takes it first).
     if (world.ui_events().back_unanswered() && world.active_scene_name() == kGameScene)
       PauseRun(world, log, !RunPauseWindowOpen(world));
+    // In the menu it asks whether to quit (the question's own back control keeps the game).
+    if (world.ui_events().back_unanswered() && world.active_scene_name() == kMenuScene) {
+      std::string error;
+      if (!CallByName(world, "Menu", "AskQuit", {}, error))
+        log.Write("Desktop: cannot ask whether to quit: " + error);
+    }
     // After the step, so a track a voice started on in it is asked for in the same frame.
     music.Update(world.mixer(), world.time().realtime_since_startup());
     ++frames;
@@ -325,9 +395,11 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       OpenSceneThroughLoader(world, target);
       asked_for_target = true;
     }
-    if (!in_target && (target.empty() || world.active_scene_name() == target))
+    if (!in_target && (target.empty() || world.active_scene_name() == target)) {
       in_target = true;
-    else if (in_target)
+      if (options.time_scale >= 0)
+        world.time().SetTimeScale(static_cast<float>(options.time_scale));
+    } else if (in_target)
       played_in_target += step;
 
     renderer.SetHalfResolutionScene(prefs.GetInt("Graphics") == 0);
@@ -360,6 +432,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       if (played_in_target >= kBenchWarmupFrames * kFixedFrame && bench.started == 0) {
         device.Finish();
         bench.started = NowSeconds();
+        bench.started_cpu = ProcessorSeconds();
       } else if (bench.started > 0) {
         ++bench.frames;
         bench.draw_calls += renderer.stats().draw_calls;
@@ -377,15 +450,24 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     ReadMemory(resident, peak);
     const double frame_ms =
         bench.frames > 0 ? (NowSeconds() - bench.started) * 1e3 / bench.frames : 0.0;
-    char line[512];
+    const double cpu_ms =
+        bench.frames > 0 ? (ProcessorSeconds() - bench.started_cpu) * 1e3 / bench.frames : 0.0;
+    const int width = world.screen().width(), height = world.screen().height();
+    const double floor_cpu_start = ProcessorSeconds();
+    const double floor_ms = ClearAndPresentMs(device, *window, width, height, options.bench_frames);
+    const double floor_cpu_ms =
+        (ProcessorSeconds() - floor_cpu_start) * 1e3 / std::max(options.bench_frames, 1);
+    char line[640];
     std::snprintf(line, sizeof line,
-                  "first_frame_ms=%.1f frame_ms=%.2f draw_calls=%.1f draw_calls_max=%d "
+                  "first_frame_ms=%.1f frame_ms=%.2f floor_clear_present_ms=%.2f "
+                  "frame_vs_floor=%.2f cpu_ms=%.2f floor_cpu_ms=%.2f draw_calls=%.1f "
+                  "draw_calls_max=%d "
                   "rss_mb=%.1f peak_rss_mb=%.1f size=%dx%d scene=%s renderer=%s\n",
-                  bench.first_frame_ms, frame_ms,
+                  bench.first_frame_ms, frame_ms, floor_ms,
+                  floor_ms > 0 ? frame_ms / floor_ms : 0.0, cpu_ms, floor_cpu_ms,
                   bench.frames > 0 ? static_cast<double>(bench.draw_calls) / bench.frames : 0.0,
-                  bench.most_draw_calls, resident, peak, world.screen().width(),
-                  world.screen().height(), world.active_scene_name().c_str(),
-                  device.renderer().c_str());
+                  bench.most_draw_calls, resident, peak, width, height,
+                  world.active_scene_name().c_str(), device.renderer().c_str());
     out << line;
   }
   world.Quit();

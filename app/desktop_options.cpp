@@ -8,14 +8,15 @@
 namespace starbore {
 namespace {
 
-const std::set<std::string_view> kTakesValue = {"--seconds",    "--seed", "--scene",
-                                                "--screenshot", "--size", "--pref"};
+const std::set<std::string_view> kTakesValue = {
+    "--seconds", "--seed", "--scene", "--screenshot", "--size", "--pref", "--time-scale"};
 
 }  // namespace
 
 const char* const kDesktopUsage =
     "usage: starbore [--headless] [--seconds S] [--seed N] [--scene NAME] "
-    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench] [--version]\n";
+    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench] [--tuning] "
+    "[--time-scale S] [--version]\n";
 
 const char* const kVersion = "starbore " STARBORE_VERSION;
 
@@ -36,6 +37,16 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* a
       options.bench = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--tuning") {
+      options.tuning = true;
+    } else if (arg == "--time-scale" && has_value) {
+      char* end = nullptr;
+      const std::string text(value());
+      options.time_scale = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || !(options.time_scale >= 0)) {
+        error = "--time-scale takes a number from 0 up, not \"" + text + "\"";
+        return std::nullopt;
+      }
     } else if (arg == "--seconds" && has_value) {
       char* end = nullptr;
       const std::string text(value());

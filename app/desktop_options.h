@@ -1,7 +1,8 @@
 // The command line of the desktop game.
 //
 //   starbore [--headless] [--seconds S] [--seed N] [--scene NAME] [--screenshot out.png]
-//            [--size WxH] [--pref KEY=VALUE]... [--bench] [--version]
+//            [--size WxH] [--pref KEY=VALUE]... [--bench] [--tuning] [--time-scale S]
+//            [--version]
 //
 // --headless       no window: play S seconds (default 8) in the scene given by --scene (or from
 //                  the start) and print scene switches and the log; also what happens when no
@@ -19,7 +20,13 @@
 // --pref KEY=VALUE a preference set after the bootstrap (integers, decimals or text), for tests
 // --bench          unpaced 1080x1920 (unless --size): prints start-up time to the first
 //                  presented frame, mean frame time of a run in "Game" (a returning player's,
-//                  past the tutorial; --pref Tutorial0=0 for a first run), draw calls and memory
+//                  past the tutorial; --pref Tutorial0=0 for a first run) or of the scene given
+//                  by --scene, the same window's bare clear and present beside it (the floor)
+//                  and the ratio of the two, draw calls and memory
+// --tuning         the developer's tools: the backdrop's tuning panel, the sky's exposure and
+//                  the frame rate (debug builds also turn them on and off with F1)
+// --time-scale S   the engine's time scale from the first frame in the scene given by --scene
+//                  (0 stands the game still), for pictures of a still frame
 // --version        prints the game's version and exits
 #pragma once
 
@@ -40,6 +47,8 @@ struct DesktopOptions {
   int width = 0, height = 0;
   std::vector<std::pair<std::string, std::string>> prefs;
   bool bench = false;
+  bool tuning = false;
+  double time_scale = -1;  // negative: not given
   int bench_frames = 300;
   bool version = false;
 

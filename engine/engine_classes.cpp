@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_model.h"
 
 namespace engine {
 
@@ -28,7 +29,8 @@ void RegisterEngineClasses() {
                                &Image::StaticClass(),         &Label::StaticClass(),
                                &Button::StaticClass(),        &Slider::StaticClass(),
                                &RectTransform::StaticClass(), &Canvas::StaticClass(),
-                               &CanvasScaler::StaticClass(),  &BackControl::StaticClass()}) {
+                               &CanvasScaler::StaticClass(),  &BackControl::StaticClass(),
+                               &UiModel::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }

@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -245,7 +246,10 @@ void BuildGameScene(World& world) {
   data.erase("Track");
   // The carrier is posed at every physics step: one step a 60 Hz frame moves it every frame.
   world.time().SetFixedDeltaTime(m.physicsStep);
-  track::RegisterTrackArt(world, {m.tubeRadius, m.segmentLength});
+  // The camera rides this far from the axis; what crosses the tube keeps a margin clear of it.
+  const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
+  track::RegisterTrackArt(world,
+                          {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance});
 
   // --- The ball carrier: the controller, the ball and both cameras ride on it. -------------
   Object& carrier = world.CreateObject("Controller");

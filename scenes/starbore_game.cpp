@@ -5,6 +5,10 @@
 
 #include "backdrop/asteroid_belt.h"
 #include "backdrop/asteroid_belt_orbit.h"
+#include "backdrop/camera_constant_width.h"
+#include "backdrop/fps.h"
+#include "backdrop/gui_controls.h"
+#include "backdrop/intensity_control.h"
 #include "backdrop/looping_sprite.h"
 #include "backdrop/orbit_2d.h"
 #include "backdrop/parralax_item.h"
@@ -21,10 +25,14 @@
 #include "language_sound/sound_manager.h"
 #include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
+#include "profile/ball_shop_scroll.h"
 #include "profile/blackout.h"
+#include "profile/daily_bonus.h"
 #include "profile/first_loading.h"
 #include "profile/load_scene.h"
 #include "profile/menu.h"
+#include "profile/rate_game.h"
+#include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
 #include "run/check_point.h"
@@ -43,10 +51,15 @@
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "services/analytics.h"
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
+#include "services/leaderboard.h"
+#include "services/login_services.h"
+#include "services/push.h"
 #include "services/rewarded.h"
 #include "services/share.h"
+#include "services/show_admob_ads.h"
 
 namespace starbore {
 namespace {
@@ -65,8 +78,10 @@ void RegisterGameClasses() {
   engine::RegisterEngineClasses();
   for (const engine::ClassInfo* cls :
        {&FirstLoading::StaticClass(), &LoadScene::StaticClass(), &Blackout::StaticClass(),
-        &Menu::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
-        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass()}) {
+        &Menu::StaticClass(), &BallShopScroll::StaticClass(), &DailyBonus::StaticClass(),
+        &RateGame::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
+        &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
+        &RestoredNotice::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
@@ -92,14 +107,20 @@ void RegisterGameClasses() {
                                        &Interstitial::StaticClass(),
                                        &Rewarded::StaticClass(),
                                        &FBInitialized::StaticClass(),
-                                       &Share::StaticClass()}) {
+                                       &Share::StaticClass(),
+                                       &ShowAdMobADS::StaticClass(),
+                                       &LoginServices::StaticClass(),
+                                       &Leaderboard::StaticClass(),
+                                       &Analytics::StaticClass(),
+                                       &Push::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // The space backdrop.
   for (const engine::ClassInfo* cls :
        {&AsteroidBelt::StaticClass(), &AsteroidBeltOrbit::StaticClass(), &Orbit2D::StaticClass(),
         &ParralaxItem::StaticClass(), &StarFlickering::StaticClass(), &LoopingSprite::StaticClass(),
-        &ShieldPulse::StaticClass()}) {
+        &ShieldPulse::StaticClass(), &GUIControls::StaticClass(), &IntensityControl::StaticClass(),
+        &CameraConstantWidth::StaticClass(), &FPS::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
 }

@@ -54,6 +54,7 @@ TrackMeasures ReadTrackMeasures(const nlohmann::json& data, const engine::Log& l
   else
     log.Write("Scene data: Track.cameraPitch is missing or not a number");
   Read(data, "cameraFieldOfView", m.cameraFieldOfView, log);
+  Read(data, "cameraClearance", m.cameraClearance, log);
   return m;
 }
 

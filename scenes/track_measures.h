@@ -30,6 +30,8 @@ struct TrackMeasures {
   engine::Vec3 cameraPosition{0, -0.55f, -3.4f};  // on the carrier, behind and above the ball
   float cameraPitch = 8;                          // degrees, looking down the tube
   float cameraFieldOfView = 70;                   // degrees, vertical
+  // How far what crosses the tube (bars, walls) keeps clear of the camera's path.
+  float cameraClearance = 0.3f;
 };
 
 // The measures from the section `data`; each value that is missing or of the wrong shape writes

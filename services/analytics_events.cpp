@@ -15,4 +15,9 @@ void LogAdInterstitialEvent(engine::World& world) {
   world.clients().analytics().LogEvent("ad_interstitial", {});
 }
 
+void LogBuyBallEvent(engine::World& world, int ball) {
+  world.clients().analytics().LogEvent("buy_ball",
+                                       {engine::EventParameter("ball", std::int64_t{ball})});
+}
+
 }  // namespace starbore

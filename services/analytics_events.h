@@ -11,5 +11,7 @@ namespace starbore {
 void LogEndGameEvent(engine::World& world, int checkPoint);
 // "ad_interstitial" without parameters: each closed interstitial.
 void LogAdInterstitialEvent(engine::World& world);
+// "buy_ball" with "ball" as a 64-bit int: a ball bought in the shop.
+void LogBuyBallEvent(engine::World& world, int ball);
 
 }  // namespace starbore

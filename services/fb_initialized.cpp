@@ -1,6 +1,8 @@
 #include "services/fb_initialized.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/world.h"
 
@@ -40,8 +42,15 @@ void FBInitialized::Awake() {
     client.ActivateApp();
     return;
   }
-  client.Initialize([game] { FinishInitialization(*game); },
-                    [game](bool isGameShown) { FollowGameVisibility(*game, isGameShown); });
+  // A client that reports one initialisation as finished twice still activates the app once.
+  // Shared, so that copies of the callback count as one.
+  client.Initialize(
+      [game, finished = std::make_shared<bool>(false)] {
+        if (std::exchange(*finished, true))
+          return;
+        FinishInitialization(*game);
+      },
+      [game](bool isGameShown) { FollowGameVisibility(*game, isGameShown); });
 }
 
 void FBInitialized::InitCallback() {

@@ -89,7 +89,7 @@ platform::headless::Result<Controller*> RunSimulator::ReachRunScene(std::uint64_
   };
   if (!harness_.StepUntil(in_scene("Menu"), kSceneWaitSeconds))
     return platform::headless::Fail("the title card did not open the menu");
-  auto* play = harness_.FindComponent<engine::Button>("Canvas/Play");
+  auto* play = harness_.FindComponent<engine::Button>("Canvas/Main/Play");
   if (!play)
     return platform::headless::Fail("the menu has no play control");
   play->Press();

@@ -37,7 +37,13 @@ void Input::NavigationPress(NavigationKey key) {
     pending_navigation_[pending_navigation_count_++] = key;
 }
 
+void Input::Scroll(Vec2 notches) {
+  pending_scroll_ = pending_scroll_ + notches;
+}
+
 void Input::Sample() {
+  scroll_ = pending_scroll_;
+  pending_scroll_ = {};
   navigation_ = pending_navigation_;
   navigation_count_ = pending_navigation_count_;
   pending_navigation_count_ = 0;

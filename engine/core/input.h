@@ -38,6 +38,9 @@ class Input {
   void TouchEvent(int finger_id, TouchPhase phase, Vec2 position);
   // A navigation key pressed; presses beyond kMaxNavigationPresses in one frame are dropped.
   void NavigationPress(NavigationKey key);
+  // A mouse wheel or a touchpad turned, in notches: y positive away from the player (up), x
+  // positive to the right. Turns between two samples add up.
+  void Scroll(Vec2 notches);
 
   void Sample();
   // A mouse can hover without pressing; a touch screen cannot.
@@ -51,6 +54,8 @@ class Input {
   Vec2 pointer_position() const { return position_; }
   int touch_count() const { return touch_count_; }
   const Touch& touch(int index) const { return touches_[index]; }
+  // This frame's wheel turn, in notches (see Scroll).
+  Vec2 scroll() const { return scroll_; }
   // This frame's navigation presses, in the order they were made.
   std::span<const NavigationKey> navigation_presses() const {
     return {navigation_.data(), static_cast<std::size_t>(navigation_count_)};
@@ -70,6 +75,8 @@ class Input {
   int touch_count_ = 0;
   std::array<Touch, kMaxTouches> pending_touches_{};
   int pending_touch_count_ = 0;
+
+  Vec2 scroll_, pending_scroll_;
 
   std::array<NavigationKey, kMaxNavigationPresses> navigation_{};
   int navigation_count_ = 0;

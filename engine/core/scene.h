@@ -25,13 +25,4 @@ class Scene {
   std::vector<std::unique_ptr<Object>> roots_;
 };
 
-// A scene being opened in the background; the switch happens at a frame's safe point once
-// `progress` has reached 0.9 and activation is allowed.
-struct AsyncLoad {
-  std::string scene;
-  float progress = 0;
-  bool allow_scene_activation = true;
-  bool is_done = false;
-};
-
 }  // namespace engine

@@ -3,7 +3,14 @@
 namespace engine {
 
 void Screen::SetResolution(int width, int height, bool fullscreen) {
-  ResolutionRequest request{width, height, fullscreen};
+  Request({width, height, fullscreen, false});
+}
+
+void Screen::ChooseResolution(int width, int height, bool fullscreen) {
+  Request({width, height, fullscreen, true});
+}
+
+void Screen::Request(const ResolutionRequest& request) {
   requests_.push_back(request);
   if (observer_)
     observer_->OnResolutionRequest(request);

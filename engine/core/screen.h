@@ -13,6 +13,10 @@ struct Resolution {
 struct ResolutionRequest {
   int width = 0, height = 0;
   bool fullscreen = true;
+  // The player chose it just now (the settings' apply). On a phone every request switches; on
+  // the desktop a full-screen request otherwise only sets the mode the game uses when it is full
+  // screen, and the window stays as the player left it.
+  bool switch_now = false;
 };
 
 class Screen {
@@ -30,6 +34,8 @@ class Screen {
 
   // Game side.
   void SetResolution(int width, int height, bool fullscreen);
+  // As SetResolution, for a mode the player has just chosen: a desktop window switches to it.
+  void ChooseResolution(int width, int height, bool fullscreen);
   void SetSleepTimeout(int timeout);
 
   // Platform side.
@@ -55,6 +61,8 @@ class Screen {
   void SetObserver(Observer* observer) { observer_ = observer; }
 
  private:
+  void Request(const ResolutionRequest& request);
+
   int width_ = 1080, height_ = 1920;
   bool full_screen_ = true;
   int sleep_timeout_ = kSystemSetting;

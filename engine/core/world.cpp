@@ -22,7 +22,9 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
       triggers_(std::make_unique<TriggerSystem>()),
       ui_events_(std::make_unique<UiEvents>()),
       immediate_ui_(std::make_unique<ImmediateUi>()),
-      mixer_(std::make_unique<AudioMixer>(AudioMixerDesc{{{"Master", "", {}}}})) {
+      mixer_(std::make_unique<AudioMixer>(AudioMixerDesc{{{"Master", "", {}}}})),
+      scene_loader_(log_, settings_.async_load_seconds),
+      scheduler_(time_, *this) {
   screen_.SetObserver(this);
   log_.AddListener([this](std::string_view line) {
     JournalEvent e{JournalEvent::Kind::kLog};
@@ -43,9 +45,6 @@ World::World(WorldSettings settings, PreferenceStore& prefs)
   gui_updates_.reserve(32);
   start_queue_.reserve(256);
   start_batch_.reserve(256);
-  invokes_.reserve(64);
-  due_invokes_.reserve(64);
-  routines_.reserve(32);
   destroy_queue_.reserve(64);
 }
 
@@ -87,28 +86,6 @@ void World::OnSleepTimeout(int timeout) {
 
 // --- Scenes ------------------------------------------------------------------------------------
 
-void World::RegisterScene(std::string name, SceneBuilder builder) {
-  for (SceneEntry& entry : scene_registry_) {
-    if (entry.name == name) {
-      entry.builder = std::move(builder);
-      return;
-    }
-  }
-  scene_registry_.push_back({std::move(name), std::move(builder)});
-}
-
-bool World::HasScene(std::string_view name) const {
-  return std::any_of(scene_registry_.begin(), scene_registry_.end(),
-                     [&](const SceneEntry& e) { return e.name == name; });
-}
-
-std::vector<std::string> World::SceneNames() const {
-  std::vector<std::string> names;
-  for (const SceneEntry& e : scene_registry_)
-    names.push_back(e.name);
-  return names;
-}
-
 std::string World::active_scene_name() const {
   return active_scene_ ? active_scene_->name() : std::string();
 }
@@ -122,70 +99,10 @@ bool World::OpenScene(std::string_view name) {
   return true;
 }
 
-void World::LoadScene(std::string_view name) {
-  if (!HasScene(name)) {
-    log_.Write("Scenes: there is no scene named \"" + std::string(name) + "\"");
-    return;
-  }
-  pending_scene_ = std::string(name);
-}
-
-void World::LoadScene(int build_index) {
-  if (build_index < 0 || build_index >= static_cast<int>(scene_registry_.size())) {
-    log_.Write("Scenes: there is no scene at build index " + std::to_string(build_index));
-    return;
-  }
-  pending_scene_ = scene_registry_[build_index].name;
-}
-
-std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
-  auto load = std::make_shared<AsyncLoad>();
-  load->scene = std::string(name);
-  if (!HasScene(name)) {
-    log_.Write("Scenes: there is no scene named \"" + std::string(name) + "\"");
-    return load;
-  }
-  async_loads_.push_back(load);
-  return load;
-}
-
-void World::HoldLoad(std::string scene, float progress) {
-  ReleaseLoad(scene);
-  load_holds_.emplace_back(std::move(scene), progress);
-}
-
-void World::ReleaseLoad(std::string_view scene) {
-  std::erase_if(load_holds_, [&](const auto& hold) { return hold.first == scene; });
-}
-
-void World::AdvanceAsyncLoads() {
-  if (async_loads_.empty())
-    return;
-  constexpr float kReady = 0.9f;
-  for (auto& load : async_loads_) {
-    float limit = kReady;
-    for (const auto& [scene, progress] : load_holds_) {
-      if (scene == load->scene)
-        limit = std::min(limit, progress);
-    }
-    const float rate =
-        settings_.async_load_seconds > 0 ? kReady / settings_.async_load_seconds : kReady * 1000.0f;
-    load->progress = std::min(limit, load->progress + rate * time_.unscaled_delta_time());
-    if (load->progress >= kReady && load->allow_scene_activation && pending_scene_.empty()) {
-      pending_scene_ = load->scene;
-      load->progress = 1;
-      load->is_done = true;
-    }
-  }
-  std::erase_if(async_loads_, [](const auto& load) { return load->is_done; });
-}
-
 void World::SwitchSceneIfPending() {
-  if (pending_scene_.empty())
-    return;
-  std::string name = std::move(pending_scene_);
-  pending_scene_.clear();
-  OpenSceneNow(name);
+  const std::string name = scene_loader_.TakePending();
+  if (!name.empty())
+    OpenSceneNow(name);
 }
 
 void World::OpenSceneNow(const std::string& name) {
@@ -205,11 +122,7 @@ void World::OpenSceneNow(const std::string& name) {
     e.frame = time_.frame_count();
     journal_.Add(std::move(e));
   }
-  const SceneBuilder* builder = nullptr;
-  for (const SceneEntry& entry : scene_registry_) {
-    if (entry.name == name)
-      builder = &entry.builder;
-  }
+  const SceneBuilder* builder = scene_loader_.Find(name);
   BeginAssembly();
   building_scene_ = active_scene_.get();
   if (builder && *builder)
@@ -610,14 +523,20 @@ void World::RunStartSteps() {
   }
 }
 
+template <class Fn>
+void World::Dispatch(const std::vector<Behaviour*>& list, Fn&& step) {
+  // Index loop over the length at the start: a step may create behaviours and grow the list.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (b && b->started_ && b->IsActiveAndEnabled())
+      step(*b);
+  }
+}
+
 void World::RunFixedStep() {
   time_.SetInFixedStep(true);
-  const std::size_t count = fixed_updates_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = fixed_updates_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled())
-      b->FixedUpdate();
-  }
+  Dispatch(fixed_updates_, [](Behaviour& b) { b.FixedUpdate(); });
   triggers_->Step();
   time_.SetInFixedStep(false);
 }
@@ -631,114 +550,20 @@ void World::Invoke(Behaviour& target, std::string_view method, float seconds) {
                "\" that takes no arguments");
     return;
   }
-  invokes_.push_back({&target, info, time_.time() + seconds, invoke_sequence_++, false});
+  scheduler_.Invoke(target, *info, seconds);
 }
 
-void World::CancelInvoke(const Behaviour& target, std::string_view method) {
-  for (PendingInvoke& p : invokes_) {
-    if (p.target.get() == &target && (method.empty() || p.method->name == method)) {
-      p.cancelled = true;
-    }
-  }
+bool World::TakesCalls(const Behaviour& target) const {
+  return !target.object().pending_destroy_;
 }
 
-bool World::IsInvoking(const Behaviour& target, std::string_view method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
-    return !p.cancelled && p.target.get() == &target &&
-           (method.empty() || p.method->name == method);
-  });
+bool World::RunsRoutines(const Behaviour& owner) const {
+  return owner.object().IsActiveInHierarchy();
 }
 
-void World::RunDueInvokes() {
-  const double now = time_.time();
-  due_invokes_.clear();
-  for (std::size_t i = 0; i < invokes_.size(); ++i) {
-    if (!invokes_[i].cancelled && invokes_[i].due <= now)
-      due_invokes_.push_back(i);
-  }
-  std::sort(due_invokes_.begin(), due_invokes_.end(), [this](std::size_t a, std::size_t b) {
-    const PendingInvoke& x = invokes_[a];
-    const PendingInvoke& y = invokes_[b];
-    return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
-  });
+void World::Call(Behaviour& target, const MethodInfo& method) {
   std::string error;
-  for (std::size_t index : due_invokes_) {
-    // Indexes stay valid: calls made from here only append.
-    PendingInvoke& p = invokes_[index];
-    if (p.cancelled)
-      continue;
-    p.cancelled = true;
-    if (Behaviour* target = p.target.get(); target && !target->object().pending_destroy_) {
-      p.method->call(target, {}, *this, error);
-    }
-  }
-  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.target; });
-}
-
-void World::ScheduleRoutineWait(RunningRoutine& running) {
-  const auto& promise = running.routine.promise();
-  switch (promise.wait) {
-    case Routine::WaitKind::kScaled:
-      running.resume_at = time_.time() + promise.wait_seconds;
-      break;
-    case Routine::WaitKind::kReal:
-      running.resume_at = time_.unscaled_time() + promise.wait_seconds;
-      break;
-    case Routine::WaitKind::kNextFrame:
-    case Routine::WaitKind::kNone:
-      running.resume_at = 0;
-      break;
-  }
-  running.started_frame = time_.frame_count();
-}
-
-void World::StartRoutine(Behaviour& owner, Routine routine) {
-  if (routine.done())
-    return;
-  RunningRoutine running{&owner, std::move(routine), 0, 0};
-  ScheduleRoutineWait(running);
-  routines_.push_back(std::move(running));
-}
-
-void World::StopRoutines(const Behaviour& owner) {
-  for (RunningRoutine& r : routines_) {
-    if (r.owner.get() == &owner)
-      r.owner = nullptr;
-  }
-}
-
-void World::RunRoutines() {
-  const std::size_t count = routines_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    RunningRoutine& r = routines_[i];
-    Behaviour* owner = r.owner.get();
-    if (!owner || !owner->object().IsActiveInHierarchy() || r.routine.done())
-      continue;
-    const auto wait = r.routine.promise().wait;
-    bool due = false;
-    switch (wait) {
-      case Routine::WaitKind::kScaled:
-        due = time_.time() >= r.resume_at;
-        break;
-      case Routine::WaitKind::kReal:
-        due = time_.unscaled_time() >= r.resume_at;
-        break;
-      case Routine::WaitKind::kNextFrame:
-      case Routine::WaitKind::kNone:
-        due = time_.frame_count() > r.started_frame;
-        break;
-    }
-    if (!due)
-      continue;
-    r.routine.Resume();
-    // Resume may have started routines and grown the vector.
-    RunningRoutine& after = routines_[i];
-    if (!after.routine.done())
-      ScheduleRoutineWait(after);
-  }
-  std::erase_if(routines_, [](const RunningRoutine& r) {
-    return r.routine.done() || !r.owner || !r.owner->object().IsActiveInHierarchy();
-  });
+  method.call(&target, {}, *this, error);
 }
 
 // --- Removal -----------------------------------------------------------------------------------
@@ -819,7 +644,9 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
-  ui_events_->Process(input_);
+  // A press on a tuning panel's control is the panel's, not the interface's under it.
+  if (!immediate_ui_->TakePointer(input_))
+    ui_events_->Process(input_);
 
   if (!posted_.empty()) {
     delivering_.swap(posted_);
@@ -834,39 +661,15 @@ void World::Step(double real_seconds) {
   while (fixed_step_.TakeStep(time_.fixed_delta_time()))
     RunFixedStep();
 
-  {
-    const std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Behaviour* b = updates_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled())
-        b->Update();
-    }
-  }
-
-  RunDueInvokes();
-  RunRoutines();
-
-  {
-    const std::size_t count = late_updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Behaviour* b = late_updates_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled())
-        b->LateUpdate();
-    }
-  }
-
+  Dispatch(updates_, [](Behaviour& b) { b.Update(); });
+  scheduler_.RunDue();
+  Dispatch(late_updates_, [](Behaviour& b) { b.LateUpdate(); });
+  immediate_ui_->SetLayout(ImmediateUiLayout::ForScreen(screen_.width(), screen_.height()));
   immediate_ui_->Begin();
-  {
-    const std::size_t count = gui_updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Behaviour* b = gui_updates_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled())
-        b->OnGui(*immediate_ui_);
-    }
-  }
+  Dispatch(gui_updates_, [this](Behaviour& b) { b.OnGui(*immediate_ui_); });
   immediate_ui_->End();
 
-  AdvanceAsyncLoads();
+  scene_loader_.Advance(time_.unscaled_delta_time());
   SwitchSceneIfPending();
   RemoveDestroyed();
   prefs_->EndFrame();

@@ -1,7 +1,8 @@
 // The engine instance: it owns the scenes and the objects kept across them, runs the frame in its
 // fixed order, and holds the services behaviours reach through their object (time, input,
 // screen, random, preferences, resources, assets, the application, the outside service clients,
-// the log and the journal).
+// the log and the journal). Delayed calls and routines are the scheduler's (scheduler.h), the
+// scene table and load requests the scene loader's (scene_loader.h).
 //
 // Frame order (Step): time; input sample and pointer events on interface elements; callbacks posted
 // by outside service clients; start steps of behaviours created or enabled since the last frame;
@@ -30,6 +31,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 
@@ -51,9 +54,9 @@ struct WorldSettings {
   float async_load_seconds = 0.5f;
 };
 
-class World final : private Screen::Observer {
+class World final : private Screen::Observer, private Scheduler::Targets {
  public:
-  using SceneBuilder = std::function<void(World& world)>;
+  using SceneBuilder = SceneLoader::Builder;
 
   World(WorldSettings settings, PreferenceStore& prefs);
   ~World();
@@ -91,19 +94,28 @@ class World final : private Screen::Observer {
   void Post(std::function<void()> callback);
 
   // --- Scenes ------------------------------------------------------------------------------
-  void RegisterScene(std::string name, SceneBuilder builder);
-  bool HasScene(std::string_view name) const;
+  // The scene table and the requests to open one (engine/core/scene_loader.h); the functions
+  // below hand on to it.
+  SceneLoader& scene_loader() { return scene_loader_; }
+  void RegisterScene(std::string name, SceneBuilder builder) {
+    scene_loader_.Register(std::move(name), std::move(builder));
+  }
+  bool HasScene(std::string_view name) const { return scene_loader_.Has(name); }
   // The scene names in build order.
-  std::vector<std::string> SceneNames() const;
+  std::vector<std::string> SceneNames() const { return scene_loader_.Names(); }
   // Opens a scene at once (used to open the first scene before any frame).
   bool OpenScene(std::string_view name);
   // Opens a scene at the safe point of this frame, replacing the current one.
-  void LoadScene(std::string_view name);
-  void LoadScene(int build_index);
-  std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
-  // Test control: asynchronous loads of `scene` stop at `progress` until released.
-  void HoldLoad(std::string scene, float progress);
-  void ReleaseLoad(std::string_view scene);
+  void LoadScene(std::string_view name) { scene_loader_.Request(name); }
+  void LoadScene(int build_index) { scene_loader_.Request(build_index); }
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name) {
+    return scene_loader_.RequestAsync(name);
+  }
+  // Test control: asynchronous loads of `scene` sit at `progress` until released.
+  void HoldLoad(std::string scene, float progress) {
+    scene_loader_.Hold(std::move(scene), progress);
+  }
+  void ReleaseLoad(std::string_view scene) { scene_loader_.Release(scene); }
   Scene* active_scene() const { return active_scene_.get(); }
   std::string active_scene_name() const;
   // Called after a scene's objects exist and before any of their creation steps run.
@@ -143,11 +155,19 @@ class World final : private Screen::Observer {
   void EndAssembly();
 
   // --- Delayed calls and routines ----------------------------------------------------------
+  // By method name: an unknown name (or one that takes arguments) is logged, nothing scheduled.
+  // The rest hand on to the scheduler (engine/core/scheduler.h), which holds the ordering rules.
   void Invoke(Behaviour& target, std::string_view method, float seconds);
-  void CancelInvoke(const Behaviour& target, std::string_view method);  // empty: all
-  bool IsInvoking(const Behaviour& target, std::string_view method) const;
-  void StartRoutine(Behaviour& owner, Routine routine);
-  void StopRoutines(const Behaviour& owner);
+  void CancelInvoke(const Behaviour& target, std::string_view method) {  // empty: all
+    scheduler_.CancelInvoke(target, method);
+  }
+  bool IsInvoking(const Behaviour& target, std::string_view method) const {
+    return scheduler_.IsInvoking(target, method);
+  }
+  void StartRoutine(Behaviour& owner, Routine routine) {
+    scheduler_.StartRoutine(owner, std::move(routine));
+  }
+  void StopRoutines(const Behaviour& owner) { scheduler_.StopRoutines(owner); }
 
   // --- Frame -------------------------------------------------------------------------------
   void Step(double real_seconds);
@@ -167,22 +187,11 @@ class World final : private Screen::Observer {
   std::string UniqueSegment(const std::string& name, const Object* parent) const;
 
  private:
-  struct PendingInvoke {
-    Ref<Behaviour> target;
-    const MethodInfo* method;
-    double due;
-    std::uint64_t sequence;
-    bool cancelled;
-  };
-  struct RunningRoutine {
-    Ref<Behaviour> owner;
-    Routine routine;
-    double resume_at;
-    long started_frame;
-  };
-
   void OnResolutionRequest(const ResolutionRequest& request) override;
   void OnSleepTimeout(int timeout) override;
+  bool TakesCalls(const Behaviour& target) const override;
+  bool RunsRoutines(const Behaviour& owner) const override;
+  void Call(Behaviour& target, const MethodInfo& method) override;
 
   Object& CopyTree(const Object& from, Object* under);
   void AwakeAndEnable(Object& object);
@@ -190,18 +199,18 @@ class World final : private Screen::Observer {
   void DisableTree(Object& object);
   void RunStartSteps();
   void RunFixedStep();
-  void RunDueInvokes();
-  void RunRoutines();
-  void AdvanceAsyncLoads();
   void SwitchSceneIfPending();
   void RemoveDestroyed();
   void DestroyNow(Object& object);
   void ForgetTree(Object& object);
   void CompactLists();
-  void ScheduleRoutineWait(RunningRoutine& running);
   void OpenSceneNow(const std::string& name);
   template <class Fn>
   void ForEachBehaviourWith(std::uint32_t hook, Fn&& fn);
+  // Runs `step` on the started, active and enabled behaviours of `list`, in creation order; those
+  // added during the pass wait for the next one.
+  template <class Fn>
+  void Dispatch(const std::vector<Behaviour*>& list, Fn&& step);
 
   WorldSettings settings_;
   Log log_;
@@ -222,17 +231,11 @@ class World final : private Screen::Observer {
   std::unique_ptr<AudioMixer> mixer_;
   std::function<DateTime()> now_source_;
 
-  struct SceneEntry {
-    std::string name;
-    SceneBuilder builder;
-  };
-  std::vector<SceneEntry> scene_registry_;
+  SceneLoader scene_loader_;
+  Scheduler scheduler_;
   std::unique_ptr<Scene> active_scene_;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
-  std::string pending_scene_;
-  std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
-  std::vector<std::pair<std::string, float>> load_holds_;
   std::function<void(Scene&)> scene_built_hook_;
 
   int assembly_depth_ = 0;
@@ -254,11 +257,6 @@ class World final : private Screen::Observer {
   bool lists_dirty_ = false;
   std::vector<Ref<Behaviour>> start_queue_;
   std::vector<Ref<Behaviour>> start_batch_;
-
-  std::vector<PendingInvoke> invokes_;
-  std::vector<std::size_t> due_invokes_;
-  std::uint64_t invoke_sequence_ = 0;
-  std::vector<RunningRoutine> routines_;
 
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> delivering_;

@@ -115,6 +115,7 @@ void PreferenceStore::Load() {
   entries_.clear();
   dirty_ = false;
   unsaved_ = false;
+  load_outcome_ = PreferenceLoadOutcome::kAsSaved;
 
   CopyState current = Examine(*file_, PreferenceFile::Copy::kCurrent);
   if (current.kind == CopyState::Kind::kSound) {
@@ -144,18 +145,22 @@ void PreferenceStore::Load() {
     case CopyState::Kind::kSound:
       line.append("; using the last good copy");
       entries_ = std::move(last_good.entries);
+      load_outcome_ = PreferenceLoadOutcome::kFromLastGood;
       break;
     case CopyState::Kind::kMissing:
       line.append("; there is no last good copy, starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
       break;
     case CopyState::Kind::kUnreachable:
       line.append("; the last good copy cannot be read either (" + last_good.problem +
                   "); starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
       break;
     case CopyState::Kind::kDamaged:
       line.append("; the last good copy is damaged too (" + last_good.problem + ")");
       line.append(SetAside(*file_, PreferenceFile::Copy::kLastGood));
       line.append("; starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
       break;
   }
   Log(line);

@@ -17,6 +17,13 @@
 
 namespace engine {
 
+// What the last Load found, for telling the player when their progress is not what they left.
+enum class PreferenceLoadOutcome {
+  kAsSaved,        // the current copy, or a fresh start with no file at all
+  kFromLastGood,   // the current copy was missing or damaged; the last good copy was used
+  kStartedAfresh,  // neither copy could be used: defaults
+};
+
 enum class PreferenceWriteMode {
   kBackgroundThread,  // the desktop: a writer thread saves, frames never wait for the disk
   kSynchronous,       // builds without threads (the browser): EndFrame saves before returning
@@ -40,6 +47,7 @@ class PreferenceStore {
   // file is a fresh start and says nothing. A damaged one is set aside and the last good copy is
   // used instead (or nothing, if that is missing or damaged too), with one log line saying so.
   void Load();
+  PreferenceLoadOutcome load_outcome() const { return load_outcome_; }
 
   // An absent key, or one holding another type, reads as 0, 0.0f or "". Lookups allocate nothing.
   int GetInt(std::string_view key) const;
@@ -88,6 +96,7 @@ class PreferenceStore {
   LogFunction log_;
   WriteObserver observer_;
   PreferenceMap entries_;
+  PreferenceLoadOutcome load_outcome_ = PreferenceLoadOutcome::kAsSaved;
   std::string snapshot_;
   std::string save_error_;
   bool dirty_ = false;

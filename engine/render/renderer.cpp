@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/shaders.h"
+#include "engine/ui/immediate_ui.h"
 
 namespace engine {
 
@@ -43,12 +44,12 @@ void Renderer::Draw(World& world, int width, int height) {
       half_height_ = h;
     }
     device_->BindRenderTarget(half_target_);
-    stats_.scene = scene_.Draw(world, w, h);
+    stats_.scene = scene_.Draw(world, half_target_, w, h);
     device_->BindRenderTarget({});
     scene_picture = device_->RenderTargetTexture(half_target_);
   } else {
     device_->BindRenderTarget({});
-    stats_.scene = scene_.Draw(world, width, height);
+    stats_.scene = scene_.Draw(world, {}, width, height);
   }
 
   device_->BindRenderTarget({});
@@ -66,6 +67,7 @@ void Renderer::Draw(World& world, int width, int height) {
     device_->SetBlendMode(BlendMode::kAlpha);
   }
   ui_.Emit(batch_);
+  ui_.EmitImmediate(world.immediate_ui(), batch_);
   batch_.Flush();
   device_->SetBlendMode(BlendMode::kOpaque);
   stats_.meshes = scene_.drawn();

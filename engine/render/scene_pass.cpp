@@ -7,9 +7,11 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/layer_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shaders.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -64,7 +66,11 @@ void AddStar(Mesh& mesh, Vec3 centre, Vec3 right, Vec3 up, Color color) {
 }  // namespace
 
 ScenePass::ScenePass(RenderDevice& device, RenderResources& resources, SceneLook look)
-    : device_(&device), resources_(&resources), look_(look) {
+    : device_(&device),
+      resources_(&resources),
+      look_(look),
+      layers_(device, resources),
+      sprites_(device, resources) {
   look_.light_direction = Normalized(look_.light_direction);
   opaque_.reserve(256);
   blended_.reserve(64);
@@ -171,6 +177,14 @@ void ScenePass::Collect(const Object& object, Vec3 position, Quat rotation, Vec3
         camera_position_ = position;
         camera_rotation_ = rotation;
       }
+    } else if (&cls == &SpriteRenderer::StaticClass()) {
+      const auto& sprite = static_cast<const SpriteRenderer&>(*component);
+      if (sprite.sprite)
+        sprites_.Add(sprite, position, rotation, scale);
+    } else if (&cls == &LayerRenderer::StaticClass()) {
+      const auto& layer = static_cast<const LayerRenderer&>(*component);
+      if (layer.material)
+        layers_.Add(layer, position);
     } else if (&cls == &MeshRenderer::StaticClass()) {
       const auto& renderer = static_cast<const MeshRenderer&>(*component);
       const GpuMesh* mesh = resources_->Upload(renderer.mesh);
@@ -205,12 +219,14 @@ void ScenePass::Collect(const Object& object, Vec3 position, Quat rotation, Vec3
     Collect(*child, position, rotation, scale);
 }
 
-bool ScenePass::Draw(World& world, int width, int height) {
+bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int height) {
   world_ = &world;
   camera_ = nullptr;
   opaque_.clear();
   blended_.clear();
   sky_items_.clear();
+  layers_.Clear();
+  sprites_.Clear();
   drawn_ = 0;
   if (const Scene* scene = world.active_scene()) {
     for (const auto& root : scene->roots())
@@ -219,11 +235,27 @@ bool ScenePass::Draw(World& world, int width, int height) {
   for (const auto& root : world.kept_objects())
     Collect(*root, {}, {}, {1, 1, 1});
 
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+  // The layers' picture is brought up to date before the frame's target is cleared, so a
+  // device that keeps targets in tiles switches away from it only then.
+  bool layers = false;
+  if (camera_ && !layers_.empty()) {
+    const Camera& camera = *camera_;
+    const LayerView view{camera_position_,
+                         camera_rotation_,
+                         camera.orthographic,
+                         camera.field_of_view,
+                         camera.orthographic_size,
+                         aspect,
+                         std::max(camera.near_plane, 0.001f)};
+    layers = layers_.Prepare(view, width, height, world.assets(), look_.space);
+    device_->BindRenderTarget(target);
+  }
+
   device_->SetViewport(0, 0, width, height);
   device_->Clear(look_.space, true);
   if (width <= 0 || height <= 0)
     return false;
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   if (!camera_) {
     if (look_.backdrop_without_camera) {
       if (!prepared_)
@@ -287,7 +319,18 @@ bool ScenePass::Draw(World& world, int width, int height) {
   device_->Submit();
 
   // The backdrop, behind everything drawn so far.
-  DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));
+  if (layers) {
+    device_->SetDepthTest(true);
+    layers_.Draw();
+    drawn_ += layers_.composed();
+  } else {
+    DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));
+  }
+
+  if (!sprites_.empty()) {
+    sprites_.Draw(view_projection_, camera_position_, forward, world.assets());
+    drawn_ += sprites_.drawn();
+  }
 
   if (!blended_.empty()) {
     device_->UseProgram(lit_);
@@ -376,6 +419,9 @@ void ScenePass::DrawSky(const Item& item, float depth) {
   if (item.renderer && item.renderer->material) {
     const Material& material = *item.renderer->material;
     color = ColorParameter(material, "_Color", "color", color);
+    // The sky's exposure: how bright space is, as a tuning panel sets it.
+    const float exposure = material.GetFloat("_Exposure", 1);
+    color = {color.r * exposure, color.g * exposure, color.b * exposure, color.a};
     texture = resources_->Texture(material.texture, world_->assets());
   }
   device_->SetUniform(shaders::kSkyModel, item.model);

@@ -1,15 +1,18 @@
 // Draws the 3D scene from the active camera: every drawn mesh renderer with its material (lit,
 // unlit, transparent or additive; colour, emission, shine and texture), light from ambient, one
 // direction and a rim, fog that fades the far tube into space, then the backdrop into whatever
-// the scene left uncovered. Materials on the "sky" and "sky-additive" shaders are the backdrop:
-// drawn about the camera wherever it has travelled, at the far plane; without any, the
-// renderer's own nebula and stars stand in.
+// the scene left uncovered, then sprites and blended meshes over it. The backdrop is the
+// scene's layers composed in one draw (layer_pass.h); without layers, materials on the "sky"
+// and "sky-additive" shaders, drawn about the camera wherever it has travelled, at the far
+// plane; without either, the renderer's own nebula and stars.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/layer_pass.h"
 #include "engine/render/render_resources.h"
+#include "engine/render/sprite_pass.h"
 #include "engine/render/view_math.h"
 
 namespace engine {
@@ -40,12 +43,16 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  // Clears the bound target (`width` x `height` pixels) to space and draws the scene when a
+  // Clears `target` (bound, `width` x `height` pixels) to space and draws the scene when a
   // camera is active; false when there is none.
-  bool Draw(World& world, int width, int height);
+  bool Draw(World& world, RenderTargetHandle target, int width, int height);
+  // Whether the last Draw composed the backdrop layers' picture afresh.
+  bool layers_recomposed() const { return layers_.recomposed(); }
   const SceneLook& look() const { return look_; }
-  // Of the last Draw: the renderers drawn and the camera's view and projection.
+  // Of the last Draw: the renderers drawn (meshes, sprites and composed layers), the sprites'
+  // draws, and the camera's view and projection.
   int drawn() const { return drawn_; }
+  int sprite_draws() const { return sprites_.draws(); }
   const Matrix4& view_projection() const { return view_projection_; }
 
  private:
@@ -79,6 +86,8 @@ class ScenePass {
   Vec3 camera_position_;
   Quat camera_rotation_;
   std::vector<Item> opaque_, blended_, sky_items_;
+  LayerPass layers_;
+  SpritePass sprites_;
   GpuMesh stars_, nebula_;
   Matrix4 view_projection_;
   int drawn_ = 0;

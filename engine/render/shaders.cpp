@@ -106,6 +106,33 @@ void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color * u_color; }
   return source;
 }
 
+ProgramSource Sprite() {
+  ProgramSource source;
+  source.vertex = R"(
+attribute vec3 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform mat4 u_view_projection;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+  source.fragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
+)";
+  source.attributes = {"a_position", "a_uv", "a_color"};
+  source.uniforms = {"u_view_projection", "u_texture"};
+  return source;
+}
+
 ProgramSource Ui() {
   ProgramSource source;
   source.vertex = R"(

@@ -32,6 +32,10 @@ ProgramSource Lit();
 enum SkyUniform { kSkyViewProjection, kSkyModel, kSkyColor, kSkyDepth, kSkyTexture };
 ProgramSource Sky();
 
+// Sprites: textured, tinted quads already placed in the world.
+enum SpriteUniform { kSpriteViewProjection, kSpriteTexture };
+ProgramSource Sprite();
+
 // Interface quads and glyphs, in pixels of the target.
 enum UiUniform { kUiScreen, kUiTexture };
 ProgramSource Ui();

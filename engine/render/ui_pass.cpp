@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_model.h"
 
 namespace engine {
 namespace {
@@ -209,7 +210,8 @@ void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_s
         const bool image = &cls == &Image::StaticClass();
         const bool label = &cls == &Label::StaticClass();
         const bool slider = &cls == &Slider::StaticClass();
-        if (!image && !label && !slider)
+        const bool model = &cls == &UiModel::StaticClass();
+        if (!image && !label && !slider && !model)
           continue;
         const int element = element_++;
         if (measuring_) {
@@ -223,8 +225,10 @@ void UiPass::EmitTree(const Object& object, const Affine& parent, float parent_s
           EmitImage(static_cast<const Image&>(*component), rect, transform);
         else if (label)
           EmitLabel(static_cast<const Label&>(*component), rect, transform, scale, pixels);
-        else
+        else if (slider)
           EmitSliderHandle(static_cast<const Slider&>(*component), rect, transform);
+        else
+          EmitModel(static_cast<const UiModel&>(*component), rect, transform);
       }
     }
   }
@@ -408,6 +412,68 @@ void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affi
         color};
   }
   batch_->AddFan(atlas_texture_, fan, kHandleSegments + 2);
+}
+
+void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& transform) {
+  const Mesh* mesh = model.mesh.get();
+  if (!mesh || model.alpha <= 0 || mesh->vertices.empty())
+    return;
+  const float screen_w = static_cast<float>(world_->screen().width());
+  const float screen_h = static_cast<float>(world_->screen().height());
+  // Cards of a carousel wait off screen.
+  if (rect.x >= screen_w || rect.y >= screen_h || rect.x + rect.width <= 0 ||
+      rect.y + rect.height <= 0)
+    return;
+  float radius = 0;
+  for (const MeshVertex& v : mesh->vertices)
+    radius = std::max(radius, v.position.Length());
+  if (radius <= 0)
+    return;
+  const float pixels_per_unit = 0.5f * std::min(rect.width, rect.height) / radius;
+  const Vec2 centre = rect.Centre();
+  const Quat turn = model.Orientation(world_->time().time());
+
+  TextureHandle texture = atlas_texture_;
+  const Vec2 solid = atlas_.solid_uv();
+  Color tint{1, 1, 1, 1}, emission{0, 0, 0, 1};
+  if (const Material* material = model.material.get()) {
+    tint = material->GetColor("color");
+    emission = material->GetColor("emission");
+    if (!material->texture.empty())
+      texture = resources_->Texture(material->texture, world_->assets());
+  }
+  const bool textured = texture != atlas_texture_;
+  // The light comes from the upper left, in front; the rim brightens the edge against space.
+  const Vec3 light = Vec3{-0.45f, 0.6f, 0.66f} * (1.0f / Vec3{-0.45f, 0.6f, 0.66f}.Length());
+  constexpr float kAmbient = 0.32f, kDiffuse = 0.85f, kRim = 0.35f;
+  const auto lit = [&](const MeshVertex& v) {
+    const Vec3 n = turn.Rotate(v.normal);
+    const float diffuse = std::max(0.0f, Dot(n, light));
+    const float edge = 1.0f - std::max(0.0f, n.z);
+    const float shade = kAmbient + kDiffuse * diffuse + kRim * edge * edge * edge;
+    Color c{tint.r * v.color.r * shade + emission.r, tint.g * v.color.g * shade + emission.g,
+            tint.b * v.color.b * shade + emission.b, tint.a * v.color.a * model.alpha};
+    return c;
+  };
+  const auto& indices = mesh->indices;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const MeshVertex* corner[3] = {&mesh->vertices[indices[i]], &mesh->vertices[indices[i + 1]],
+                                   &mesh->vertices[indices[i + 2]]};
+    Vec2 at[3];
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = turn.Rotate(corner[k]->position);
+      at[k] = {centre.x + p.x * pixels_per_unit, centre.y + p.y * pixels_per_unit};
+    }
+    // Seen from +z with y up, a face turned towards the viewer winds anticlockwise.
+    const float winding =
+        (at[1].x - at[0].x) * (at[2].y - at[0].y) - (at[1].y - at[0].y) * (at[2].x - at[0].x);
+    if (winding <= 0)
+      continue;
+    UiVertex fan[3];
+    for (int k = 0; k < 3; ++k)
+      fan[k] = {transform.Apply(at[k]), textured ? corner[k]->uv : solid, lit(*corner[k])};
+    batch_->AddFan(texture, fan, 3);
+  }
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // Draws the interface: every active canvas, lowest sort order first and tree order within one,
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
 // glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
-// image and a round handle at the value) and the keys' focus ring, drawn over the focused
-// control's canvas. Everything that samples the atlas goes into one draw.
+// image and a round handle at the value), models (a mesh's front faces, lit per vertex, with its
+// texture) and the keys' focus ring, drawn over the focused control's canvas. Everything that
+// samples the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,11 @@ namespace engine {
 
 class Canvas;
 class Image;
+class ImmediateUi;
 class Label;
 class Object;
 class Slider;
+class UiModel;
 class World;
 struct Rect;
 
@@ -52,6 +55,9 @@ class UiPass {
   // Adds the prepared canvases' triangles to `batch` (begun by the caller, who flushes it),
   // leaving out whatever lies under a covering image.
   void Emit(UiBatch& batch);
+  // Adds the last immediate-mode pass's controls (a tuning panel) to `batch`, over everything
+  // else, on a dark panel: labels, buttons, sliders and toggles (immediate_ui_drawing.cpp).
+  void EmitImmediate(const ImmediateUi& ui, UiBatch& batch);
   // Uploads glyphs rasterised since the last call; the batch calls it before each draw.
   void UploadAtlas();
   TextureHandle atlas_texture() const { return atlas_texture_; }
@@ -82,8 +88,13 @@ class UiPass {
   void EmitLabel(const Label& label, const Rect& rect, const Affine& transform, float scale,
                  float pixels);
   void EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform);
+  void EmitModel(const UiModel& model, const Rect& rect, const Affine& transform);
   void EmitFocusRing(const Rect& rect);
   const std::vector<TextRun>& RunsOf(const Label& label);
+  // A line or lines of plain text in `rect`, `pixels` high, left-aligned or centred, vertically
+  // centred on the rect's first `row_height` pixels.
+  void EmitPlainText(const std::string& text, const Rect& rect, float row_height, float pixels,
+                     bool centred, Color color);
 
   RenderDevice* device_;
   RenderResources* resources_;
@@ -101,6 +112,7 @@ class UiPass {
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1
   std::unordered_map<const Label*, CachedText> texts_;
+  std::vector<TextRun> plain_run_;  // one run, its text replaced for each immediate control
   TextLayout layout_;
   TextBlock block_;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_model.h"
 
 namespace engine {
 
@@ -30,6 +31,21 @@ void Label::Bind(ClassBinder<Label>& bind) {
   bind.Field("text", &Label::text)
       .Field("font_size", &Label::font_size)
       .Field("rich_text", &Label::rich_text);
+}
+
+ENGINE_DEFINE_CLASS(UiModel)
+void UiModel::Bind(ClassBinder<UiModel>& bind) {
+  bind.Field("mesh", &UiModel::mesh)
+      .Field("material", &UiModel::material)
+      .Field("tilt_degrees", &UiModel::tilt_degrees)
+      .Field("spin_degrees_per_second", &UiModel::spin_degrees_per_second)
+      .Field("alpha", &UiModel::alpha);
+}
+
+Quat UiModel::Orientation(double seconds) const {
+  // Whole turns are taken off in double, so a long session keeps float angles small.
+  const double turn = std::fmod(static_cast<double>(spin_degrees_per_second) * seconds, 360.0);
+  return Quat::Euler(tilt_degrees) * Quat::AxisAngle({0, 1, 0}, static_cast<float>(turn));
 }
 
 ENGINE_DEFINE_CLASS(BackControl)

@@ -24,12 +24,11 @@ std::vector<Score> MusicScores() {
   return scores;
 }
 
-// A score rendered as a track of OnDemandMusic, one renderer step a step. A step takes a few
-// milliseconds at most, so a stop never waits long for one.
+// A score rendered as a track of OnDemandMusic, one renderer step a step.
 class ScoreTrackMaking final : public TrackMaking {
  public:
   explicit ScoreTrackMaking(const Score& score) : rendering_(score) {}
-  bool Step(std::stop_token) override { return rendering_.Step(); }
+  bool Step() override { return rendering_.Step(); }
   std::vector<float> TakeSamples() override { return rendering_.TakeSamples(); }
 
  private:

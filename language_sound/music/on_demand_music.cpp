@@ -20,7 +20,7 @@ OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds,
                              std::function<void()> on_worker_start)
     : keep_seconds_(keep_seconds), on_worker_start_(std::move(on_worker_start)) {
   AddTracks(std::move(tracks));
-  worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+  worker_ = std::thread([this] { Work(); });
 }
 
 OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds, Slices slices)
@@ -28,7 +28,16 @@ OnDemandMusic::OnDemandMusic(std::vector<Track> tracks, double keep_seconds, Sli
   AddTracks(std::move(tracks));
 }
 
-OnDemandMusic::~OnDemandMusic() = default;
+OnDemandMusic::~OnDemandMusic() {
+  if (!worker_.joinable())
+    return;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  asked_.notify_one();
+  worker_.join();
+}
 
 bool OnDemandMusic::MakeAhead(std::string_view name) {
   const auto found = std::find_if(slots_.begin(), slots_.end(),
@@ -84,7 +93,7 @@ void OnDemandMusic::MakeSlice() {
   const auto until = std::chrono::steady_clock::now() + slice_;
   bool done = false;
   do {
-    done = making_->Step({});
+    done = making_->Step();
   } while (!done && std::chrono::steady_clock::now() < until);
   if (!done)
     return;
@@ -111,23 +120,23 @@ OnDemandMusic::Slot* OnDemandMusic::NextAsked() {
   return next;
 }
 
-void OnDemandMusic::Work(std::stop_token stop) {
+void OnDemandMusic::Work() {
   if (on_worker_start_)
     on_worker_start_();
   std::unique_lock lock(mutex_);
   while (true) {
     Slot* next = nullptr;
-    asked_.wait(lock, stop, [&] { return (next = NextAsked()) != nullptr; });
-    if (stop.stop_requested())
+    asked_.wait(lock, [&] { return stopping_ || (next = NextAsked()) != nullptr; });
+    if (stopping_)
       return;
     next->state = State::kMaking;
     lock.unlock();
     const std::unique_ptr<TrackMaking> making = next->make();
-    while (!making->Step(stop)) {
-      if (stop.stop_requested())
+    while (!making->Step()) {
+      if (stopping_)
         return;
     }
-    if (stop.stop_requested())
+    if (stopping_)
       return;
     next->clip->Fill(making->TakeSamples());
     lock.lock();

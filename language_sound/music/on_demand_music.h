@@ -4,6 +4,7 @@
 // for a while, so a session holds one or two tracks, not all.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,9 +26,9 @@ namespace starbore::music {
 class TrackMaking {
  public:
   virtual ~TrackMaking() = default;
-  // Does the next step; true once the samples are complete. A step may return early once `stop`
-  // is requested; the track is dropped then.
-  virtual bool Step(std::stop_token stop) = 0;
+  // Does the next step; true once the samples are complete. A worker told to stop drops the
+  // track between two steps, so a step should be short.
+  virtual bool Step() = 0;
   // The track's samples, once Step has returned true.
   virtual std::vector<float> TakeSamples() = 0;
 };
@@ -58,7 +58,7 @@ class OnDemandMusic {
   // Without a worker: each Update spends steps on the track in hand until `slices.per_update`
   // has passed (at least one step), so a long track takes many frames, none of them long.
   OnDemandMusic(std::vector<Track> tracks, double keep_seconds, Slices slices);
-  // Stops the worker, waiting for a track in hand, and leaves that track unfilled.
+  // Stops the worker, waiting for the step in hand, and leaves the track it was on unfilled.
   ~OnDemandMusic();
 
   OnDemandMusic(const OnDemandMusic&) = delete;
@@ -76,6 +76,9 @@ class OnDemandMusic {
   // voice has played for the keep time. With a worker it allocates nothing; without one it also
   // makes a slice of the track in hand.
   void Update(const engine::AudioMixer& mixer, double now_seconds);
+
+  // Without a worker: a track is in hand, and the frames now pay for its slices.
+  bool making() const { return making_ != nullptr; }
 
  private:
   // kAsked and kMaking belong to the worker's side, kUnmade and kMade to Update's; each side
@@ -95,7 +98,7 @@ class OnDemandMusic {
   void Ask(Slot& slot);
   // The earliest asked of the tracks asked for, or null.
   Slot* NextAsked();
-  void Work(std::stop_token stop);
+  void Work();
   void MakeSlice();
 
   double keep_seconds_;
@@ -103,14 +106,14 @@ class OnDemandMusic {
   std::vector<Slot> slots_;
   std::vector<std::shared_ptr<const engine::AudioClip>> clips_;
   std::mutex mutex_;
-  std::condition_variable_any asked_;
+  std::condition_variable asked_;
+  std::atomic<bool> stopping_{false};
   std::uint64_t asks_ = 0;
   // Without a worker: the track in hand and how it is coming on.
   std::chrono::microseconds slice_{0};
   Slot* making_slot_ = nullptr;
   std::unique_ptr<TrackMaking> making_;
-  // Last, so it stops before the rest goes.
-  std::jthread worker_;
+  std::thread worker_;
 };
 
 }  // namespace starbore::music

@@ -56,6 +56,8 @@ engine::Vec2 SdlInput::SteerPosition(Steer steer) const {
 }
 
 SdlInput::Steer SdlInput::CurrentSteer() const {
+  if (!steering_)
+    return Steer::kNone;
   if (key_steer_ != Steer::kNone)
     return key_steer_;
   if (pad_left_held_ != pad_right_held_)
@@ -65,6 +67,14 @@ SdlInput::Steer SdlInput::CurrentSteer() const {
   if (stick_x_ >= kStickDeadZone)
     return Steer::kRight;
   return Steer::kNone;
+}
+
+void SdlInput::SetSteering(bool steering) {
+  if (steering == steering_)
+    return;
+  steering_ = steering;
+  if (!paused())
+    UpdateSteering();
 }
 
 void SdlInput::UpdateSteering() {
@@ -206,6 +216,16 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       input_->PointerMove(input_pointer_position_);
       break;
 
+    case SDL_MOUSEWHEEL: {
+      if (paused())
+        break;
+      // Some systems report "natural" scrolling as flipped; the game wants the wheel's turn.
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input_->Scroll(
+          {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+      break;
+    }
+
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -246,6 +266,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         else if (code == SDL_SCANCODE_SPACE ||
                  (!alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))
           keys_.submit = true;
+        else if (code == SDL_SCANCODE_F1)
+          keys_.developer_tools = true;
       }
       if (!down) {
         if (key_steer_ == Steer::kLeft && !left_key_held_)

@@ -19,8 +19,9 @@ namespace platform::sdl {
 
 // Presses seen since the last BeginFrame().
 struct KeyFlags {
-  bool back = false;    // Esc, a gamepad's B or Start: back or pause
-  bool submit = false;  // Enter or Space (not Alt+Enter), a gamepad's A
+  bool back = false;             // Esc, a gamepad's B or Start: back or pause
+  bool submit = false;           // Enter or Space (not Alt+Enter), a gamepad's A
+  bool developer_tools = false;  // F1: the developer's tools on or off, where the build has them
 };
 
 // The window in event units and the drawable in pixels; they differ on high-density displays.
@@ -45,6 +46,10 @@ class SdlInput {
   // Starts SDL's game controller support so plugged-in pads are opened as their events arrive.
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
+
+  // Whether keys, the d-pad and the stick hold the pointer to steer: only a run steers. Elsewhere
+  // the pointer they held would press whatever lies at the steering point (a shop's arrow).
+  void SetSteering(bool steering);
 
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
   void BeginFrame();
@@ -95,6 +100,7 @@ class SdlInput {
   engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
+  bool steering_ = true;
   bool left_key_held_ = false, right_key_held_ = false;
   bool pad_left_held_ = false, pad_right_held_ = false;
   float stick_x_ = 0;  // -1 to 1

@@ -82,8 +82,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const e
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (options.hidden)
     flags |= SDL_WINDOW_HIDDEN;
-  if (geometry.full_screen)
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), geometry.x, geometry.y,
                                         geometry.width, geometry.height, flags);
   if (!window) {
@@ -109,8 +107,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, const e
   std::unique_ptr<SdlWindow> result(
       new SdlWindow(options, log, window, context, vsync, display_hz));
   result->windowed_ = geometry;
-  if (!geometry.full_screen)
-    result->TrackWindowedPlacement();
+  result->windowed_.full_screen = false;
+  result->TrackWindowedPlacement();
+  if (geometry.full_screen)
+    result->EnterFullScreen();
   return result;
 }
 
@@ -143,11 +143,21 @@ void SdlWindow::SavePlacement() {
 }
 
 void SdlWindow::TrackWindowedPlacement() {
+  if (full_screen_)
+    return;
   Uint32 flags = SDL_GetWindowFlags(window_);
   // A maximised or full-screen window's size is the display's, not the player's choice.
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
     return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  // The place a window opens at is its frame's: the client area sits inside the window
+  // manager's border, and remembering the client's would move the window down by the title
+  // bar's height at every launch.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
   windowed_.width =
       std::clamp(windowed_.width, WindowGeometry::kMinimumSize, WindowGeometry::kMaximumSize);
@@ -174,6 +184,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       case SDL_WINDOWEVENT_MOVED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         TrackWindowedPlacement();
+        KeepCoveringTheDisplay();
         break;
       case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         RefreshModes();
@@ -192,41 +203,91 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlWindow::ToggleFullScreen() {
-  if (full_screen()) {
+  if (full_screen())
     LeaveFullScreen();
+  else
+    EnterFullScreen();
+}
+
+void SdlWindow::EnterFullScreen() {
+  TrackWindowedPlacement();
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0 ||
+      SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+    log_->Write(std::string("Window: cannot go full screen: ") + SDL_GetError());
     return;
   }
-  TrackWindowedPlacement();
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    log_->Write(std::string("Window: cannot go full screen: ") + SDL_GetError());
+  // A mode of its own, chosen in the settings, needs the display switched to it.
+  if (full_screen_mode_ &&
+      (full_screen_mode_->width != desktop.w || full_screen_mode_->height != desktop.h)) {
+    SDL_DisplayMode wanted{};
+    wanted.w = full_screen_mode_->width;
+    wanted.h = full_screen_mode_->height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
+        SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+      full_screen_ = true;
+      display_mode_switched_ = true;
+      return;
+    }
+    log_->Write("Window: the display has no " + std::to_string(wanted.w) + " x " +
+                std::to_string(wanted.h) + " mode; full screen at the desktop's");
+  }
+  // At the desktop's own mode full screen is a bare window over the whole display. SDL's
+  // full-screen flag asks the window manager to resize the window: without one (and under some)
+  // the window keeps its size while the game draws for the display's, a cropped corner.
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_RaiseWindow(window_);
+  full_screen_ = true;
+  cover_bounds_ = {bounds.x, bounds.y, bounds.w, bounds.h};
+  cover_corrections_ = 0;
+}
+
+void SdlWindow::KeepCoveringTheDisplay() {
+  if (!full_screen_ || display_mode_switched_ || cover_corrections_ >= kMostCoverCorrections)
+    return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  const DisplayArea& want = cover_bounds_;
+  if (x == want.x && y == want.y && w == want.width && h == want.height)
+    return;
+  // A window manager that keeps its title bar on a bare window puts the picture below it, and
+  // its bottom off the screen: moved up by the difference, the picture covers the display.
+  ++cover_corrections_;
+  SDL_SetWindowPosition(window_, want.x - (x - want.x), want.y - (y - want.y));
+  SDL_SetWindowSize(window_, want.width, want.height);
 }
 
 void SdlWindow::LeaveFullScreen() {
-  if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+  if (display_mode_switched_ && SDL_SetWindowFullscreen(window_, 0) != 0) {
     log_->Write(std::string("Window: cannot leave full screen: ") + SDL_GetError());
     return;
   }
-  // Without a window manager (and under some), X leaves the window at the display's size.
+  display_mode_switched_ = false;
+  full_screen_ = false;
+  SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 void SdlWindow::ApplyRequest(const engine::ResolutionRequest& request) {
   if (request.fullscreen) {
-    SDL_DisplayMode wanted{};
-    wanted.w = request.width;
-    wanted.h = request.height;
-    SDL_DisplayMode closest;
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    Uint32 mode = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
-        SDL_SetWindowDisplayMode(window_, &closest) == 0) {
-      mode = SDL_WINDOW_FULLSCREEN;
+    // The mode for full screen; the window switches only when the player chose it just now,
+    // or is full screen already and takes the new mode.
+    const engine::Resolution mode{request.width, request.height};
+    const bool changed = full_screen_mode_ != mode;
+    full_screen_mode_ = mode;
+    if (request.switch_now || (full_screen() && changed)) {
+      if (full_screen())
+        LeaveFullScreen();
+      EnterFullScreen();
     }
-    if (!full_screen())
-      TrackWindowedPlacement();
-    if (SDL_SetWindowFullscreen(window_, mode) != 0)
-      log_->Write(std::string("Window: cannot go full screen: ") + SDL_GetError());
     return;
   }
   if (full_screen())
@@ -292,7 +353,7 @@ int SdlWindow::window_height() const {
 }
 
 bool SdlWindow::full_screen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return full_screen_;
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,8 @@
-// The desktop game's one window and its OpenGL ES 2 context: resizable, placed where the player
-// left it, F11 or Alt+Enter for full screen, presents paced to the display. It reports itself to
-// engine::Screen and carries out the game's resolution and sleep requests.
+// The desktop game's one window and its OpenGL ES 2 context: resizable, placed and sized where the
+// player left it (full screen too), F11 or Alt+Enter for full screen, presents paced to the
+// display. It reports itself to engine::Screen and carries out the game's resolution and sleep
+// requests: a full-screen request sets the mode full screen uses, and switches to it only when
+// the player has just chosen it in the settings (or the window is full screen already).
 #pragma once
 
 #include <filesystem>
@@ -47,6 +49,13 @@ class SdlWindow {
   // Placement tracking, display changes and the full-screen keys.
   void HandleEvent(const SDL_Event& event);
   void ToggleFullScreen();
+  // Full screen covers the whole display: at the desktop's mode a bare window over it, at a mode
+  // the settings chose the display switched to that mode.
+  void EnterFullScreen();
+  // At the desktop's mode: puts the bare window back over the display when the window manager
+  // moved it (a few times at most, so a window manager that insists wins).
+  void KeepCoveringTheDisplay();
+  static constexpr int kMostCoverCorrections = 3;
   // Carries out the game's resolution requests and sleep timeout, then tells it the size in
   // pixels, the full-screen modes and whether it is full screen.
   void SyncScreen(engine::Screen& screen);
@@ -83,6 +92,11 @@ class SdlWindow {
   WindowGeometry windowed_;
   std::vector<engine::Resolution> modes_;
   bool modes_changed_ = true;
+  bool full_screen_ = false;
+  bool display_mode_switched_ = false;
+  std::optional<engine::Resolution> full_screen_mode_;  // the game's last full-screen request
+  DisplayArea cover_bounds_;  // the display a bare full-screen window covers
+  int cover_corrections_ = 0;
   std::optional<int> applied_sleep_timeout_;
 };
 

@@ -77,6 +77,20 @@ const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape) {
   return *made.back().art;
 }
 
+const ArtLibrary& SharedBallArt(bool low_detail) {
+  const auto make = [](bool low) {
+    ArtLibrary art;
+    AddBallArt(art, ArtDetail{low});
+    return art;
+  };
+  if (low_detail) {
+    static const ArtLibrary kLow = make(true);
+    return kLow;
+  }
+  static const ArtLibrary kHigh = make(false);
+  return kHigh;
+}
+
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {
   auto material = std::make_shared<engine::Material>(desc.name, desc.shader);
   material->texture = desc.texture;
@@ -84,6 +98,8 @@ std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {
   material->SetColor("emission", desc.emission);
   material->SetFloat("metallic", desc.metallic);
   material->SetFloat("smoothness", desc.smoothness);
+  if (!desc.flicker_texture.empty())
+    material->SetTexture("_FlickerTex", desc.flicker_texture);
   return material;
 }
 
@@ -92,6 +108,8 @@ void AddArtAssets(engine::Assets& assets, const ArtLibrary& art) {
     assets.Add(mesh);
   for (const auto& texture : art.textures)
     assets.Add(texture);
+  for (const auto& sprite : art.sprites)
+    assets.Add(sprite);
   for (const MaterialDesc& desc : art.materials)
     assets.Add(MakeMaterial(desc));
 }

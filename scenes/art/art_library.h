@@ -25,6 +25,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture_image.h"
+#include "engine/ui/sprite.h"
 
 namespace starbore::art {
 
@@ -37,6 +38,9 @@ inline constexpr int kBalls = 8;
 struct TrackShape {
   float tube_radius = 0;
   float segment_length = 0;
+  // Nothing that crosses the tube comes nearer the axis than this: the camera rides inside it,
+  // so it never flies into a bar or behind a wall's hub.
+  float clear_core_radius = 0;
   friend bool operator==(const TrackShape&, const TrackShape&) = default;
 };
 
@@ -50,11 +54,13 @@ struct MaterialDesc {
   engine::Color emission{0.0f, 0.0f, 0.0f, 1.0f};
   float metallic = 0.0f;
   float smoothness = 0.4f;
+  std::string flicker_texture;  // a texture of the library as "_FlickerTex"; empty: none
 };
 
 struct ArtLibrary {
   std::vector<std::shared_ptr<const engine::Mesh>> meshes;
   std::vector<std::shared_ptr<const engine::TextureImage>> textures;
+  std::vector<std::shared_ptr<const engine::Sprite>> sprites;  // parts of its textures
   std::vector<MaterialDesc> materials;
 
   // Null when there is no such piece.
@@ -69,11 +75,15 @@ ArtLibrary MakeArt(bool low_detail, const TrackShape& shape);
 // world: generating it takes longer than the rest of a run scene's assembly.
 const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape);
 
+// Only the shop's balls (the Ball and BallRing meshes, textures and materials), made once per
+// process for each detail level: what the menu shows, without the track's measures.
+const ArtLibrary& SharedBallArt(bool low_detail);
+
 // An engine material from a description: parameters "color", "emission" (colours),
 // "metallic" and "smoothness" (floats).
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc);
 
-// Adds every mesh and texture (shared, as they never change) and a fresh material for each
+// Adds every mesh, texture and sprite (shared, as they never change) and a fresh material for each
 // description (materials are per world, as changing one changes every renderer using it).
 void AddArtAssets(engine::Assets& assets, const ArtLibrary& art);
 

@@ -15,7 +15,7 @@ namespace {
 using engine::Color;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHubRadius = 0.75f;
+constexpr float kInnerRimWidth = 0.12f;
 constexpr float kRimWidth = 0.18f;
 constexpr float kSpokeHalfWidth = 0.09f;
 constexpr float kFrameHalfDepth = 0.16f;
@@ -44,25 +44,28 @@ Canvas DoorTexture(int size) {
 
 void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
   const float tube_radius = detail.shape.tube_radius;
+  // An inner rim round the open core takes the place of a hub at the axis.
+  const float core = detail.shape.clear_core_radius;
+  const float inner_rim = core + kInnerRimWidth;
   const int around = detail.Pick(64, 32);
   const UvRect plain{{0.0f, 0.0f}, {0.1f, 0.1f}};
   {
     MeshBuilder mesh;
     const Color steel = Hex(0x5C6470);
-    // Rim against the tube wall, hub at the axis.
+    // Rim against the tube wall, and an inner rim round the core the camera rides through.
     AddSlab(mesh, Pose{},
             {tube_radius - kRimWidth, tube_radius, 0.0f, 2.0f * kPi, -kFrameHalfDepth,
              kFrameHalfDepth, around, plain, plain},
             steel);
     AddSlab(mesh, Pose{},
-            {0.0f, kHubRadius, 0.0f, 2.0f * kPi, -kFrameHalfDepth, kFrameHalfDepth,
+            {core, inner_rim, 0.0f, 2.0f * kPi, -kFrameHalfDepth, kFrameHalfDepth,
              detail.Pick(32, 16), plain, plain},
             Hex(0x3A3F48));
     // Spokes between the slots; the slots are centred at the bottom and every kSlotAngle on.
-    const float spoke_length = tube_radius - kRimWidth - kHubRadius;
+    const float spoke_length = tube_radius - kRimWidth - inner_rim;
     for (int k = 0; k < kBarrierDoors; ++k) {
       const float angle = -kPi / 2.0f + kSlotAngle / 2.0f + static_cast<float>(k) * kSlotAngle;
-      const float middle = kHubRadius + spoke_length / 2.0f;
+      const float middle = inner_rim + spoke_length / 2.0f;
       const Pose pose{engine::Quat::AxisAngle({0, 0, 1}, angle * engine::kRadiansToDegrees),
                       {middle * std::cos(angle), middle * std::sin(angle), 0.0f}};
       AddBox(mesh, pose, {spoke_length / 2.0f + 0.02f, kSpokeHalfWidth, kFrameHalfDepth}, steel,
@@ -73,7 +76,7 @@ void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail) {
   {
     // One door, filling the slot at the bottom between its two spokes.
     MeshBuilder mesh;
-    const float r0 = kHubRadius + 0.02f;
+    const float r0 = inner_rim + 0.02f;
     const float r1 = tube_radius - kRimWidth - 0.02f;
     const float spoke_angle = kSpokeHalfWidth / ((r0 + r1) / 2.0f);
     const float half = kSlotAngle / 2.0f - spoke_angle;

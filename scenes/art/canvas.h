@@ -38,6 +38,9 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
   engine::Color& At(int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  const engine::Color& At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+  }
 
   // Sets every pixel to paint(u, v) at its centre; u and v in 0..1 as meshes address them.
   template <class Paint>

@@ -70,23 +70,26 @@ void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail) {
     }
     AddMesh(art, mesh, "Obstacle");
   }
-  // The bar spans the tube through its axis, with a hub and bumpers at both ends.
+  // The bar spans the tube from wall to wall, with bumpers at both ends: two arms joined by a
+  // ring round the open core the camera rides through, instead of a hub at the axis.
   {
     MeshBuilder mesh;
     const float reach = tube_radius - 0.15f;
-    const UvRect stripes{{0.0f, 0.0f}, {3.0f, 1.0f}};
-    AddBox(mesh, Pose{}, {reach - 0.1f, 0.17f, 0.17f}, Color{}, stripes, stripes);
+    const float core = detail.shape.clear_core_radius;
+    const float ring = core + 0.1f;
+    const UvRect stripes{{0.0f, 0.0f}, {1.5f, 1.0f}};
+    const float arm = (reach - 0.1f - ring) / 2.0f;
+    for (float side : {-1.0f, 1.0f})
+      AddBox(mesh, Pose{{}, {side * (ring + arm), 0.0f, 0.0f}}, {arm, 0.17f, 0.17f}, Color{},
+             stripes, stripes);
     for (float side : {-1.0f, 1.0f}) {
       AddBox(mesh, Pose{{}, {side * (reach - 0.05f), 0.0f, 0.0f}}, {0.08f, 0.26f, 0.26f},
              Hex(0x505560), {{0.0f, 0.0f}, {0.2f, 0.1f}}, {{0.0f, 0.0f}, {0.2f, 0.1f}});
     }
     const int around = detail.Pick(24, 12);
     const UvRect dark{{0.0f, 0.0f}, {0.2f, 0.1f}};
-    AddCylinder(mesh, Pose{}, {0.38f, 0.0f, 6.2831853f, -0.3f, 0.3f, around, 1, false, dark},
-                Hex(0x606672));
-    AddRing(mesh, Pose{}, {0.0f, 0.38f, 0.0f, 6.2831853f, -0.3f, false, around, dark},
+    AddSlab(mesh, Pose{}, {core, ring + 0.05f, 0.0f, 6.2831853f, -0.2f, 0.2f, around, dark, dark},
             Hex(0x8A909C));
-    AddRing(mesh, Pose{}, {0.0f, 0.38f, 0.0f, 6.2831853f, 0.3f, true, around, dark}, Hex(0x8A909C));
     AddMesh(art, mesh, "RotatingBar");
   }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -43,17 +46,18 @@ struct DesktopGame : ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // Runs the game with `flags`; the sound it plays lands in `sound.raw`.
-  int Run(const std::string& flags, const std::string& environment = "") {
+  // Runs the game with `flags`; the sound it plays lands in `sound.raw`. After `seconds` the
+  // game is told to end (SIGTERM, as when its window is closed) and the exit status is 124.
+  int Run(const std::string& flags, const std::string& environment = "", int seconds = 120) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     // The GL driver's exit-time leaks are not ours; the renderer's own are checked in-process.
     const std::string command =
         environment + " ASAN_OPTIONS='" + std::string(asan ? asan : "") +
         ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
         "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "sound.raw").string() +
-        "' timeout 120 '" + STARBORE_BINARY + "' --size " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + " " + flags + " >'" + (folder / "out.txt").string() + "' 2>'" +
-        (folder / "err.txt").string() + "'";
+        "' timeout " + std::to_string(seconds) + " '" + STARBORE_BINARY + "' --size " +
+        std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + flags + " >'" +
+        (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
     return std::system(command.c_str());
   }
   Picture Screenshot(const std::string& scene, double seconds, const std::string& extra = "") {
@@ -70,6 +74,22 @@ struct DesktopGame : ::testing::Test {
       stbi_image_free(pixels);
     }
     return picture;
+  }
+  // Pixels that differ between two pictures of one size, within the rows from `bottom` to `top`
+  // (shares of the height, rows counted from the picture's top edge downwards).
+  static std::size_t Changed(const Picture& a, const Picture& b, float top = 0, float bottom = 1) {
+    std::size_t changed = 0;
+    const int from = static_cast<int>(top * static_cast<float>(a.height));
+    const int to = static_cast<int>(bottom * static_cast<float>(a.height));
+    for (int y = from; y < to; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+        changed += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                       std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                   6;
+      }
+    }
+    return changed;
   }
   static std::size_t Colours(const Picture& picture) {
     std::set<std::uint32_t> colours;
@@ -119,6 +139,35 @@ TEST_F(DesktopGame, MenuAndRunArePicturesThatMove) {
   EXPECT_GT(changed, early.rgba.size() / 4 / 20) << "the run moves on between the two";
   // A screenshot plays a fresh profile kept in memory: the player's own is never written.
   EXPECT_FALSE(std::filesystem::exists(folder / "data" / "preferences.txt"));
+}
+
+TEST_F(DesktopGame, TheMenusSpaceMovesASecondLaterAndStandsStillWithTimeStopped) {
+  NEEDS_DISPLAY();
+  const Picture first = Screenshot("Menu", 1), second = Screenshot("Menu", 2);
+  ASSERT_EQ(first.rgba.size(), second.rgba.size());
+  ASSERT_FALSE(first.rgba.empty()) << Read(folder / "err.txt");
+  const std::size_t pixels = first.rgba.size() / 4;
+  std::printf("menu frames a second apart: %zu of %zu pixels changed\n", Changed(first, second),
+              pixels);
+  EXPECT_GT(Changed(first, second), pixels / 100) << "the belt, the moon and the glow move";
+
+  const Picture still_first = Screenshot("Menu", 1, "--time-scale 0");
+  const Picture still_second = Screenshot("Menu", 2, "--time-scale 0");
+  ASSERT_EQ(still_first.rgba.size(), first.rgba.size());
+  EXPECT_GE(Colours(still_first), 200u) << "a picture of space, not of the fade";
+  EXPECT_EQ(Changed(still_first, still_second), 0u);
+}
+
+TEST_F(DesktopGame, TheTuningPanelIsDrawnWithTuningAndNotWithout) {
+  NEEDS_DISPLAY();
+  const Picture plain = Screenshot("Menu", 1);
+  const Picture tuned = Screenshot("Menu", 1, "--tuning");
+  ASSERT_EQ(plain.rgba.size(), tuned.rgba.size());
+  ASSERT_FALSE(plain.rgba.empty()) << Read(folder / "err.txt");
+  const std::size_t pixels = plain.rgba.size() / 4;
+  // The panel and the frame rate take the top of the screen; below it the menu is the same.
+  EXPECT_GT(Changed(plain, tuned, 0, 0.2f), pixels / 20);
+  EXPECT_EQ(Changed(plain, tuned, 0.65f, 1), 0u);
 }
 
 TEST_F(DesktopGame, MusicIsHeardUnlessTheSoundIsSwitchedOff) {
@@ -171,6 +220,21 @@ TEST_F(DesktopGame, EventRecordsCarryTheSystemsDate) {
   char year[32];
   std::snprintf(year, sizeof year, "\"time\":\"%04d-", local.tm_year + 1900);
   EXPECT_NE(events.find(year), std::string::npos) << events;
+}
+
+TEST_F(DesktopGame, ClosingTheGameKeepsTheProfile) {
+  NEEDS_DISPLAY();
+  // A player's launch that nothing ends but the close request: the menu has written the day's
+  // bonus offer, and the balance set at launch is kept.
+  const int status = Run("--pref Money=77", "", 8);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 124) << Read(folder / "err.txt");
+  const std::string saved = Read(folder / "data" / "preferences.txt");
+  EXPECT_NE(saved.find("int \"Money\" 77"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("int \"YearDailyBonus\""), std::string::npos) << saved;
+  // Started again, the game reads it back.
+  ASSERT_EQ(Run("--scene Menu --seconds 1"), 0) << Read(folder / "err.txt");
+  EXPECT_NE(Read(folder / "data" / "preferences.txt").find("int \"Money\" 77"), std::string::npos);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ std::optional<DesktopOptions> Parse(std::vector<const char*> args, std::string& 
 
 TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   std::string error;
-  auto options = Parse({"--screenshot", "out.png", "--scene", "Game", "--seconds", "5", "--seed",
-                        "7", "--pref", "Audio=1", "--pref", "Name=a=b", "--size", "360x640"},
-                       error);
+  auto options = Parse(
+      {"--screenshot", "out.png", "--scene", "Game", "--seconds", "5", "--seed", "7", "--pref",
+       "Audio=1", "--pref", "Name=a=b", "--size", "360x640", "--tuning", "--time-scale", "0"},
+      error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->screenshot, "out.png");
   EXPECT_EQ(options->scene, "Game");
@@ -26,6 +27,8 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(options->height, 640);
   ASSERT_EQ(options->prefs.size(), 2u);
   EXPECT_EQ(options->prefs[1], (std::pair<std::string, std::string>{"Name", "a=b"}));
+  EXPECT_TRUE(options->tuning);
+  EXPECT_EQ(options->time_scale, 0);
   EXPECT_TRUE(options->unattended());
 
   options = Parse({"--bench"}, error);
@@ -36,11 +39,14 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   ASSERT_TRUE(options);
   EXPECT_FALSE(options->unattended());
   EXPECT_LT(options->seconds, 0);
+  EXPECT_FALSE(options->tuning);
+  EXPECT_LT(options->time_scale, 0);
 
   const std::vector<std::vector<const char*>> bad = {
       {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--size", "0x10"},
       {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"},
-      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"}};
+      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"},  {"--time-scale", "-1"},
+      {"--time-scale", "x"}, {"--time-scale"}};
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(Parse(args, error)) << args[0];

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   for (bool low : {false, true}) {
     const auto start = std::chrono::steady_clock::now();
-    const starbore::art::ArtLibrary art = starbore::art::MakeArt(low, {2.2f, 3.0f});
+    const starbore::art::ArtLibrary art = starbore::art::MakeArt(low, {2.2f, 3.0f, 0.85f});
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf("%s detail: %.1f ms\n", low ? "low" : "high", took.count());
     for (const auto& mesh : art.meshes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "tests/support/allocation_counter.h"
 
 namespace engine {
@@ -242,6 +243,64 @@ TEST_F(ImmediateUiTest, SteadyStatePassesDoNotAllocate) {
     frame(i);
   EXPECT_EQ(test_support::AllocationCount(), before);
   EXPECT_TRUE(panel_.reset);
+}
+
+TEST_F(ImmediateUiTest, RowsLinesAndNarrowGroupsLayOutAsAsked) {
+  ui_.Begin();
+  ui_.Label("two\nlines");
+  ui_.BeginHorizontal();
+  ui_.Button("Back");
+  ui_.Button("Next");
+  ui_.EndHorizontal();
+  ui_.BeginVertical(100);
+  ui_.Label("narrow");
+  ui_.EndVertical();
+  ui_.Space(10);
+  ui_.Label("after");
+  ui_.End();
+  const auto c = ui_.Controls();
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].rect, (Rect{10, 455, 300, 45})) << "two rows and the gap between";
+  EXPECT_EQ(c[1].rect, (Rect{10, 430, 147.5f, 20}));
+  EXPECT_EQ(c[2].rect, (Rect{162.5f, 430, 147.5f, 20}));
+  EXPECT_EQ(c[3].rect, (Rect{26, 405, 100, 20}));
+  EXPECT_EQ(c[4].rect, (Rect{10, 370, 300, 20}));
+  EXPECT_NE(c[1].id, c[2].id);
+}
+
+TEST_F(ImmediateUiTest, APressOnTheThePanelKeepsThePointerAndASliderFollowsItUntilRelease) {
+  Input input;
+  const auto frame = [&](auto event) {
+    event();
+    input.Sample();
+    const bool taken = ui_.TakePointer(input);
+    panel_.Pass(ui_);
+    return taken;
+  };
+  EXPECT_FALSE(frame([&] { input.PointerDown({5, 5}); })) << "not on the panel";
+  EXPECT_FALSE(frame([&] { input.PointerUp({5, 5}); }));
+  EXPECT_TRUE(frame([&] { input.PointerDown({10 + 300 * 0.5f, 440}); }));
+  EXPECT_FLOAT_EQ(panel_.speed, 5);
+  EXPECT_TRUE(frame([&] {
+    input.PointerMove({10 + 300 * 0.9f, 600});
+  })) << "held, even off the panel";
+  EXPECT_FLOAT_EQ(panel_.speed, 9);
+  EXPECT_TRUE(frame([&] { input.PointerUp({10 + 300 * 0.9f, 600}); }));
+  EXPECT_FALSE(frame([&] { input.PointerMove({10 + 300 * 0.2f, 440}); }));
+  EXPECT_FLOAT_EQ(panel_.speed, 9) << "released: moving over it changes nothing";
+}
+
+TEST(ImmediateUiLayout, ThePanelGrowsWithTheScreenButNotPastItsShorterSide) {
+  const ImmediateUiLayout small = ImmediateUiLayout::ForScreen(540, 960);
+  const ImmediateUiLayout tall = ImmediateUiLayout::ForScreen(1080, 1920);
+  const ImmediateUiLayout wide = ImmediateUiLayout::ForScreen(1920, 1080);
+  EXPECT_EQ(small.unit, 1);
+  EXPECT_EQ(tall.unit, 2);
+  EXPECT_EQ(wide.unit, 1.125f);
+  EXPECT_EQ(tall.row_height, 2 * small.row_height);
+  EXPECT_EQ(tall.top_left.y, 1920 - 16);
+  EXPECT_EQ(ImmediateUiLayout::ForScreen(200, 400).unit, 0.75f);
+  EXPECT_LE(ImmediateUiLayout::ForScreen(200, 400).width, 200 - 12);
 }
 
 }  // namespace

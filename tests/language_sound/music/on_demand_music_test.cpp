@@ -9,7 +9,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,26 +32,25 @@ bool Eventually(const std::function<bool()>& done) {
   return true;
 }
 
-// Makes the constant `value` in `steps` steps, calling `each_step` before each.
+// Makes the constant `value` in `steps` steps, calling `each_step` before each; a step whose
+// call returns false makes no progress.
 class ConstantMaking final : public TrackMaking {
  public:
-  ConstantMaking(float value, int steps, std::function<void(std::stop_token)> each_step)
+  ConstantMaking(float value, int steps, std::function<bool()> each_step)
       : value_(value), steps_(steps), each_step_(std::move(each_step)) {}
-  bool Step(std::stop_token stop) override {
-    each_step_(stop);
-    return ++done_ >= steps_;
-  }
+  bool Step() override { return each_step_() && ++done_ >= steps_; }
   std::vector<float> TakeSamples() override { return std::vector<float>(kFrames, value_); }
 
  private:
   float value_;
   int steps_;
   int done_ = 0;
-  std::function<void(std::stop_token)> each_step_;
+  std::function<bool()> each_step_;
 };
 
 // Three tracks; track i is the constant (i + 1) / 8, exact in 16 bits. The making counts its
-// starts, notes their order, and waits while the gate is shut (or until stop is requested).
+// starts, notes their order, and waits while the gate is shut; once the test gives up on it,
+// its steps make no progress.
 class OnDemandMusicTest : public testing::Test {
  protected:
   OnDemandMusicTest() {
@@ -65,13 +63,19 @@ class OnDemandMusicTest : public testing::Test {
                             order_.push_back(i);
                           }
                           return std::make_unique<ConstantMaking>(
-                              static_cast<float>(i + 1) / 8.0f, 2, [this](std::stop_token stop) {
+                              static_cast<float>(i + 1) / 8.0f, 2, [this] {
                                 std::unique_lock lock(gate_mutex_);
-                                gate_.wait(lock, stop, [this] { return open_; });
+                                gate_.wait(lock, [this] { return open_ || given_up_; });
+                                return !given_up_;
                               });
                         }});
     }
     music_.emplace(std::move(tracks), kKeep);
+  }
+  // A worker still waiting at the gate lets go before the music stops it.
+  ~OnDemandMusicTest() override {
+    GiveUp();
+    music_.reset();
   }
 
   const std::shared_ptr<const engine::AudioClip>& Clip(int index) const {
@@ -97,6 +101,13 @@ class OnDemandMusicTest : public testing::Test {
     }
     gate_.notify_all();
   }
+  void GiveUp() {
+    {
+      const std::lock_guard lock(gate_mutex_);
+      given_up_ = true;
+    }
+    gate_.notify_all();
+  }
   std::vector<int> Order() {
     const std::lock_guard lock(gate_mutex_);
     return order_;
@@ -105,8 +116,9 @@ class OnDemandMusicTest : public testing::Test {
   engine::AudioMixer mixer_{engine::AudioMixerDesc{{{"Master", "", {}}}}};
   std::array<std::atomic<int>, 3> renders_{};
   std::mutex gate_mutex_;
-  std::condition_variable_any gate_;
+  std::condition_variable gate_;
   bool open_ = true;
+  bool given_up_ = false;
   std::vector<int> order_;
   // Last: its worker calls the render above until it is gone.
   std::optional<OnDemandMusic> music_;
@@ -193,6 +205,7 @@ TEST_F(OnDemandMusicTest, StoppingDuringAFillReturnsAndLeavesTheTrackUnfilled) {
   music_->Update(mixer_, 0.0);
   ASSERT_TRUE(Eventually([&] { return renders_[2] == 1; }));
   const std::shared_ptr<const engine::AudioClip> clip = Clip(2);
+  GiveUp();
   music_.reset();
   EXPECT_FALSE(clip->filled());
   EXPECT_EQ(Heard(), 0.0f);
@@ -204,9 +217,11 @@ TEST(OnDemandMusicSlices, UpdateMakesTheTrackInHandAcrossCallsAndTheNextAfterIt)
   std::vector<OnDemandMusic::Track> tracks;
   for (int i = 0; i < 2; ++i) {
     tracks.push_back({"Track" + std::to_string(i), kFrames, [&steps, i] {
-                        return std::make_unique<ConstantMaking>(
-                            static_cast<float>(i + 1) / 8.0f, 3,
-                            [&steps](std::stop_token) { ++steps; });
+                        return std::make_unique<ConstantMaking>(static_cast<float>(i + 1) / 8.0f, 3,
+                                                                [&steps] {
+                                                                  ++steps;
+                                                                  return true;
+                                                                });
                       }});
   }
   // No time to spare: one step an update.

@@ -350,5 +350,46 @@ TEST_F(SdlInputFixture, CloseRequestIsReported) {
   EXPECT_TRUE(sdl.quit_requested());
 }
 
+TEST_F(SdlInputFixture, OutsideARunTheArrowsNavigateWithoutHoldingThePointer) {
+  sdl.SetSteering(false);
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+  Frame();
+  EXPECT_FALSE(input.pointer_held());
+  ASSERT_EQ(input.navigation_presses().size(), 1u);
+  EXPECT_EQ(input.navigation_presses()[0], NavigationKey::kRight);
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+  Frame();
+
+  // Steering held when the run ends lets go of the pointer.
+  sdl.SetSteering(true);
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_TRUE(input.pointer_held());
+  sdl.SetSteering(false);
+  Frame();
+  EXPECT_FALSE(input.pointer_held());
+  EXPECT_TRUE(input.pointer_went_up());
+}
+
+TEST_F(SdlInputFixture, WheelTurnsAddUpForOneFrameWithFlippedScrollingTurnedBack) {
+  const auto wheel = [](int x, int y, Uint32 direction) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    return e;
+  };
+  Send(wheel(0, -1, SDL_MOUSEWHEEL_NORMAL));
+  Send(wheel(1, -2, SDL_MOUSEWHEEL_NORMAL));
+  Frame();
+  EXPECT_EQ(input.scroll(), (Vec2{1, -3}));
+  Frame();
+  EXPECT_EQ(input.scroll(), (Vec2{0, 0}));
+  Send(wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED));
+  Frame();
+  EXPECT_EQ(input.scroll(), (Vec2{0, -1}));
+}
+
 }  // namespace
 }  // namespace engine

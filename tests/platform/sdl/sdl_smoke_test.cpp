@@ -110,11 +110,18 @@ TEST_P(SdlSmoke, DrawsThePictureAndPlaysTheTone) {
   ASSERT_GT(count, 48000u / 10 * 2) << "a tenth of a second of stereo at least";
   std::vector<float> samples(count);
   std::memcpy(samples.data(), sound.data(), count * sizeof(float));
+  // The tone is 0.2 in amplitude (0.14 RMS). The device plays silence before the first frame
+  // and whenever a loaded machine lets its queue run dry, so the level is taken over what sounds.
   double sum = 0;
-  for (float s : samples)
+  std::size_t sounding = 0;
+  for (float s : samples) {
+    if (s == 0)
+      continue;
     sum += double{s} * s;
-  // The tone is 0.2 in amplitude (0.14 RMS); some silence before the first frame is allowed.
-  EXPECT_GT(std::sqrt(sum / count), 0.07);
+    ++sounding;
+  }
+  ASSERT_GT(sounding, 48000u / 10 * 2) << "a tenth of a second of the tone at least";
+  EXPECT_NEAR(std::sqrt(sum / sounding), 0.2 / std::sqrt(2.0), 0.02);
 
   std::string log = Read(errors);
   EXPECT_EQ(log.find("damaged") != std::string::npos, GetParam().damaged_placement) << log;

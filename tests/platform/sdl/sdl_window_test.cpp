@@ -11,6 +11,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+// Last: Xlib's macros (None, True, False) would break the headers above.
+// clang-format off
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+// clang-format on
 
 namespace engine {
 namespace {
@@ -43,6 +48,35 @@ struct SdlWindowFixture : ::testing::Test {
         window->HandleEvent(event);
       SDL_Delay(10);
     }
+  }
+  // Where the X server really has the window's picture, which is what the player sees: SDL's
+  // own idea of the window can differ when no window manager carried out a change.
+  SDL_Rect RealPlace() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Rect place{};
+    if (!SDL_GetWindowWMInfo(window->sdl_window(), &info) || info.subsystem != SDL_SYSWM_X11)
+      return place;
+    ::Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    ::Window child;
+    XSync(display, False);
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &place.x,
+                          &place.y, &child);
+    place.w = attributes.width;
+    place.h = attributes.height;
+    return place;
+  }
+  // Settles until the X server has the window at `width` by `height` (a loaded machine takes its
+  // time), and says where it is.
+  SDL_Rect SettleAt(int width, int height) {
+    SDL_Rect place = RealPlace();
+    for (int i = 0; i < 50 && (place.w != width || place.h != height); ++i) {
+      Settle();
+      place = RealPlace();
+    }
+    return place;
   }
   static SDL_Event Key(SDL_Keycode key, Uint16 mod = 0) {
     SDL_Event e{};
@@ -134,6 +168,14 @@ TEST_F(SdlWindowFixture, FullScreenKeysToggleAndTheWindowedPlaceSurvives) {
   SDL_Rect display;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
   EXPECT_EQ(window->window_width(), display.w);
+  // The picture fills the display and fits it: none of it off the screen, no corner of it.
+  const SDL_Rect place = SettleAt(display.w, display.h);
+  EXPECT_EQ(place.x, display.x);
+  EXPECT_EQ(place.y, display.y);
+  EXPECT_EQ(place.w, display.w);
+  EXPECT_EQ(place.h, display.h);
+  EXPECT_EQ(window->pixel_width(), display.w);
+  EXPECT_EQ(window->pixel_height(), display.h);
 
   // Quitting while full screen keeps the windowed size for later, and the full-screen state.
   window->SavePlacement();
@@ -149,6 +191,42 @@ TEST_F(SdlWindowFixture, FullScreenKeysToggleAndTheWindowedPlaceSurvives) {
   window->HandleEvent(Key(SDLK_RETURN));
   Settle();
   EXPECT_FALSE(window->full_screen()) << "Enter alone is not the full-screen key";
+  EXPECT_EQ(SettleAt(360, 480).w, 360);
+}
+
+TEST_F(SdlWindowFixture, AFullScreenRequestSetsTheModeAndOnlyThePlayersChoiceSwitches) {
+  platform::sdl::SaveWindowGeometry(options.placement_file, {20, 20, 360, 480, false}, log);
+  Open();
+  Settle();
+  window->SyncScreen(screen);
+  ASSERT_FALSE(screen.resolutions().empty());
+  const Resolution largest = screen.resolutions().back();
+  // What a launch does with the stored resolution: the window stays as the player left it.
+  screen.SetResolution(largest.width, largest.height, true);
+  window->SyncScreen(screen);
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_FALSE(screen.full_screen());
+  EXPECT_EQ(SettleAt(360, 480).w, 360);
+  // The settings' apply switches.
+  screen.ChooseResolution(largest.width, largest.height, true);
+  window->SyncScreen(screen);
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_TRUE(screen.full_screen());
+  EXPECT_EQ(SettleAt(screen.width(), screen.height()).w, screen.width());
+  window.reset();
+  EXPECT_TRUE(platform::sdl::LoadWindowGeometry(options.placement_file, log)->full_screen);
+  // The next launch opens as it was left: full screen, filling the display.
+  Open();
+  Settle();
+  window->SyncScreen(screen);
+  EXPECT_TRUE(screen.full_screen());
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  const SDL_Rect place = SettleAt(display.w, display.h);
+  EXPECT_EQ(place.w, display.w);
+  EXPECT_EQ(place.h, display.h);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace starbore::art {
 namespace {
 
 // The measures the run scene is made to (resources/scenes/game.json).
-constexpr TrackShape kShape{2.2f, 3.0f};
+constexpr TrackShape kShape{2.2f, 3.0f, 0.85f};
 
 using engine::Vec3;
 
@@ -202,6 +202,11 @@ TEST_F(ArtLibraryTest, PiecesFitTheTube) {
 
     for (const char* name : {"BarrierFrame", "BarrierDoor", "CheckpointGate", "CheckpointBurst"})
       EXPECT_LE(BoundsOf(Mesh(*art, name)).radius, kShape.tube_radius + 1e-4f) << name;
+    // What crosses the tube leaves its core open: the camera rides there.
+    for (const char* name : {"RotatingBar", "BarrierFrame", "BarrierDoor", "CheckpointGate"}) {
+      for (const auto& v : Mesh(*art, name).vertices)
+        ASSERT_GE(std::hypot(v.position.x, v.position.y), kShape.clear_core_radius - 1e-4f) << name;
+    }
 
     // The door fills the slot at the bottom and only that slot.
     const engine::Mesh& door = Mesh(*art, "BarrierDoor");

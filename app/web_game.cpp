@@ -1,0 +1,274 @@
+#include "app/web_game.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/by_name.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/renderer.h"
+#include "engine/text/font_face.h"
+#include "engine/ui/ui_events.h"
+#include "language_sound/music/game_audio.h"
+#include "platform/gles/gl_device.h"
+#include "platform/local/local_ad_client.h"
+#include "platform/web/web_audio_sink.h"
+#include "platform/web/web_canvas.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_preference_file.h"
+#include "platform/web/web_services.h"
+#include "scenes/game_scene.h"
+#include "scenes/starbore_game.h"
+
+namespace starbore {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Where the build packs resources/ and the fonts.
+constexpr const char* kResources = "/resources";
+constexpr const char* kFonts = "/fonts/";
+// Of a 60 Hz frame, what making music may take: the rest is the game's.
+constexpr std::chrono::microseconds kMusicSlice{6000};
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+std::unique_ptr<engine::FontFace> LoadFont(const std::string& file, const engine::Log& log) {
+  std::string error;
+  auto face = engine::FontFace::FromFile(file, error);
+  if (!face)
+    log.Write("Text: " + error + "; labels set in it will not show");
+  return face;
+}
+
+// What the page's test hook reads: how the frames went, for the browser test and benchmarks.
+struct FrameFigures {
+  long frames = 0;
+  double first_frame_ms = 0;  // since navigation, when the first frame was drawn
+  int pauses = 0;             // times the tab was hidden
+  // Frames while a track was made in slices: the longest time the page spent in one (what the
+  // music can make a player wait), the longest wait between two (the browser's and the GPU's
+  // time too) and the longest slice of music.
+  long music_frames = 0;
+  double longest_music_frame_ms = 0;
+  double longest_music_interval_ms = 0;
+  double longest_music_slice_ms = 0;
+  long game_frames = 0;  // frames in "Game"
+  double game_seconds = 0;
+  double game_work_seconds = 0;  // of those, spent in Frame itself
+};
+
+class WebGame {
+ public:
+  WebGame()
+      : prefs_(std::make_unique<platform::web::WebPreferenceFile>(), LogLine,
+               engine::PreferenceWriteMode::kSynchronous),
+        music_(music::GameMusicTracks(), music::OnDemandMusic::kDefaultKeepSeconds,
+               music::OnDemandMusic::Slices{kMusicSlice}),
+        world_(Settings(), prefs_) {
+    world_.log().AddListener(LogLine);
+    log_.AddListener(LogLine);
+    music_.MakeAhead("MenuMusic");
+  }
+
+  bool Start() {
+    canvas_ = platform::web::WebCanvas::Open(kCanvas, log_);
+    if (!canvas_)
+      return false;
+    device_.emplace(log_);
+    input_.emplace(world_.input(), *canvas_, kCanvas);
+    input_->SetOnHidden([](void* self) { static_cast<WebGame*>(self)->Hide(); }, this);
+    InstallGame(world_, music::GameAudioWithMusic(music_.clips()));
+    regular_ = LoadFont(std::string(kFonts) + "DejaVuSans.ttf", world_.log());
+    bold_ = LoadFont(std::string(kFonts) + "DejaVuSans-Bold.ttf", world_.log());
+    engine::RendererOptions options;
+    options.fonts = {regular_.get(), bold_.get()};
+    renderer_.emplace(*device_, options);
+
+    share_.emplace(world_);
+    world_.clients().SetShare(&*share_);
+    world_.clients().SetVibrator(&vibrator_);
+    ads_.emplace(world_);
+    world_.clients().SetAds(&*ads_);
+    world_.application().SetPlatform(engine::RuntimePlatform::kWeb);
+    world_.application().SetSystemLanguage(platform::web::PreferredLanguage());
+    world_.application().SetUrlOpener(platform::web::OpenInNewTab);
+
+    sink_.emplace([this](float* interleaved, std::size_t frames) {
+      world_.mixer().Render(interleaved, frames);
+    });
+    canvas_->SyncScreen(world_.screen());
+    world_.OpenScene(kFirstScene);
+    return true;
+  }
+
+  void Frame() {
+    const double started = NowSeconds();
+    if (input_->paused() != world_.application().is_paused())
+      world_.SetPaused(input_->paused());
+    if (input_->resumed()) {
+      clock_.Restart();
+      sink_->SetSuspended(false);
+    }
+    if (input_->paused()) {
+      input_->EndFrame();
+      return;
+    }
+    input_->BeginFrame();
+    if (input_->keys().back && world_.active_scene_name() == kGameScene) {
+      const engine::Value pause[] = {engine::Value(true)};
+      std::string error;
+      if (!CallByName(world_, "Controller", "Pause", pause, error))
+        log_.Write("Web: cannot pause the run: " + error);
+    }
+    if (input_->keys().submit)
+      world_.ui_events().PressFocused();
+    canvas_->SyncScreen(world_.screen());
+    const double step = clock_.Tick(started);
+    const bool making_music = music_.making();
+    world_.Step(step);
+    const double music_started = NowSeconds();
+    music_.Update(world_.mixer(), world_.time().realtime_since_startup());
+    const double music_seconds = NowSeconds() - music_started;
+
+    renderer_->SetHalfResolutionScene(prefs_.GetInt("Graphics") == 0);
+    renderer_->Draw(world_, canvas_->width(), canvas_->height());
+    sink_->Pump();
+    input_->EndFrame();
+
+    const double finished = NowSeconds();
+    if (figures_.frames++ == 0)
+      figures_.first_frame_ms = finished * 1e3;
+    if (making_music) {
+      ++figures_.music_frames;
+      figures_.longest_music_frame_ms =
+          std::max(figures_.longest_music_frame_ms, (finished - started) * 1e3);
+      figures_.longest_music_interval_ms = std::max(figures_.longest_music_interval_ms, step * 1e3);
+      figures_.longest_music_slice_ms =
+          std::max(figures_.longest_music_slice_ms, music_seconds * 1e3);
+    }
+    if (world_.active_scene_name() == kGameScene) {
+      ++figures_.game_frames;
+      figures_.game_seconds += step;
+      figures_.game_work_seconds += finished - started;
+    }
+  }
+
+  // The tab went away, maybe for good: the run pauses and everything is saved now, inside the
+  // browser's event, while the page still may.
+  void Hide() {
+    ++figures_.pauses;
+    world_.SetPaused(true);
+    prefs_.Flush();
+    sink_->SetSuspended(true);
+  }
+
+  std::string State() {
+    const nlohmann::json state = {
+        {"scene", world_.active_scene_name()},
+        {"frames", figures_.frames},
+        {"paused", world_.application().is_paused()},
+        {"pauses", figures_.pauses},
+        {"first_frame_ms", figures_.first_frame_ms},
+        {"audio_running", sink_ && sink_->running()},
+        {"music_frames", figures_.music_frames},
+        {"longest_music_frame_ms", figures_.longest_music_frame_ms},
+        {"longest_music_interval_ms", figures_.longest_music_interval_ms},
+        {"longest_music_slice_ms", figures_.longest_music_slice_ms},
+        {"game_frames", figures_.game_frames},
+        {"game_seconds", figures_.game_seconds},
+        {"game_work_seconds", figures_.game_work_seconds},
+        {"width", canvas_ ? canvas_->width() : 0},
+        {"height", canvas_ ? canvas_->height() : 0},
+    };
+    return state.dump();
+  }
+
+  std::string Probe(const char* class_name, const char* field) {
+    const engine::Value value = GetByName(world_, class_name, field);
+    if (value.IsNull())
+      return nlohmann::json({{"error", std::string("no active ") + class_name + " with " + field}})
+          .dump();
+    nlohmann::json json;
+    if (const bool* b = value.As<bool>())
+      json = *b;
+    else if (const std::int64_t* i = value.As<std::int64_t>())
+      json = *i;
+    else if (const double* d = value.As<double>())
+      json = *d;
+    else if (const std::string* s = value.As<std::string>())
+      json = *s;
+    else if (const engine::Vec3* v = value.As<engine::Vec3>())
+      json = {v->x, v->y, v->z};
+    else
+      json = {{"kind", value.KindName()}};
+    return nlohmann::json({{"value", json}}).dump();
+  }
+
+ private:
+  static void LogLine(std::string_view line) {
+    emscripten_log(EM_LOG_CONSOLE, "%.*s", static_cast<int>(line.size()), line.data());
+  }
+
+  static engine::WorldSettings Settings() {
+    engine::WorldSettings settings;
+    settings.resources_root = kResources;
+    return settings;
+  }
+
+  engine::PreferenceStore prefs_;
+  music::OnDemandMusic music_;
+  engine::World world_;
+  engine::Log log_;
+  engine::FrameClock clock_;
+  std::unique_ptr<platform::web::WebCanvas> canvas_;
+  std::optional<platform::gles::GlDevice> device_;
+  std::optional<platform::web::WebInput> input_;
+  std::unique_ptr<engine::FontFace> regular_, bold_;
+  std::optional<engine::Renderer> renderer_;
+  std::optional<platform::web::WebShareClient> share_;
+  platform::web::WebVibrator vibrator_;
+  std::optional<platform::local::LocalAdClient> ads_;
+  std::optional<platform::web::WebAudioSink> sink_;
+  FrameFigures figures_;
+};
+
+// The page's one game; it lives as long as the page.
+WebGame* game = nullptr;
+
+}  // namespace
+
+// The test hook's entry points: the page's script turns their JSON into objects.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_state() {
+  static std::string text;
+  text = game ? game->State() : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_probe(const char* class_name,
+                                                           const char* field) {
+  static std::string text;
+  text = game ? game->Probe(class_name, field) : "{}";
+  return text.c_str();
+}
+
+bool StartWebGame() {
+  game = new WebGame();
+  if (!game->Start())
+    return false;
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebGame*>(self)->Frame(); }, game, 0,
+                               false);
+  return true;
+}
+
+}  // namespace starbore

@@ -1,0 +1,13 @@
+// The browser game on the page's canvas: the real game with WebGL drawing, Web Audio, touch,
+// mouse and keys, the run's pause on Esc and while the tab is hidden, preferences in the
+// browser's local storage, and the browser's share sheet, vibrator and tabs. One lives for the
+// whole page; the browser calls Frame once an animation frame.
+#pragma once
+
+namespace starbore {
+
+// Starts the game on the page's "#canvas" and returns; the page's frames drive it from then on.
+// False when the browser gives the page no WebGL (the page shows its own message).
+bool StartWebGame();
+
+}  // namespace starbore

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/ui/label.h"
+#include "platform/headless/fake_clients.h"
+#include "services/leaderboard.h"
+#include "services/login_services.h"
+#include "tests/services/service_calls.h"
+#include "tests/support/game_world.h"
+
+namespace starbore::testing {
+namespace {
+
+using engine::Value;
+using engine::ValueList;
+
+// The screen's labels and rows as a menu scene would give them.
+struct Screen {
+  Leaderboard* board = nullptr;
+  std::vector<engine::Label*> names, results;
+  engine::Label* place = nullptr;
+  engine::Label* user = nullptr;
+  engine::Object* own_row = nullptr;
+  std::vector<engine::Object*> placeholders;
+};
+
+struct LeaderboardTest : ::testing::Test {
+  void SignIn(bool signed_in = true) {
+    auto& login = game->CreateObject("LoginServices").AddComponent<LoginServices>();
+    login.leaderboardId = "starbore.checkpoints";
+    Deliver("sign_in_result", {signed_in});
+  }
+  Screen Open() {
+    Screen s;
+    engine::Object& window = game->CreateObject("LeaderboardWindow");
+    window.SetActive(false);
+    auto& board = window.AddComponent<Leaderboard>();
+    board.leaderboardId = "starbore.checkpoints";
+    const auto label = [&](const std::string& name) {
+      return &game->CreateObject(name, &window).AddComponent<engine::Label>();
+    };
+    for (int row = 0; row < 4; ++row) {
+      s.names.push_back(label("Name" + std::to_string(row)));
+      s.results.push_back(label("Result" + std::to_string(row)));
+      board.name_0.push_back(s.names.back());
+      board.results_0.push_back(s.results.back());
+      if (row < 3) {
+        s.placeholders.push_back(&game->CreateObject("Empty", &window));
+        board.placeholders_0.push_back(s.placeholders.back());
+      }
+    }
+    s.own_row = &game->CreateObject("OwnRow", &window);
+    board.PlayerPlace.push_back(s.own_row);
+    s.place = label("Place");
+    board.placeUser.push_back(s.place);
+    s.user = label("UserName");
+    board.userName = s.user;
+    s.board = &board;
+    window.SetActive(true);
+    game.Frames(1);
+    return s;
+  }
+  void Deliver(const char* callback, const ValueList& args = {}) {
+    ASSERT_EQ(fakes.Deliver("games", callback, args), "") << callback;
+    game.Frames(1);
+  }
+  // Answers the screen's two queries: the top three and the player's own row, each in the two
+  // steps the game asks in, then the names of the top three.
+  void Answer(const ValueList& top, const ValueList& mine, const ValueList& users) {
+    Deliver("scores_loaded", {ValueList{}, "top-token"});
+    Deliver("scores_loaded", {ValueList{}, "me-token"});
+    Deliver("scores_loaded", {top, ""});
+    Deliver("scores_loaded", {mine, ""});
+    Deliver("users_loaded", {Value(users)});
+  }
+  static std::vector<std::string> Texts(const std::vector<engine::Label*>& labels) {
+    std::vector<std::string> texts;
+    for (const engine::Label* l : labels)
+      texts.push_back(l->text);
+    return texts;
+  }
+
+  GameWorld game;
+  platform::headless::FakeClients fakes{game.world()};
+};
+
+TEST_F(LeaderboardTest, SignInAtCreationMakesTheProviderTheScoreReceiver) {
+  SignIn();
+#ifdef NDEBUG
+  const bool verbose = false;
+#else
+  const bool verbose = true;
+#endif
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_debug_logging"), std::vector<ValueList>{{verbose}});
+  EXPECT_EQ(CountCalls(game.world(), "games", "activate"), 1);
+  EXPECT_EQ(CallsOf(game.world(), "games", "authenticate"), std::vector<ValueList>{{"once"}});
+  EXPECT_EQ(LoginServices::saveName_0, std::vector<std::string>(4));
+  EXPECT_EQ(LoginServices::placeUserNomber, std::vector<std::int64_t>(2));
+}
+
+struct RankCase {
+  const char* name;
+  ValueList top;   // [value, user id, rank]
+  ValueList mine;  // the player's own row
+  std::vector<std::string> names, results;
+  std::string place;
+  bool own_row_shown;
+  std::vector<bool> placeholders;
+};
+
+void PrintTo(const RankCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LeaderboardRankTest : public LeaderboardTest,
+                            public ::testing::WithParamInterface<RankCase> {};
+
+TEST_P(LeaderboardRankTest, TheScreenShowsTheBestThreeAndThePlayersOwnRow) {
+  const RankCase& c = GetParam();
+  SignIn();
+  Screen s = Open();
+  EXPECT_EQ(CallsOf(game.world(), "games", "load_scores"),
+            (std::vector<ValueList>{
+                {"starbore.checkpoints", "top", 3, "public", "all_time"},
+                {"starbore.checkpoints", "player_centred", 1, "public", "all_time"}}));
+  Answer(c.top, c.mine,
+         {ValueList{"ann", "<color=red>Ann</color>"}, ValueList{"bob", "Bob"},
+          ValueList{"me", "Player"}, ValueList{"cy", "Cy"}});
+  EXPECT_EQ(CallsOf(game.world(), "games", "load_more_scores"),
+            (std::vector<ValueList>{{"top-token", 3}, {"me-token", 1}}));
+  game.Seconds(3.1);  // the screen looks again and takes what came
+  EXPECT_EQ(Texts(s.names), c.names);
+  EXPECT_EQ(Texts(s.results), c.results);
+  EXPECT_EQ(s.place->text, c.place);
+  EXPECT_EQ(s.own_row->active_self(), c.own_row_shown);
+  EXPECT_EQ(s.user->text, "Player");
+  for (std::size_t row = 0; row < s.placeholders.size(); ++row)
+    EXPECT_EQ(s.placeholders[row]->active_self(), c.placeholders[row]) << row;
+  for (const engine::Label* name : s.names)
+    EXPECT_FALSE(name->rich_text) << "names are text, never markup";
+}
+
+const std::int64_t kHuge = (std::int64_t{1} << 40) + 3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LeaderboardRankTest,
+    ::testing::Values(
+        RankCase{"Second",
+                 {ValueList{30, "ann", 1}, ValueList{20, "me", 2}, ValueList{10, "bob", 3}},
+                 {ValueList{20, "me", 2}},
+                 {"<color=red>Ann</color>", "Player", "Bob", "Player"},
+                 {"30", "20", "10", ""},
+                 "",
+                 false,
+                 {false, false, false}},
+        RankCase{"Seventh",
+                 {ValueList{30, "ann", 1}, ValueList{20, "bob", 2}, ValueList{10, "cy", 3}},
+                 {ValueList{4, "me", 7}},
+                 {"<color=red>Ann</color>", "Bob", "Cy", "Player"},
+                 {"30", "20", "10", "4"},
+                 "07",
+                 true,
+                 {false, false, false}},
+        RankCase{"Twelfth",
+                 {ValueList{kHuge, "ann", 1}, ValueList{20, "bob", 2}, ValueList{10, "cy", 3}},
+                 {ValueList{2, "me", 12}},
+                 {"<color=red>Ann</color>", "Bob", "Cy", "Player"},
+                 {"1099511627779", "20", "10", "2"},
+                 "12",
+                 true,
+                 {false, false, false}},
+        RankCase{"TwoEntries",
+                 {ValueList{30, "ann", 1}, ValueList{20, "bob", 2}},
+                 {},
+                 {"<color=red>Ann</color>", "Bob", "", "Player"},
+                 {"30", "20", "", ""},
+                 "",
+                 false,
+                 {false, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeaderboardTest, WithoutSignInTheScreenAsksNothingAndLooksAgainEveryFiveSeconds) {
+  SignIn(false);
+  Screen s = Open();
+  EXPECT_EQ(CountCalls(game.world(), "games", "load_scores"), 0);
+  const int looks_before = CountCalls(game.world(), "games", "is_authenticated");
+  game.Seconds(3.1);
+  EXPECT_EQ(CountCalls(game.world(), "games", "is_authenticated"), looks_before + 1);
+  game.Seconds(5);
+  EXPECT_EQ(CountCalls(game.world(), "games", "is_authenticated"), looks_before + 2);
+  for (engine::Object* placeholder : s.placeholders)
+    EXPECT_TRUE(placeholder->active_self()) << "an empty board says so";
+  s.board->ShowRecords("");
+  EXPECT_EQ(CountCalls(game.world(), "games", "show_leaderboard"), 0);
+}
+
+TEST_F(LeaderboardTest, AFailingProviderLeavesPlaceholdersAndTheFullBoardOpensWhenSignedIn) {
+  SignIn();
+  fakes.SetState("games", {{"fail", true}});
+  Screen s = Open();
+  game.Seconds(3.1);
+  for (engine::Object* placeholder : s.placeholders)
+    EXPECT_TRUE(placeholder->active_self());
+  EXPECT_EQ(Texts(s.results), std::vector<std::string>(4));
+  s.board->ShowRecords("ignored");
+  EXPECT_EQ(CallsOf(game.world(), "games", "show_leaderboard"),
+            std::vector<ValueList>{{"starbore.checkpoints"}});
+}
+
+}  // namespace
+}  // namespace starbore::testing
