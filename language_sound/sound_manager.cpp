@@ -55,6 +55,10 @@ void SoundManager::ResetStatics() {
 }
 
 void SoundManager::PlaySounds(const Clip& Clip) {
+  PlaySoundsAt(Clip, 0.0f);
+}
+
+void SoundManager::PlaySoundsAt(const Clip& Clip, float pan) {
   // Before a manager has started there is no pool to play on; a piece without a sound of its
   // own takes no channel.
   if (!Clip || StaticAudioSources.empty() || !StaticAudioSources.front())
@@ -67,6 +71,7 @@ void SoundManager::PlaySounds(const Clip& Clip) {
     if (!channel || channel->IsPlaying())
       continue;
     channel->SetClip(Clip);
+    channel->SetPan(pan);
     channel->Play();
     return;
   }

@@ -39,6 +39,8 @@ class SoundManager final : public engine::Behaviour {
   // A one-shot effect on the first idle pool channel, unless effects are off; dropped when every
   // channel is busy. Allocates nothing.
   static void PlaySounds(const Clip& Clip);
+  // As PlaySounds, placed across the stereo field: -1 left to 1 right, where the event happens.
+  static void PlaySoundsAt(const Clip& Clip, float pan);
   // Fades out, switches to `_needMusic` and fades in; with no clip, fades to silence and stays.
   static void ChangeMusicVoid(Clip _needMusic, bool AutoSelectedNextMusic,
                               bool _LoopingSelectedMusic);

@@ -1,11 +1,12 @@
-// Steering from the pointer and touches, and the ball carrier's motion at every physics step:
-// rolling, bouncing back after a hit and coasting to rest at the end of a run.
+// Steering from the pointer, touches, keys and a gamepad, and the ball carrier's motion at every
+// physics step: rolling, bouncing back after a hit and coasting to rest at the end of a run.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
+#include "run/piece_contact.h"
 #include "services/rewarded.h"
 
 namespace starbore {
@@ -18,7 +19,9 @@ void Controller::onClick() {
   const float height = static_cast<float>(world().screen().height());
 
   float x = width * 0.5f;
-  if (input.pointer_went_down() || input.pointer_held() || input.pointer_went_up())
+  const bool pointing =
+      input.pointer_went_down() || input.pointer_held() || input.pointer_went_up();
+  if (pointing)
     x = input.pointer_position().x;
   // Touches replace the pointer; several fingers steer by their mean. Fingers beyond the slots
   // are left out of the mean.
@@ -33,13 +36,18 @@ void Controller::onClick() {
     }
     x /= static_cast<float>(slots);
   }
-  // A minimised window reports no height to measure the finger against.
-  if (height <= 0)
-    return;
-
-  // Distance from the centre in pixels of a 1920-high screen, over 350: full deflection at 350.
-  const float target = std::clamp(
-      2.0f * (x / (height / 1920.0f) + width / (-2.0f * height / 1920.0f)) / 700.0f, -1.0f, 1.0f);
+  float target = 0;
+  if (!pointing && slots == 0 && input.steering() != 0) {
+    // Keys and a gamepad give the deflection itself, whatever the window's shape.
+    target = input.steering();
+  } else {
+    // A minimised window reports no height to measure the finger against.
+    if (height <= 0)
+      return;
+    // Distance from the centre in pixels of a 1920-high screen, over 350: full deflection at 350.
+    target = std::clamp(
+        2.0f * (x / (height / 1920.0f) + width / (-2.0f * height / 1920.0f)) / 700.0f, -1.0f, 1.0f);
+  }
   const float step = speedAngle * world().time().delta_time();
   if (target != 0) {
     const float sign = target < 0 ? -1.0f : 1.0f;
@@ -124,7 +132,7 @@ void Controller::StopBall(bool wall) {
   speedRun = wall ? 4.5f : 3.5f;
   // A bump is short and its own; the long fall of the run's end is kept for the end.
   const Clip& bump = wall ? wallHitSound : hitSound;
-  SoundManager::PlaySounds(bump ? bump : lose);
+  SoundManager::PlaySoundsAt(bump ? bump : lose, PanAtBall(*this));
 }
 
 void Controller::StartBall() {

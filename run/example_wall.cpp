@@ -57,7 +57,7 @@ void ExampleWall::BadAnswer() {
   if (stop > 1) {
     if (Particle)
       Particle->SetActive(true);
-    SoundManager::PlaySounds(breakSound);
+    SoundManager::PlaySoundsAt(breakSound, PanAtBall(*controller));
     for (const auto& panel : doorsMesh)
       panel->SetActive(false);
     HideMesh(object());

@@ -1,8 +1,11 @@
 #include "run/piece_contact.h"
 
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "run/controller.h"
 
 namespace starbore {
 
@@ -35,6 +38,15 @@ void SwitchOffColliders(engine::Object& object) {
 void HideMesh(engine::Object& object) {
   if (auto* renderer = object.GetComponent<engine::MeshRenderer>())
     renderer->SetEnabled(false);
+}
+
+float PanAtBall(const Controller& controller) {
+  // Three quarters of the way to one side at most: a sound wholly in one ear is jarring.
+  constexpr float kWidth = 0.75f;
+  if (!controller.controllerTr)
+    return 0;
+  const float roll = controller.controllerTr->node().euler().z * engine::kDegreesToRadians;
+  return kWidth * std::sin(roll);
 }
 
 }  // namespace starbore

@@ -9,6 +9,8 @@ class Object;
 
 namespace starbore {
 
+class Controller;
+
 // The ball's collider carries the tag "Player".
 bool IsBall(const engine::Collider& other);
 // Barrier-wall doors and checkpoints also accept the test tag "TestGame".
@@ -19,5 +21,8 @@ void SwitchOffBoxTrigger(engine::Object& object);
 void SwitchOffColliders(engine::Object& object);
 // Stops drawing the mesh on `object` itself; the object stays active.
 void HideMesh(engine::Object& object);
+// Where on the stereo field a sound at the ball belongs: the ball's place around the tube,
+// right wall right, left wall left, the bottom and the top in the middle.
+float PanAtBall(const Controller& controller);
 
 }  // namespace starbore

@@ -19,7 +19,7 @@ void TriggerCapsule::OnTriggerEnter(engine::Collider& other) {
     return;
   controller->timerLvl0 += 4;
   controller->BonusTime(4, false);
-  SoundManager::PlaySounds(audio);
+  SoundManager::PlaySoundsAt(audio, PanAtBall(*controller));
   if (Particle)
     Particle->SetActive(true);
   if (capsule)

@@ -18,7 +18,7 @@ void TriggerMoney::OnTriggerEnter(engine::Collider& other) {
   if (!IsBall(other))
     return;
   controller->AddMoney();
-  SoundManager::PlaySounds(audio);
+  SoundManager::PlaySoundsAt(audio, PanAtBall(*controller));
   if (Particle)
     Particle->SetActive(true);
   if (money)

@@ -27,7 +27,7 @@ void TriggerStone::OnTriggerEnter(engine::Collider& other) {
   if (stop > 1) {
     if (Particle)
       Particle->SetActive(true);
-    SoundManager::PlaySounds(breakSound);
+    SoundManager::PlaySoundsAt(breakSound, PanAtBall(*controller));
     if (Part)
       Part->SetActive(false);
     SwitchOffBoxTrigger(object());

@@ -18,12 +18,14 @@
 #include "language_sound/press_button.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
+#include "run/burst_animation.h"
 #include "run/check_point.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
 #include "run/part_rotation.h"
 #include "run/pause.h"
 #include "run/rotation_tutorial_logo.h"
+#include "run/run_feedback.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -87,6 +89,7 @@ engine::AnimationState TimeChange(const char* name, const char* label) {
 Object& Burst(World& world, Object& parent) {
   Object& burst = world.CreateObject("Particle", &parent);
   Visual(world, burst, track::kBurstMesh, track::kBurstMaterial);
+  burst.AddComponent<BurstAnimation>();
   burst.SetActive(false);
   return burst;
 }
@@ -264,6 +267,13 @@ void BuildGameScene(World& world) {
   auto& ball_collider = ball.AddComponent<engine::Collider>();
   ball_collider.radius = m.ballRadius;
   controller.sphereTr = &ball;
+  // The glow behind the ball near top speed: on the carrier, so it trails along the tube and
+  // does not spin with the ball.
+  Object& trail = world.CreateObject("SpeedTrail", &carrier);
+  trail.node().SetLocalPosition(ball.node().local_position());
+  engine::MeshRenderer& trail_renderer =
+      Visual(world, trail, track::kSpeedTrailMesh, track::kSpeedTrailMaterial);
+  trail_renderer.SetEnabled(false);
   for (int i = 0; i < track::kBallKinds; ++i) {
     Object& model = world.CreateObject("Ball" + std::to_string(i), &ball);
     Visual(world, model, track::kBallMesh, track::BallMaterial(i));
@@ -328,6 +338,14 @@ void BuildGameScene(World& world) {
   const engine::Color kWarm{0.95f, 0.45f, 0.2f, 1};
   const engine::Color kDim{0.7f, 0.78f, 0.95f, 0.85f};
   const engine::Color kDiamond{0.55f, 0.95f, 1, 1};
+
+  // A hit's flash, under the rest of the interface.
+  engine::Image& flash = ui::Panel(world, canvas, "HitFlash", ui::Stretch(), {1, 0.15f, 0.1f, 0});
+  flash.raycast_target = false;
+  auto& feedback = world.CreateObject("RunFeedback").AddComponent<RunFeedback>();
+  feedback.controller = &controller;
+  feedback.flash = &flash;
+  feedback.trail = &trail_renderer;
 
   // Timer panel at the top: countdown, elapsed time, checkpoint label, gauges.
   engine::Image& background = ui::Panel(world, canvas, "TimerBarrierBackgroung",

@@ -19,6 +19,7 @@
 #include "profile/menu.h"
 #include "profile/rate_game.h"
 #include "scenes/art/art_library.h"
+#include "scenes/leaderboard_screen.h"
 #include "scenes/scene_data.h"
 #include "scenes/space_backdrop.h"
 #include "scenes/track_geometry.h"
@@ -408,6 +409,7 @@ void BuildMenuScene(World& world) {
   menu.RateObj = &rate;
   Object& quit = BuildQuit(world, canvas, menu_object);
   menu.QuitObj = &quit;
+  BuildLeaderboardScreen(world, canvas, main);
   // Esc or a pad's B presses each window's closing control; in the main menu it asks whether to
   // quit. The bonus is taken, not lost, and the rate prompt asks again later.
   const auto in_panel = [](Object& window, const char* name) {

@@ -35,6 +35,7 @@
 #include "profile/restored_notice.h"
 #include "run/anim_money.h"
 #include "run/auto_destroy.h"
+#include "run/burst_animation.h"
 #include "run/check_point.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
@@ -42,6 +43,7 @@
 #include "run/pause.h"
 #include "run/rotate_object.h"
 #include "run/rotation_tutorial_logo.h"
+#include "run/run_feedback.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -55,6 +57,7 @@
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
 #include "services/leaderboard.h"
+#include "services/leaderboard_board.h"
 #include "services/login_services.h"
 #include "services/push.h"
 #include "services/rewarded.h"
@@ -99,6 +102,8 @@ void RegisterGameClasses() {
                                        &PartRotation::StaticClass(),
                                        &AutoDestroy::StaticClass(),
                                        &AnimMoney::StaticClass(),
+                                       &BurstAnimation::StaticClass(),
+                                       &RunFeedback::StaticClass(),
                                        &RotateObject::StaticClass(),
                                        &Tutorial::StaticClass(),
                                        &TutorialTrigger::StaticClass(),
@@ -111,6 +116,7 @@ void RegisterGameClasses() {
                                        &ShowAdMobADS::StaticClass(),
                                        &LoginServices::StaticClass(),
                                        &Leaderboard::StaticClass(),
+                                       &LeaderboardBoard::StaticClass(),
                                        &Analytics::StaticClass(),
                                        &Push::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);

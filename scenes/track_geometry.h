@@ -30,6 +30,7 @@ inline constexpr const char* kGateMesh = "CheckpointGate";
 inline constexpr const char* kBurstMesh = "CheckpointBurst";
 inline constexpr const char* kBallMesh = "Ball";
 inline constexpr const char* kBallRingMesh = "BallRing";
+inline constexpr const char* kSpeedTrailMesh = "SpeedTrail";
 inline constexpr const char* kSkyMesh = "Sky";
 inline constexpr const char* kStarFieldMesh = "StarField";
 inline constexpr int kRingedBall = 3;  // the planet wears the ring
@@ -43,6 +44,7 @@ inline constexpr const char* kDiamondMaterial = "Diamond";
 inline constexpr const char* kGateMaterial = "CheckpointGate";
 inline constexpr const char* kBurstMaterial = "CheckpointBurst";
 inline constexpr const char* kBallRingMaterial = "BallRing";
+inline constexpr const char* kSpeedTrailMaterial = "SpeedTrail";
 inline constexpr const char* kStarFieldMaterial = "StarField";
 
 // Every kind wears the art's one block for now.

@@ -74,6 +74,14 @@ void Leaderboard::Start() {
   }
 }
 
+void Leaderboard::OnEnable() {
+  if (!started())
+    return;
+  isLoading = false;
+  timeReloading = 3;
+  Start();
+}
+
 void Leaderboard::Update() {
   if (isLoading)
     return;

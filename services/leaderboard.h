@@ -40,6 +40,8 @@ class Leaderboard final : public engine::Behaviour {
   void ShowRecords(const std::string& leaderboardId);
 
   void Start() override;
+  // Opened again, the screen starts again as a new screen object would.
+  void OnEnable() override;
   void Update() override;
 
  private:

@@ -9,6 +9,7 @@ ENGINE_DEFINE_CLASS(AudioChannel)
 void AudioChannel::Bind(ClassBinder<AudioChannel>& bind) {
   bind.Property("clip", &AudioChannel::clip, &AudioChannel::SetClip)
       .Property("volume", &AudioChannel::volume, &AudioChannel::SetVolume)
+      .Property("pan", &AudioChannel::pan, &AudioChannel::SetPan)
       .Property("pitch", &AudioChannel::pitch, &AudioChannel::SetPitch)
       .Property("loop", &AudioChannel::loop, &AudioChannel::SetLoop)
       .Property("output", &AudioChannel::output, &AudioChannel::SetOutput)
@@ -22,6 +23,7 @@ AudioChannel::AudioChannel(const AudioChannel& other)
     : Component(other),
       clip_(other.clip_),
       volume_(other.volume_),
+      pan_(other.pan_),
       pitch_(other.pitch_),
       loop_(other.loop_),
       output_(other.output_) {}
@@ -49,6 +51,7 @@ void AudioChannel::ApplyAll() {
     return;
   voice_->SetClip(clip_);
   voice_->SetVolume(volume_);
+  voice_->SetPan(pan_);
   voice_->SetPitch(pitch_);
   voice_->SetLoop(loop_);
   voice_->SetEnabled(enabled());
@@ -68,6 +71,12 @@ void AudioChannel::SetVolume(float volume) {
   volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
   if (voice_)
     voice_->SetVolume(volume_);
+}
+
+void AudioChannel::SetPan(float pan) {
+  pan_ = pan < -1 ? -1 : (pan > 1 ? 1 : pan);
+  if (voice_)
+    voice_->SetPan(pan_);
 }
 
 void AudioChannel::SetPitch(float pitch) {

@@ -24,6 +24,9 @@ class AudioChannel final : public Component {
   void SetClip(std::shared_ptr<const AudioClip> clip);
   float volume() const { return volume_; }
   void SetVolume(float volume);
+  // -1 left to 1 right (AudioVoice::SetPan).
+  float pan() const { return pan_; }
+  void SetPan(float pan);
   float pitch() const { return pitch_; }
   void SetPitch(float pitch);
   bool loop() const { return loop_; }
@@ -46,6 +49,7 @@ class AudioChannel final : public Component {
 
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1;
+  float pan_ = 0;
   float pitch_ = 1;
   bool loop_ = false;
   std::string output_;

@@ -42,6 +42,12 @@ void AudioVoice::Stop() {
   position_ = 0;
 }
 
+void AudioVoice::SetPan(float pan) {
+  pan_ = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  left_gain_ = std::min(1.0f, 1.0f - pan_);
+  right_gain_ = std::min(1.0f, 1.0f + pan_);
+}
+
 void AudioVoice::SetVolume(float volume) {
   volume_ = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
 }
@@ -161,6 +167,7 @@ void AudioVoice::MixRun(float* __restrict out, std::size_t frames, float& gain, 
   const std::uint64_t step = step_;
   std::uint64_t position = position_;
   float g = gain;
+  const float left_gain = left_gain_, right_gain = right_gain_;
   for (std::size_t i = 0; i < frames; ++i) {
     const std::int16_t* tap = data + (position >> kFractionBits) * kChannels;
     const float t =
@@ -169,13 +176,13 @@ void AudioVoice::MixRun(float* __restrict out, std::size_t frames, float& gain, 
     const float left0 = tap[0];
     const float left = left0 + (static_cast<float>(tap[kChannels]) - left0) * t;
     if constexpr (kChannels == 1) {
-      out[2 * i] += left * scaled;
-      out[2 * i + 1] += left * scaled;
+      out[2 * i] += left * scaled * left_gain;
+      out[2 * i + 1] += left * scaled * right_gain;
     } else {
       const float right0 = tap[1];
       const float right = right0 + (static_cast<float>(tap[3]) - right0) * t;
-      out[2 * i] += left * scaled;
-      out[2 * i + 1] += right * scaled;
+      out[2 * i] += left * scaled * left_gain;
+      out[2 * i + 1] += right * scaled * right_gain;
     }
     position += step;
     // A steady gain gets its own loop: the add is a loop-carried dependency that would otherwise
@@ -200,8 +207,8 @@ void AudioVoice::MixLastFrame(float* out, float gain) {
     const float to = loop_ ? static_cast<float>(data[static_cast<std::size_t>(c)]) : 0.0f;
     values[c] = (from + (to - from) * t) * gain * kSampleScale;
   }
-  out[0] += values[0];
-  out[1] += values[channels - 1];
+  out[0] += values[0] * left_gain_;
+  out[1] += values[channels - 1] * right_gain_;
 }
 
 void AudioVoice::Skip(std::size_t frames, float target_gain) {

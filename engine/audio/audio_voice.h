@@ -44,6 +44,10 @@ class AudioVoice {
   // Linear gain, clamped to [0, 1].
   void SetVolume(float volume);
   float volume() const { return volume_; }
+  // Place across the stereo field, -1 (left only) to 1 (right only), clamped; 0 plays both sides
+  // at full gain. A balance: the side panned towards keeps its gain, the other falls linearly.
+  void SetPan(float pan);
+  float pan() const { return pan_; }
 
   // Playback rate: 1 is normal speed, 2 twice as fast and an octave up. 0 halts the voice where
   // it is (fading out) without ending it. Clamped to [0, kMaxPitch].
@@ -92,6 +96,8 @@ class AudioVoice {
   AudioGroupId output_;
   std::uint32_t group_count_;
   float volume_ = 1.0f;
+  float pan_ = 0.0f;
+  float left_gain_ = 1.0f, right_gain_ = 1.0f;  // from pan_
   float pitch_ = 1.0f;
   bool loop_ = false;
   bool enabled_ = true;

@@ -37,6 +37,12 @@ void Input::NavigationPress(NavigationKey key) {
     pending_navigation_[pending_navigation_count_++] = key;
 }
 
+void Input::SetSteering(float deflection) {
+  pending_steering_ = deflection < -1 ? -1 : (deflection > 1 ? 1 : deflection);
+  if (pending_steering_ != 0)
+    tapped_steering_ = pending_steering_;
+}
+
 void Input::Scroll(Vec2 notches) {
   pending_scroll_ = pending_scroll_ + notches;
 }
@@ -68,6 +74,9 @@ void Input::Sample() {
   if (pending_.moved)
     position_ = pending_.position;
   pending_.moved = false;
+  // Likewise a key tapped between two samples steers for one frame.
+  steering_ = pending_steering_ != 0 ? pending_steering_ : tapped_steering_;
+  tapped_steering_ = 0;
 
   // Touches that ended last frame are gone; the rest stay, stationary unless reported again.
   int kept = 0;

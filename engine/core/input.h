@@ -1,6 +1,8 @@
-// Pointer, touch and key-navigation input as sampled at the start of a frame. Positions are screen
-// pixels, x to the right and y up from the bottom edge. The platform queues what happened since the
-// last frame; Sample() turns it into this frame's state.
+// Pointer, touch, key-navigation and steering input as sampled at the start of a frame. Positions
+// are screen pixels, x to the right and y up from the bottom edge. Steering is a deflection from
+// keys or a gamepad, -1 (full left) to 1 (full right), handed over as the value the game steers by
+// rather than as a position on a screen of some shape. The platform queues what happened since
+// the last frame; Sample() turns it into this frame's state.
 #pragma once
 
 #include <array>
@@ -38,6 +40,8 @@ class Input {
   void TouchEvent(int finger_id, TouchPhase phase, Vec2 position);
   // A navigation key pressed; presses beyond kMaxNavigationPresses in one frame are dropped.
   void NavigationPress(NavigationKey key);
+  // The deflection the keys or the gamepad hold from now on, clamped to [-1, 1]; 0 lets go.
+  void SetSteering(float deflection);
   // A mouse wheel or a touchpad turned, in notches: y positive away from the player (up), x
   // positive to the right. Turns between two samples add up.
   void Scroll(Vec2 notches);
@@ -60,6 +64,8 @@ class Input {
   std::span<const NavigationKey> navigation_presses() const {
     return {navigation_.data(), static_cast<std::size_t>(navigation_count_)};
   }
+  // This frame's deflection from keys or a gamepad; 0 when none is held.
+  float steering() const { return steering_; }
 
  private:
   struct PendingPointer {
@@ -70,6 +76,10 @@ class Input {
   bool held_ = false, went_down_ = false, went_up_ = false;
   bool hover_capable_ = false;
   Vec2 position_;
+
+  float steering_ = 0;
+  float pending_steering_ = 0;
+  float tapped_steering_ = 0;  // the last deflection held since the last sample
 
   std::array<Touch, kMaxTouches> touches_{};
   int touch_count_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
@@ -49,24 +50,19 @@ engine::Vec2 SdlInput::MousePosition(int x, int y) const {
           static_cast<float>(space_.pixel_height - 1) - static_cast<float>(y) * sy};
 }
 
-engine::Vec2 SdlInput::SteerPosition(Steer steer) const {
-  float share = steer == Steer::kLeft ? kLeftSteerX : kRightSteerX;
-  return {share * static_cast<float>(space_.pixel_width),
-          0.5f * static_cast<float>(space_.pixel_height)};
-}
-
-SdlInput::Steer SdlInput::CurrentSteer() const {
+float SdlInput::CurrentSteering() const {
   if (!steering_)
-    return Steer::kNone;
+    return 0;
   if (key_steer_ != Steer::kNone)
-    return key_steer_;
+    return key_steer_ == Steer::kLeft ? -1.0f : 1.0f;
   if (pad_left_held_ != pad_right_held_)
-    return pad_left_held_ ? Steer::kLeft : Steer::kRight;
-  if (stick_x_ <= -kStickDeadZone)
-    return Steer::kLeft;
-  if (stick_x_ >= kStickDeadZone)
-    return Steer::kRight;
-  return Steer::kNone;
+    return pad_left_held_ ? -1.0f : 1.0f;
+  const float travel = std::abs(stick_x_);
+  if (travel < kStickDeadZone)
+    return 0;
+  // Past the dead zone the rest of the stick's travel spans the whole range of the steering.
+  const float share = std::min(1.0f, (travel - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return stick_x_ < 0 ? -share : share;
 }
 
 void SdlInput::SetSteering(bool steering) {
@@ -78,25 +74,7 @@ void SdlInput::SetSteering(bool steering) {
 }
 
 void SdlInput::UpdateSteering() {
-  // The real mouse owns the pointer while its button is down.
-  if (mouse_held_)
-    return;
-  Steer steer = CurrentSteer();
-  if (steer == Steer::kNone) {
-    if (synthetic_held_) {
-      input_->PointerUp(synthetic_position_);
-      synthetic_held_ = false;
-    }
-    return;
-  }
-  engine::Vec2 position = SteerPosition(steer);
-  if (!synthetic_held_) {
-    input_->PointerDown(position);
-    synthetic_held_ = true;
-  } else if (!(position == synthetic_position_)) {
-    input_->PointerMove(position);
-  }
-  synthetic_position_ = position;
+  input_->SetSteering(CurrentSteering());
 }
 
 void SdlInput::ReleaseEverything() {
@@ -185,13 +163,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       if (mouse_held_)
         break;
       mouse_held_ = true;
-      // A steering pointer already held hands over to the mouse without a release in between.
-      if (synthetic_held_) {
-        synthetic_held_ = false;
-        input_->PointerMove(input_pointer_position_);
-      } else {
-        input_->PointerDown(input_pointer_position_);
-      }
+      input_->PointerDown(input_pointer_position_);
       break;
 
     case SDL_MOUSEBUTTONUP:
@@ -199,19 +171,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         break;
       mouse_held_ = false;
       input_pointer_position_ = MousePosition(event.button.x, event.button.y);
-      if (CurrentSteer() != Steer::kNone) {
-        // Keys still held take the pointer back, again without a release.
-        synthetic_position_ = SteerPosition(CurrentSteer());
-        synthetic_held_ = true;
-        input_->PointerMove(synthetic_position_);
-      } else {
-        input_->PointerUp(input_pointer_position_);
-      }
+      input_->PointerUp(input_pointer_position_);
       break;
 
     case SDL_MOUSEMOTION:
-      if (synthetic_held_)
-        break;
       input_pointer_position_ = MousePosition(event.motion.x, event.motion.y);
       input_->PointerMove(input_pointer_position_);
       break;

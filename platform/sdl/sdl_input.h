@@ -1,6 +1,6 @@
 // SDL events turned into engine::Input: the mouse as the pointer, fingers as touches, and
-// steering for people at a desk, where the arrow keys, A/D, a gamepad's stick or its d-pad hold
-// the pointer at the left or right of the screen. Arrows, Tab, Enter, Esc, the d-pad, the left
+// steering for people at a desk, where the arrow keys, A/D and a gamepad's d-pad give full lock
+// to one side and its stick a deflection of its own. Arrows, Tab, Enter, Esc, the d-pad, the left
 // stick and the pad's A, B and Start are also the interface's navigation keys. Also the frame's
 // key flags and the window's pause state.
 #pragma once
@@ -34,9 +34,6 @@ class SdlInput {
  public:
   // Past this share of its travel a stick steers; inside it, worn sticks drift.
   static constexpr float kStickDeadZone = 0.35f;
-  // Where steering holds the pointer, as shares of the screen's width; at mid height.
-  static constexpr float kLeftSteerX = 0.1f;
-  static constexpr float kRightSteerX = 0.9f;
 
   explicit SdlInput(engine::Input& input);
   ~SdlInput();
@@ -47,8 +44,7 @@ class SdlInput {
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
 
-  // Whether keys, the d-pad and the stick hold the pointer to steer: only a run steers. Elsewhere
-  // the pointer they held would press whatever lies at the steering point (a shop's arrow).
+  // Whether keys, the d-pad and the stick steer: only a run steers; elsewhere they only navigate.
   void SetSteering(bool steering);
 
   // Per frame: BeginFrame, HandleEvent for each event, then EndEvents, then World::Step.
@@ -76,9 +72,8 @@ class SdlInput {
   enum class FingerState : std::uint8_t { kFree, kDown, kLifted };
   void SetPauseFlags(bool hidden, bool unfocused);
   engine::Vec2 MousePosition(int x, int y) const;
-  engine::Vec2 SteerPosition(Steer steer) const;
-  Steer CurrentSteer() const;
-  // Brings the synthetic pointer in line with the keys, pad and mouse.
+  // -1 to 1: the last steering key pressed, else the d-pad, else the stick.
+  float CurrentSteering() const;
   void UpdateSteering();
   void ReleaseEverything();
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
@@ -96,8 +91,6 @@ class SdlInput {
 
   bool mouse_held_ = false;
   engine::Vec2 input_pointer_position_;
-  bool synthetic_held_ = false;
-  engine::Vec2 synthetic_position_;
   // Of the steering keys held, the most recently pressed one wins.
   Steer key_steer_ = Steer::kNone;
   bool steering_ = true;

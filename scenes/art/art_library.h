@@ -3,13 +3,13 @@
 // assets by name and build their renderers from them.
 //
 // Meshes: TubeSegment, Obstacle, RotatingBar, BarrierFrame, BarrierDoor, CheckpointGate,
-// CheckpointBurst, TimeCapsule, Diamond, Ball, BallRing, Sky, StarField.
+// CheckpointBurst, TimeCapsule, Diamond, Ball, BallRing, SpeedTrail, Sky, StarField.
 // Textures: Tube0..4, Obstacle, Hazard, BarrierDoor, CheckpointGate, TimeCapsule, Ball0..7,
 // BallRing, Sky, Star.
 // Materials: Tube0..4 (the tube styles, in the order the run goes through them), Obstacle,
 // RotatingBar, BarrierFrame, BarrierDoor, CheckpointGate, CheckpointBurst, TimeCapsule, Diamond,
 // Ball0..7 (the shop's balls: stripes, dots, checker, planet, chrome, glow, eyeball, lava; the
-// planet also wears BallRing), BallRing, Sky, StarField.
+// planet also wears BallRing), BallRing, SpeedTrail, Sky, StarField.
 //
 // Geometry: the tube runs along +z, the way the ball rolls. Pieces that stand on the tube wall
 // are modelled at the bottom (-y) and placed around the tube by a roll about z. A triangle's

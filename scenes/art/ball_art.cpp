@@ -197,6 +197,18 @@ void AddBallArt(ArtLibrary& art, const ArtDetail& detail) {
   }
   AddTexture(art, RingTexture(detail.Pick(64, 32)), "BallRing");
   art.materials.push_back(MaterialDesc{"BallRing", "transparent", "BallRing"});
+
+  {
+    // The glow the ball leaves behind it near top speed: a cone a unit long, its base the ball's
+    // width, drawn added to the scene; the run stretches it along z with the speed.
+    MeshBuilder mesh;
+    AddLathe(mesh, Pose{}, {{-1.0f, 0.0f}, {-0.6f, 0.2f}, {0.0f, 0.44f}}, detail.Pick(24, 12),
+             Color{});
+    AddMesh(art, mesh, "SpeedTrail");
+    MaterialDesc trail{"SpeedTrail", "additive", ""};
+    trail.color = Hex(0x000000);
+    art.materials.push_back(trail);
+  }
 }
 
 }  // namespace starbore::art

@@ -82,8 +82,12 @@ void AddCheckpointArt(ArtLibrary& art, const ArtDetail& detail) {
 
   AddTexture(art, GateTexture(detail.Pick(128, 64)), "CheckpointGate");
   art.materials.push_back(MaterialDesc{"CheckpointGate", "unlit", "CheckpointGate"});
-  MaterialDesc burst{"CheckpointBurst", "additive", ""};
-  burst.emission = Hex(0xFFFFFF);
+  // Lit, with a glow of their own: each shard's faces take the light differently, so they read
+  // as solid spikes rather than flat white cut-outs.
+  MaterialDesc burst{"CheckpointBurst", "lit", ""};
+  burst.emission = Hex(0x6A6A6A);
+  burst.metallic = 0.5f;
+  burst.smoothness = 0.7f;
   art.materials.push_back(burst);
 }
 

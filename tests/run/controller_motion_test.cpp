@@ -1,4 +1,4 @@
-// Steering from the pointer and touches, and the carrier's motion at every physics step.
+// Steering from the pointer, touches and keys, and the carrier's motion at every physics step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,6 +82,33 @@ TEST(Steering, TheValueFollowsTheFingerAsWritten) {
          w.input().PointerDown({1080, 900});
        },
        30, 0.2f},
+      // Keys and a gamepad hand over the deflection itself.
+      {"a key reaches full lock in a window a fifth as wide as it is high", 0,
+       [](engine::World& w) {
+         w.screen().SetSize(384, 1920);
+         w.input().SetSteering(-1);
+       },
+       120, -1.0f},
+      {"a stick's deflection is the target", 0,
+       [](engine::World& w) { w.input().SetSteering(0.5f); }, 120, 0.5f},
+      {"and minimised, keys still steer", 0,
+       [](engine::World& w) {
+         w.screen().SetSize(1080, 0);
+         w.input().SetSteering(1);
+       },
+       30, 0.3f},
+      {"a held pointer beats the keys", 0,
+       [](engine::World& w) {
+         w.input().SetSteering(-1);
+         w.input().PointerDown({1080, 900});
+       },
+       30, 0.3f},
+      {"and so does a finger", 0,
+       [](engine::World& w) {
+         w.input().SetSteering(-1);
+         Touches(w, 1, 540);
+       },
+       30, 0.0f},
   };
   for (const SteeringCase& row : cases) {
     SCOPED_TRACE(row.name);

@@ -1,16 +1,21 @@
 // The run scene as the game builds it from code and resources/scenes/game.json.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_channel.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "language_sound/sound_manager.h"
 #include "profile/load_scene.h"
 #include "run/controller.h"
+#include "run/run_feedback.h"
 #include "tests/support/game_world.h"
 
 namespace starbore {
@@ -19,11 +24,12 @@ namespace {
 class GameScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A returning player: no tutorial window holds the run.
-    game.prefs().SetInt("Tutorial0", 1);
     // Through the first scene's loader, as a launch goes: the sound manager wakes on the way.
     ASSERT_TRUE(game->OpenScene("Loading"));
     game.Frames(1);
+    // A returning player (set after the bootstrap's first-launch profile): no tutorial window
+    // holds the run.
+    game.prefs().SetInt("Tutorial0", 1);
     LoadScene* loader = game->FindComponent<LoadScene>();
     ASSERT_NE(loader, nullptr);
     loader->NameScene = "Game";
@@ -92,6 +98,59 @@ TEST_F(GameScene, BumpsBreaksAndTheEndEachSoundTheirOwn) {
   controller->timerLvl0 = -1;
   game.Frames(1);
   EXPECT_EQ(EffectsPlaying(), Names{"Lose"});
+}
+
+TEST_F(GameScene, AnEffectSoundsFromWhereTheBallIsAroundTheTube) {
+  Play(2.5);
+  const auto pan_of_bump = [&](float roll) {
+    controller->controllerTr->node().SetRotation(engine::Quat::Euler({0, 0, roll}));
+    controller->StopBall(false);
+    float pan = -2;
+    for (const auto& channel : SoundManager::StaticAudioSources) {
+      if (channel && channel->IsPlaying() && channel->clip() && channel->clip()->name() == "Hit")
+        pan = channel->pan();
+    }
+    Play(1);
+    return pan;
+  };
+  EXPECT_GT(pan_of_bump(90), 0.5f) << "a quarter turn right is the right wall";
+  EXPECT_LT(pan_of_bump(-90), -0.5f);
+  EXPECT_NEAR(pan_of_bump(0), 0, 1e-4f) << "the bottom of the tube is the middle";
+}
+
+TEST_F(GameScene, AHitFlashesAndShakesAndSpeedLeavesATrail) {
+  // Only the hits the test makes: the track's own pieces are put out of the way.
+  game->FindByPath("Parts")->SetActive(false);
+  engine::Image& flash = *game->FindByPath("Canvas/HitFlash")->GetComponent<engine::Image>();
+  engine::Node& camera = controller->cameraTr->node();
+  const engine::Vec3 rest = camera.local_position();
+  EXPECT_EQ(flash.color.a, 0);
+  controller->StopBall(false);
+  game.Frames(2);
+  EXPECT_GT(flash.color.a, 0.2f);
+  const engine::Vec3 shaken = camera.local_position();
+  EXPECT_GT(std::fabs(shaken.x - rest.x) + std::fabs(shaken.y - rest.y), 0.01f);
+  game.Seconds(1);
+  EXPECT_EQ(flash.color.a, 0);
+  EXPECT_EQ(camera.local_position().x, rest.x) << "back at rest";
+  EXPECT_EQ(camera.local_position().y, rest.y);
+
+  // Reduced motion: the flash, softer, and a camera that holds still.
+  game.prefs().SetInt(kReduceMotionKey, 1);
+  controller->StopBall(false);
+  game.Frames(2);
+  EXPECT_GT(flash.color.a, 0.1f);
+  EXPECT_EQ(camera.local_position().x, rest.x);
+  EXPECT_EQ(camera.local_position().y, rest.y);
+  game.Seconds(1);
+
+  engine::MeshRenderer& trail =
+      *game->FindByPath("Controller/SpeedTrail")->GetComponent<engine::MeshRenderer>();
+  EXPECT_FALSE(trail.IsDrawn()) << "no trail at the start speed";
+  controller->speedRun = controller->lastSpeedRun = 7.5f;
+  game.Frames(2);
+  EXPECT_TRUE(trail.IsDrawn());
+  EXPECT_GT(trail.object().node().local_scale().z, 1.0f);
 }
 
 }  // namespace

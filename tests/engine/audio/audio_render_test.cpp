@@ -143,6 +143,25 @@ TEST_F(AudioRender, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
   }
 }
 
+TEST_F(AudioRender, PanIsABalanceThatKeepsTheNearSideWhole) {
+  struct Case {
+    float pan, left, right;
+  };
+  for (const Case& c :
+       {Case{0, 0.4f, 0.4f}, Case{-1, 0.4f, 0}, Case{1, 0, 0.4f}, Case{0.5f, 0.2f, 0.4f},
+        Case{-0.25f, 0.4f, 0.3f}, Case{7, 0, 0.4f}, Case{std::nanf(""), 0.4f, 0.4f}}) {
+    AudioMixer mixer{GameMixer()};
+    AudioVoice* voice = mixer.CreateVoice();
+    voice->SetClip(Constant(0.4f, 8));
+    voice->SetOutput(*mixer.FindGroup("Master"));
+    voice->SetPan(c.pan);
+    voice->Play();
+    const std::vector<float> out = Render(mixer, 2);
+    EXPECT_NEAR(out[2], c.left, 1e-4f) << c.pan;
+    EXPECT_NEAR(out[3], c.right, 1e-4f) << c.pan;
+  }
+}
+
 TEST_F(AudioRender, NothingPlayingRendersSilence) {
   mixer_.CreateVoice()->SetClip(Constant(0.5f, 100));  // never played
   for (float sample : Render(mixer_, 64))

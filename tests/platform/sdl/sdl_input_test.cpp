@@ -66,9 +66,6 @@ struct SdlInputFixture : ::testing::Test {
     return e;
   }
 
-  static constexpr Vec2 kLeft{0.1f * kWidth, 0.5f * kHeight};
-  static constexpr Vec2 kRight{0.9f * kWidth, 0.5f * kHeight};
-
   Input input;
   platform::sdl::SdlInput sdl{input};
 };
@@ -99,89 +96,73 @@ TEST_F(SdlInputFixture, EventUnitsAreScaledToPixelsOnDenseDisplays) {
   EXPECT_EQ(input.pointer_position(), (Vec2{20, 2 * kHeight - 1 - 40}));
 }
 
-TEST_F(SdlInputFixture, SteeringKeysHoldThePointerAtTheSideOfTheLastOnePressed) {
+TEST_F(SdlInputFixture, SteeringKeysGiveFullLockToTheSideOfTheLastOnePressed) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
   Frame();
-  EXPECT_TRUE(input.pointer_went_down());
-  EXPECT_EQ(input.pointer_position(), kLeft);
+  EXPECT_EQ(input.steering(), -1);
+  EXPECT_FALSE(input.pointer_held()) << "keys leave the pointer alone";
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
   Frame();
-  EXPECT_TRUE(input.pointer_held());
-  EXPECT_FALSE(input.pointer_went_down()) << "changing sides is a move, not a new press";
-  EXPECT_EQ(input.pointer_position(), kRight);
+  EXPECT_EQ(input.steering(), 1);
   Send(Key(SDL_KEYUP, SDL_SCANCODE_D));
   Frame();
-  EXPECT_EQ(input.pointer_position(), kLeft) << "the key still held takes over";
+  EXPECT_EQ(input.steering(), -1) << "the key still held takes over";
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 0, /*repeat=*/true));
   Frame();
-  EXPECT_TRUE(input.pointer_held());
+  EXPECT_EQ(input.steering(), -1);
   Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
   Frame();
-  EXPECT_TRUE(input.pointer_went_up());
-  EXPECT_FALSE(input.pointer_held());
+  EXPECT_EQ(input.steering(), 0);
 }
 
-TEST_F(SdlInputFixture, KeyTappedWithinOneFrameIsStillAPressAndRelease) {
+TEST_F(SdlInputFixture, KeyTappedWithinOneFrameStillSteersForThatFrame) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
   Send(Key(SDL_KEYUP, SDL_SCANCODE_A));
   Frame();
-  EXPECT_TRUE(input.pointer_went_down());
-  EXPECT_EQ(input.pointer_position(), kLeft);
+  EXPECT_EQ(input.steering(), -1);
   Frame();
-  EXPECT_TRUE(input.pointer_went_up());
+  EXPECT_EQ(input.steering(), 0);
 }
 
-TEST_F(SdlInputFixture, HeldMouseOwnsThePointerAndKeysTakeItBackWithoutARelease) {
+TEST_F(SdlInputFixture, TheMouseStaysThePointerWhileKeysSteer) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
-  Frame();
   Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 100));
   Frame();
-  EXPECT_TRUE(input.pointer_held());
-  EXPECT_FALSE(input.pointer_went_down());
-  EXPECT_FALSE(input.pointer_went_up());
+  EXPECT_TRUE(input.pointer_went_down());
   EXPECT_EQ(input.pointer_position(), (Vec2{50, kHeight - 1 - 100}));
-  // While the mouse is down the keys do not move the pointer.
-  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  EXPECT_EQ(input.steering(), 1);
   Send(Mouse(SDL_MOUSEMOTION, 60, 100));
-  Frame();
-  EXPECT_EQ(input.pointer_position(), (Vec2{60, kHeight - 1 - 100}));
   Send(Mouse(SDL_MOUSEBUTTONUP, 60, 100));
   Frame();
-  EXPECT_TRUE(input.pointer_held());
-  EXPECT_FALSE(input.pointer_went_up());
-  EXPECT_EQ(input.pointer_position(), kLeft);
-  // Nor does the mouse move a pointer the keys hold.
-  Send(Mouse(SDL_MOUSEMOTION, 5, 5));
-  Frame();
-  EXPECT_EQ(input.pointer_position(), kLeft);
-  Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
-  Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
-  Frame();
   EXPECT_TRUE(input.pointer_went_up());
+  EXPECT_EQ(input.pointer_position(), (Vec2{60, kHeight - 1 - 100}));
+  EXPECT_EQ(input.steering(), 1);
 }
 
-TEST_F(SdlInputFixture, StickSteersPastItsDeadZone) {
+TEST_F(SdlInputFixture, TheStickDeflectsPastItsDeadZoneAndKeysAndTheDPadBeatIt) {
   struct Step {
     float share;
-    bool held;
-    Vec2 position;
+    float steering;
   };
   const Step steps[] = {
-      {-0.2f, false, {}}, {-0.5f, true, kLeft},  {-1.0f, true, kLeft},
-      {0.3f, false, {}},  {0.36f, true, kRight}, {0.0f, false, {}},
+      {-0.2f, 0}, {-0.35f, 0}, {-0.675f, -0.5f}, {-1.0f, -1}, {0.3f, 0}, {0.675f, 0.5f}, {0, 0},
   };
   for (const Step& step : steps) {
     Send(Stick(step.share));
     Frame();
-    EXPECT_EQ(input.pointer_held(), step.held) << step.share;
-    if (step.held) {
-      EXPECT_EQ(input.pointer_position(), step.position) << step.share;
-    }
+    EXPECT_NEAR(input.steering(), step.steering, 1e-4f) << step.share;
   }
   Send(Stick(-0.9f));
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
   Frame();
-  EXPECT_EQ(input.pointer_position(), kRight) << "a key beats the stick";
+  EXPECT_EQ(input.steering(), 1) << "a key beats the stick";
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  Send(pad);
+  Frame();
+  EXPECT_EQ(input.steering(), 1) << "so does the d-pad";
 }
 
 TEST_F(SdlInputFixture, KeyFlagsLastOneFrame) {
@@ -297,16 +278,19 @@ TEST_F(SdlInputFixture, FingersGetSmallIdsThatAreNotReusedInTheFrameTheyLift) {
 
 TEST_F(SdlInputFixture, FocusLossReleasesWhatIsHeldWithoutPausingTheApp) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 100));
   Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
   Frame();
   ASSERT_TRUE(input.pointer_held());
+  ASSERT_EQ(input.steering(), -1);
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_TRUE(sdl.focus_lost());
   EXPECT_FALSE(sdl.paused()) << "a window still in view is not an app in the background";
   EXPECT_TRUE(sdl.ignoring_input());
   Frame();
   EXPECT_FALSE(sdl.focus_lost()) << "focus_lost holds for one frame";
-  EXPECT_TRUE(input.pointer_went_up()) << "the key's release never arrives in another window";
+  EXPECT_TRUE(input.pointer_went_up()) << "the button's release never arrives in another window";
+  EXPECT_EQ(input.steering(), 0) << "nor does the key's";
   ASSERT_EQ(input.touch_count(), 1);
   EXPECT_EQ(input.touch(0).phase, TouchPhase::kCanceled);
   Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
@@ -350,25 +334,25 @@ TEST_F(SdlInputFixture, CloseRequestIsReported) {
   EXPECT_TRUE(sdl.quit_requested());
 }
 
-TEST_F(SdlInputFixture, OutsideARunTheArrowsNavigateWithoutHoldingThePointer) {
+TEST_F(SdlInputFixture, OutsideARunTheArrowsNavigateWithoutSteering) {
   sdl.SetSteering(false);
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
   Frame();
+  EXPECT_EQ(input.steering(), 0);
   EXPECT_FALSE(input.pointer_held());
   ASSERT_EQ(input.navigation_presses().size(), 1u);
   EXPECT_EQ(input.navigation_presses()[0], NavigationKey::kRight);
   Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
   Frame();
 
-  // Steering held when the run ends lets go of the pointer.
+  // Steering held when the run ends lets go.
   sdl.SetSteering(true);
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
   Frame();
-  EXPECT_TRUE(input.pointer_held());
+  EXPECT_EQ(input.steering(), -1);
   sdl.SetSteering(false);
   Frame();
-  EXPECT_FALSE(input.pointer_held());
-  EXPECT_TRUE(input.pointer_went_up());
+  EXPECT_EQ(input.steering(), 0);
 }
 
 TEST_F(SdlInputFixture, WheelTurnsAddUpForOneFrameWithFlippedScrollingTurnedBack) {

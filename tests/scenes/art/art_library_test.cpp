@@ -48,7 +48,7 @@ const std::set<std::string> kMeshes = {
     "TubeSegment", "Obstacle",       "RotatingBar",     "BarrierFrame",
     "BarrierDoor", "CheckpointGate", "CheckpointBurst", "TimeCapsule",
     "Diamond",     "Ball",           "BallRing",        "Sky",
-    "StarField"};
+    "StarField",   "SpeedTrail"};
 
 std::set<std::string> Names(const auto& list) {
   std::set<std::string> names;
@@ -109,9 +109,9 @@ TEST_F(ArtLibraryTest, EveryPieceIsThereByName) {
       EXPECT_TRUE(materials.contains("Tube" + std::to_string(i)));
     for (int i = 0; i < kBalls; ++i)
       EXPECT_TRUE(materials.contains("Ball" + std::to_string(i)));
-    for (const char* name :
-         {"Obstacle", "RotatingBar", "BarrierFrame", "BarrierDoor", "CheckpointGate",
-          "CheckpointBurst", "TimeCapsule", "Diamond", "BallRing", "Sky", "StarField"}) {
+    for (const char* name : {"Obstacle", "RotatingBar", "BarrierFrame", "BarrierDoor",
+                             "CheckpointGate", "CheckpointBurst", "TimeCapsule", "Diamond",
+                             "BallRing", "SpeedTrail", "Sky", "StarField"}) {
       EXPECT_TRUE(materials.contains(name)) << name;
     }
     EXPECT_EQ(art->FindMesh("Teapot"), nullptr);
