@@ -247,7 +247,9 @@ BallShopScroll& BuildShop(World& world, Object& canvas, Object& menu_object, Obj
   Calls(right, shop, "BallShopScroll", "ButRigth");
   scroll.ButArrow = {&left.object(), &right.object()};
   Named(Text(world, shop, "Title", {0.5f, 0.86f}, {0, 0}, {900, 160}, "", 100, kTitle), "Shop");
-  engine::Button& back = Control(world, shop, "Back", {0.5f, 0.1f}, {0, 0}, {480, 140}, "", kQuiet);
+  // Above the strip a banner advert takes at the bottom of the screen.
+  engine::Button& back =
+      Control(world, shop, "Back", {0.5f, 0.15f}, {0, 0}, {480, 140}, "", kQuiet);
   Named(CaptionOf(back), "Back");
   Calls(back, menu_object, "Menu", "PlaySound");
   // The menu behind would show through the see-through shop: it steps aside.
@@ -366,12 +368,12 @@ Object& BuildQuit(World& world, Object& canvas, Object& menu_object) {
   auto [window, panel] = Modal(world, canvas, "QuitGame", {900, 600});
   // Staying is the main action: a stray Enter must not close the game.
   engine::Button& stay =
-      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {360, 140}, "", kAccent);
+      Control(world, panel, "Stay", {0.27f, 0.2f}, {0, 0}, {380, 140}, "", kAccent, 56);
   Named(CaptionOf(stay), "Stay");
   Calls(stay, menu_object, "Menu", "PlaySound");
   Closes(stay, window);
   engine::Button& quit =
-      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {360, 140}, "", kQuiet);
+      Control(world, panel, "Quit", {0.73f, 0.2f}, {0, 0}, {380, 140}, "", kQuiet, 56);
   Named(CaptionOf(quit), "Quit");
   Calls(quit, menu_object, "Menu", "Quit");
   Named(Text(world, panel, "Question", {0.5f, 0.68f}, {0, 0}, {820, 240}, "", 72), "QuitGame");

@@ -23,7 +23,7 @@ Renderer::~Renderer() {
   device_->DestroyProgram(ui_program_);
 }
 
-void Renderer::Draw(World& world, int width, int height) {
+void Renderer::Draw(World& world, int width, int height, RenderTargetHandle target) {
   device_->BeginFrame();
   stats_ = {};
   if (width <= 0 || height <= 0)
@@ -32,7 +32,7 @@ void Renderer::Draw(World& world, int width, int height) {
   TextureHandle scene_picture;
   if (covered) {
     // An opaque cover hides the scene: a fade at its darkest, say.
-    device_->BindRenderTarget({});
+    device_->BindRenderTarget(target);
     device_->SetViewport(0, 0, width, height);
     device_->Clear(scene_.look().space, true);
   } else if (half_scene_) {
@@ -45,14 +45,14 @@ void Renderer::Draw(World& world, int width, int height) {
     }
     device_->BindRenderTarget(half_target_);
     stats_.scene = scene_.Draw(world, half_target_, w, h);
-    device_->BindRenderTarget({});
+    device_->BindRenderTarget(target);
     scene_picture = device_->RenderTargetTexture(half_target_);
   } else {
-    device_->BindRenderTarget({});
-    stats_.scene = scene_.Draw(world, {}, width, height);
+    device_->BindRenderTarget(target);
+    stats_.scene = scene_.Draw(world, target, width, height);
   }
 
-  device_->BindRenderTarget({});
+  device_->BindRenderTarget(target);
   device_->SetViewport(0, 0, width, height);
   device_->SetDepthTest(false);
   device_->SetBlendMode(BlendMode::kAlpha);

@@ -40,9 +40,9 @@ class Renderer {
   void SetHalfResolutionScene(bool half) { half_scene_ = half; }
   bool half_resolution_scene() const { return half_scene_; }
 
-  // Draws the frame into the window's framebuffer, `width` x `height` pixels; starts the
-  // device's draw call count for the frame.
-  void Draw(World& world, int width, int height);
+  // Draws the frame into `target` (the window's framebuffer when null), `width` x `height`
+  // pixels; starts the device's draw call count for the frame.
+  void Draw(World& world, int width, int height, RenderTargetHandle target = {});
   const FrameStats& stats() const { return stats_; }
 
  private:
