@@ -25,7 +25,6 @@ using engine::World;
 
 const Color kWindow{0.03f, 0.03f, 0.1f, 0.72f};
 const Color kBoard{0.07f, 0.085f, 0.2f, 0.92f};
-const Color kRow{0.1f, 0.12f, 0.26f, 1};
 const Color kOwnRow{0.16f, 0.3f, 0.55f, 1};
 const Color kAccent{0.15f, 0.55f, 0.95f, 1};
 const Color kQuiet{0.2f, 0.24f, 0.4f, 1};

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "services/ad_music.h"
 #include "services/analytics_events.h"
+#include "services/log_text.h"
 
 namespace starbore {
 namespace {
@@ -81,7 +82,7 @@ void Interstitial::HandleOnAdLoaded() {
 }
 
 void Interstitial::HandleOnAdFailedToLoad(const std::string& message) {
-  world().log().Write("HandleFailedToReceiveAd event received with message: " + message);
+  world().log().Write("HandleFailedToReceiveAd event received with message: " + OneLine(message));
 }
 
 void Interstitial::HandleOnAdOpened() {

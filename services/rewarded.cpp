@@ -3,6 +3,7 @@
 #include "engine/core/guarded_call.h"
 #include "engine/core/world.h"
 #include "services/ad_music.h"
+#include "services/log_text.h"
 
 namespace starbore {
 namespace {
@@ -67,7 +68,8 @@ void Rewarded::HandleRewardedAdLoaded() {
 }
 
 void Rewarded::HandleRewardedAdFailedToLoad(const std::string& message) {
-  world().log().Write("HandleRewardedAdFailedToLoad event received with message: " + message);
+  world().log().Write("HandleRewardedAdFailedToLoad event received with message: " +
+                      OneLine(message));
 }
 
 void Rewarded::HandleRewardedAdOpening() {
@@ -76,7 +78,8 @@ void Rewarded::HandleRewardedAdOpening() {
 }
 
 void Rewarded::HandleRewardedAdFailedToShow(const std::string& message) {
-  world().log().Write("HandleRewardedAdFailedToShow event received with message: " + message);
+  world().log().Write("HandleRewardedAdFailedToShow event received with message: " +
+                      OneLine(message));
 }
 
 void Rewarded::HandleUserEarnedReward(const std::string&, double) {

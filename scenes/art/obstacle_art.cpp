@@ -62,11 +62,24 @@ void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail) {
     const float top = -tube_radius + 1.0f;
     AddBox(mesh, Pose{{}, {0.0f, (foot + top) / 2.0f, 0.0f}}, {0.6f, (top - foot) / 2.0f, 0.4f},
            Color{}, kHazardHalf, kPanelHalf);
-    // A raised cap plate, lighter, so the silhouette is not a bare cube; too small to see in
-    // low detail.
+    // A raised cap plate and steel trims on the four upright edges and round the top, lighter,
+    // so the block reads as a bevelled, panelled piece rather than a bare striped cube; too
+    // small to see in low detail.
     if (!detail.low) {
       AddBox(mesh, Pose{{}, {0.0f, top + 0.05f, 0.0f}}, {0.5f, 0.05f, 0.32f}, Hex(0xC8C8C8),
              kPanelHalf, kPanelHalf);
+      const Color trim = Hex(0xAEB6C2);
+      const float middle = (foot + top) / 2.0f, height = (top - foot) / 2.0f;
+      for (float x : {-0.6f, 0.6f}) {
+        for (float z : {-0.4f, 0.4f}) {
+          AddBox(mesh, Pose{{}, {x, middle, z}}, {0.07f, height + 0.01f, 0.07f}, trim, kPanelHalf,
+                 kPanelHalf);
+        }
+        AddBox(mesh, Pose{{}, {x, top, 0.0f}}, {0.07f, 0.05f, 0.42f}, trim, kPanelHalf, kPanelHalf);
+      }
+      for (float z : {-0.4f, 0.4f}) {
+        AddBox(mesh, Pose{{}, {0.0f, top, z}}, {0.62f, 0.05f, 0.07f}, trim, kPanelHalf, kPanelHalf);
+      }
     }
     AddMesh(art, mesh, "Obstacle");
   }

@@ -178,10 +178,20 @@ TEST_F(AdvertsTest, EventsWriteTheirLogLinesAndFailuresGoNoFurther) {
       {"rewarded_failed_to_show",
        {"Expired"},
        "HandleRewardedAdFailedToShow event received with message: Expired"},
+      // A provider's message never starts a line of its own in the log.
+      {"interstitial_failed",
+       {"No fill\nHandleAdLoaded event received"},
+       "HandleFailedToReceiveAd event received with message: No fill\\nHandleAdLoaded event "
+       "received"},
+      {"rewarded_failed",
+       {"a\\b\r\x1b[31m"},
+       "HandleRewardedAdFailedToLoad event received with message: a\\\\b\\r\\x1b[31m"},
   };
   for (const Row& row : rows) {
+    const std::size_t lines = game.log().size();
     Deliver(row.callback, row.args);
-    EXPECT_TRUE(LastLogIs(row.line)) << row.callback;
+    EXPECT_TRUE(LastLogIs(row.line)) << row.callback << ": " << game.log().back();
+    EXPECT_EQ(game.log().size(), lines + 1) << row.callback;
   }
   // A failed load is not retried by itself.
   EXPECT_EQ(Requests("create_interstitial"), 1);

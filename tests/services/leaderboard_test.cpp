@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_events.h"
 #include "platform/headless/fake_clients.h"
+#include "scenes/full_leaderboard.h"
 #include "services/leaderboard.h"
+#include "services/leaderboard_board.h"
 #include "services/login_services.h"
 #include "tests/services/service_calls.h"
 #include "tests/support/game_world.h"
@@ -210,6 +215,91 @@ TEST_F(LeaderboardTest, AFailingProviderLeavesPlaceholdersAndTheFullBoardOpensWh
   s.board->ShowRecords("ignored");
   EXPECT_EQ(CallsOf(game.world(), "games", "show_leaderboard"),
             std::vector<ValueList>{{"starbore.checkpoints"}});
+}
+
+// The full board as the desktop shows it: 30 players, the player 21st.
+struct FullBoardTest : ::testing::Test {
+  engine::Object& Show(std::int64_t entries, std::int64_t own) {
+    FullBoard board;
+    board.entry_count = entries;
+    board.own_position = own;
+    board.rows = [entries, own](std::int64_t first, int count) {
+      std::vector<BoardRow> rows;
+      for (std::int64_t p = first; p < std::min<std::int64_t>(entries, first + count); ++p)
+        rows.push_back({p + 1, "<b>P" + std::to_string(p + 1), 100 - p, p == own});
+      return rows;
+    };
+    root = &ShowFullLeaderboard(game.world(), std::move(board));
+    game.Frames(1);
+    return *root;
+  }
+  LeaderboardBoard& List() {
+    return *root->FindDescendant("Window/Card/List")->GetComponent<LeaderboardBoard>();
+  }
+  std::vector<std::string> Ranks() {
+    std::vector<std::string> ranks;
+    for (const LeaderboardBoard::RowView& row : List().rows) {
+      if (row.row->active_self())
+        ranks.push_back(row.rank->text);
+    }
+    return ranks;
+  }
+
+  GameWorld game;
+  engine::Ref<engine::Object> root;
+};
+
+TEST_F(FullBoardTest, OpensOnThePlayersRowAndScrollsByWheelKeysAndDrag) {
+  Show(30, 20);
+  LeaderboardBoard& list = List();
+  const std::size_t visible = list.rows.size();
+  EXPECT_EQ(list.first(), 20 - static_cast<std::int64_t>(visible) / 2);
+  const std::int64_t own_slot = 20 - list.first();
+  EXPECT_EQ(list.rows[own_slot].face->color, list.own_row_color);
+  EXPECT_EQ(list.rows[0].face->color, list.row_color);
+  EXPECT_EQ(list.rows[own_slot].name->text, "<b>P21");
+  EXPECT_FALSE(list.rows[own_slot].name->rich_text);
+
+  const std::int64_t start = list.first();
+  game->input().Scroll({0, 1});  // a notch away: better places
+  game.Frames(1);
+  EXPECT_EQ(list.first(), start - 3);
+  // The first key shows the focus on the list, the next ones scroll it.
+  EXPECT_TRUE(game->ui_events().Navigate(engine::NavigationKey::kDown));
+  EXPECT_EQ(game->ui_events().FocusRing(), &list.object());
+  EXPECT_TRUE(game->ui_events().Navigate(engine::NavigationKey::kDown));
+  EXPECT_EQ(list.first(), start - 2);
+
+  // Dragging the list up by two rows brings two later rows in.
+  const engine::Rect row = list.rows[0].row->GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Vec2 at{row.x + row.width / 2, row.y + row.height / 2};
+  game->input().PointerDown(at);
+  game.Frames(1);
+  game->input().PointerMove({at.x, at.y + 2.2f * row.height});
+  game.Frames(1);
+  game->input().PointerUp({at.x, at.y + 2.2f * row.height});
+  game.Frames(1);
+  EXPECT_EQ(list.first(), start);
+
+  // Never past either end.
+  list.ScrollBy(-100);
+  EXPECT_EQ(Ranks().front(), "1");
+  list.ScrollBy(100);
+  EXPECT_EQ(Ranks().back(), "30");
+  EXPECT_EQ(Ranks().size(), visible);
+}
+
+TEST_F(FullBoardTest, AnEmptyBoardSaysSoAndTheBackKeyClosesIt) {
+  const engine::Ref<engine::Object> first = &Show(0, -1);
+  EXPECT_TRUE(Ranks().empty());
+  EXPECT_TRUE(root->FindDescendant("Window/Card/List/Empty")->active_self());
+  Show(3, -1);  // a second board replaces the first
+  EXPECT_FALSE(first);
+  EXPECT_EQ(Ranks(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_FALSE(root->FindDescendant("Window/Card/List/Empty")->active_self());
+  EXPECT_TRUE(game->ui_events().Navigate(engine::NavigationKey::kBack));
+  game.Frames(1);
+  EXPECT_FALSE(root);
 }
 
 }  // namespace
