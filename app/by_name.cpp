@@ -1,6 +1,7 @@
 #include "app/by_name.h"
 
 #include "engine/core/class_info.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace starbore {
@@ -70,6 +71,18 @@ void OpenSceneThroughLoader(engine::World& world, const std::string& scene) {
   }
   world.log().Write("Desktop: " + error + "; opening " + scene + " directly");
   world.LoadScene(scene);
+}
+
+void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
+  const engine::Value argument[] = {engine::Value(pause)};
+  std::string error;
+  if (!CallByName(world, "Controller", "Pause", argument, error))
+    log.Write("Run: cannot pause the run: " + error);
+}
+
+bool RunPauseWindowOpen(engine::World& world) {
+  const engine::Value closing = GetByName(world, "Pause", "upTime");
+  return closing.Is<bool>() && !*closing.As<bool>();
 }
 
 bool CheckSceneName(const engine::World& world, const std::string& scene, std::string& error) {

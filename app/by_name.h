@@ -10,8 +10,9 @@
 #include "engine/core/value.h"
 
 namespace engine {
+class Log;
 class World;
-}
+}  // namespace engine
 
 namespace starbore {
 
@@ -30,6 +31,10 @@ engine::Value GetByName(engine::World& world, std::string_view class_name, std::
 // short, so the sound manager wakes and the fade plays as in a real start. Without a loader
 // (one line in the log) the scene opens directly.
 void OpenSceneThroughLoader(engine::World& world, const std::string& scene);
+// Pauses or resumes the run through its controller; a line in `log` when there is no run.
+void PauseRun(engine::World& world, const engine::Log& log, bool pause);
+// The run's pause window is open and not on its way out after a resume.
+bool RunPauseWindowOpen(engine::World& world);
 // True when the world has a scene of that name; otherwise false, with the names it has in
 // `error`.
 bool CheckSceneName(const engine::World& world, const std::string& scene, std::string& error);

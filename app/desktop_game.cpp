@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/by_name.h"
+#include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
@@ -33,8 +34,8 @@
 #include "platform/local/local_notification_client.h"
 #include "platform/local/local_service_settings.h"
 #include "platform/local/local_share_client.h"
-#include "platform/local/local_vibrator.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/gamepad_rumble.h"
 #include "platform/sdl/large_allocations.h"
 #include "platform/sdl/png_screenshot.h"
 #include "platform/sdl/program_binary_cache.h"
@@ -87,23 +88,6 @@ std::unique_ptr<engine::FontFace> LoadFont(const std::filesystem::path& file,
   return face;
 }
 
-// Integers stay integers, numbers with a point are decimals, anything else is text.
-void SetPreference(engine::PreferenceStore& prefs, const std::string& key,
-                   const std::string& value) {
-  char* end = nullptr;
-  const long whole = std::strtol(value.c_str(), &end, 10);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetInt(key, static_cast<int>(whole));
-    return;
-  }
-  const float decimal = std::strtof(value.c_str(), &end);
-  if (!value.empty() && *end == '\0') {
-    prefs.SetFloat(key, decimal);
-    return;
-  }
-  prefs.SetString(key, value);
-}
-
 // Resident and peak resident memory, MiB.
 void ReadMemory(double& resident_mb, double& peak_mb) {
   std::ifstream status("/proc/self/status");
@@ -116,36 +100,24 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
   }
 }
 
-void PauseRun(engine::World& world, const engine::Log& log, bool pause) {
-  const engine::Value argument[] = {engine::Value(pause)};
-  std::string error;
-  if (!CallByName(world, "Controller", "Pause", argument, error))
-    log.Write("Desktop: cannot pause the run: " + error);
-}
-
-// Open and not on its way out after a resume.
-bool RunPauseWindowOpen(engine::World& world) {
-  const engine::Value closing = GetByName(world, "Pause", "upTime");
-  return closing.Is<bool>() && !*closing.As<bool>();
-}
-
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, no vibrator, the local ad network, the leaderboards, and reminders kept in the
-// data folder and shown by the desktop's notification service. Made before the world, kept until
-// after it is gone.
+// the share sheet, a gamepad's rumble as the vibrator, the local ad network, the leaderboards,
+// and reminders kept in the data folder and shown by the desktop's notification service. Made
+// before the world, kept until after it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
   std::unique_ptr<platform::local::LocalAppEventsClient> app_events;
   std::unique_ptr<platform::local::LocalShareClient> share;
-  std::unique_ptr<platform::local::LocalVibrator> vibrator;
+  std::unique_ptr<platform::sdl::GamepadRumble> vibrator;
   std::unique_ptr<platform::local::LocalAdClient> ads;
   std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
   std::unique_ptr<platform::local::LocalGameServicesClient> games;
   std::unique_ptr<platform::local::FreedesktopNotifications> desktop_notifications;
   std::unique_ptr<platform::local::LocalNotificationClient> notifications;
 
-  void Install(engine::World& world, const std::filesystem::path& data) {
+  void Install(engine::World& world, const std::filesystem::path& data,
+               const platform::sdl::SdlInput& input, const engine::Log& platform_log) {
     const platform::local::LocalServiceSettings settings =
         platform::local::ReadLocalServiceSettings(
             data / platform::local::LocalServiceSettings::kFileName,
@@ -159,7 +131,7 @@ struct LocalServices {
                      ? std::string("Скопировано в буфер обмена")
                      : std::string("Copied to the clipboard");
         });
-    vibrator = std::make_unique<platform::local::LocalVibrator>();
+    vibrator = std::make_unique<platform::sdl::GamepadRumble>(input, platform_log);
     world.clients().SetAnalytics(analytics.get());
     world.clients().SetAppEvents(app_events.get());
     world.clients().SetShare(share.get());
@@ -227,6 +199,26 @@ struct LocalServices {
     ShowFullLeaderboard(world, std::move(shown));
   }
 };
+
+// Time between a tester's actions, and before the first: past the scene's fade in, and long
+// enough for a game button's delayed action.
+constexpr double kActionSeconds = 0.5;
+
+// A tester's press or key, as a player's would arrive: the key at the next frame's input sample.
+void Act(engine::World& world, const DesktopOptions::Action& action) {
+  if (action.kind == DesktopOptions::Action::Kind::kKey) {
+    engine::NavigationKey key;
+    if (engine::ParseNavigationKey(action.value, key))
+      world.input().NavigationPress(key);
+    return;
+  }
+  engine::Object* control = world.FindByPath(action.value);
+  if (!control || !control->IsActiveInHierarchy()) {
+    world.log().Write("Desktop: --press " + action.value + ": no such control in view");
+    return;
+  }
+  world.ui_events().Press(*control);
+}
 
 // The floor the frame is measured against, in the same window: nothing but a clear and a
 // present, unpaced, `frames` times; the mean milliseconds of one.
@@ -334,7 +326,7 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   render_options.fonts = {regular.get(), bold.get()};
   engine::Renderer renderer(device, render_options);
   if (!unattended)
-    services.Install(world, data);
+    services.Install(world, data, input, log);
   else
     services.InstallUnattended(world, data);
   world.application().SetPlatform(engine::RuntimePlatform::kDesktop);
@@ -352,15 +344,20 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
   if (options.bench)
     prefs.SetInt("Tutorial0", 1);
   for (const auto& [key, value] : options.prefs)
-    SetPreference(prefs, key, value);
+    SetPreferenceFromText(prefs, key, value);
 
   const std::string target =
       options.bench && options.scene.empty() ? std::string(kGameScene) : options.scene;
   bool asked_for_target = target.empty() || target == kFirstScene;
   double played_in_target = 0;
-  // A screenshot without a time is of the first frame in its scene.
+  // A screenshot without a time is of the first frame in its scene; the tester's actions come
+  // first, each given time to act (a game button acts 0.2 s after its click).
+  const double action_seconds = kActionSeconds * static_cast<double>(options.actions.size());
   const double stop_after =
-      options.seconds >= 0 ? options.seconds : (options.screenshot.empty() ? -1.0 : 0.0);
+      options.seconds >= 0
+          ? action_seconds + options.seconds
+          : (options.screenshot.empty() && options.actions.empty() ? -1.0 : action_seconds);
+  std::size_t actions_done = 0;
   bool in_target = false;
   BenchFigures bench;
   std::optional<platform::sdl::SdlAudioSink> sink;
@@ -419,6 +416,10 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
         world.time().SetTimeScale(static_cast<float>(options.time_scale));
     } else if (in_target)
       played_in_target += step;
+    if (in_target && actions_done < options.actions.size() &&
+        played_in_target >= kActionSeconds * static_cast<double>(actions_done + 1)) {
+      Act(world, options.actions[actions_done++]);
+    }
 
     renderer.SetHalfResolutionScene(prefs.GetInt("Graphics") == 0);
     const int width = world.screen().width(), height = world.screen().height();
@@ -440,6 +441,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
       // Sound and gamepads come up after the first picture: nothing in the first frame needs
       // them, and a player sees the game sooner.
       input.EnableGamepads();
+      if (services.vibrator)
+        services.vibrator->GamepadsReady();
       sink.emplace(log, [&world](float* interleaved, std::size_t frames) {
         world.mixer().Render(interleaved, frames);
       });

@@ -5,18 +5,21 @@
 #include <set>
 #include <string_view>
 
+#include "engine/core/input.h"
+
 namespace starbore {
 namespace {
 
-const std::set<std::string_view> kTakesValue = {
-    "--seconds", "--seed", "--scene", "--screenshot", "--size", "--pref", "--time-scale"};
+const std::set<std::string_view> kTakesValue = {"--seconds",    "--seed", "--scene",
+                                                "--screenshot", "--size", "--pref",
+                                                "--press",      "--key",  "--time-scale"};
 
 }  // namespace
 
 const char* const kDesktopUsage =
     "usage: starbore [--headless] [--seconds S] [--seed N] [--scene NAME] "
-    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--bench] [--tuning] "
-    "[--time-scale S] [--version]\n";
+    "[--screenshot out.png] [--size WxH] [--pref KEY=VALUE]... [--press PATH]... [--key KEY]... "
+    "[--bench] [--tuning] [--time-scale S] [--version]\n";
 
 const char* const kVersion = "starbore " STARBORE_VERSION;
 
@@ -82,6 +85,17 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, const char* const* a
         return std::nullopt;
       }
       options.prefs.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+    } else if (arg == "--press" && has_value) {
+      options.actions.push_back({DesktopOptions::Action::Kind::kPress, std::string(value())});
+    } else if (arg == "--key" && has_value) {
+      const std::string key(value());
+      engine::NavigationKey parsed;
+      if (!engine::ParseNavigationKey(key, parsed)) {
+        error = "--key takes up, down, left, right, next, previous, submit or back, not \"" + key +
+                "\"";
+        return std::nullopt;
+      }
+      options.actions.push_back({DesktopOptions::Action::Kind::kKey, key});
     } else {
       error = "unknown option " + std::string(arg);
       return std::nullopt;

@@ -1,8 +1,8 @@
 // The command line of the desktop game.
 //
 //   starbore [--headless] [--seconds S] [--seed N] [--scene NAME] [--screenshot out.png]
-//            [--size WxH] [--pref KEY=VALUE]... [--bench] [--tuning] [--time-scale S]
-//            [--version]
+//            [--size WxH] [--pref KEY=VALUE]... [--press PATH]... [--key KEY]... [--bench]
+//            [--tuning] [--time-scale S] [--version]
 //
 // --headless       no window: play S seconds (default 8) in the scene given by --scene (or from
 //                  the start) and print scene switches and the log; also what happens when no
@@ -27,6 +27,10 @@
 //                  the frame rate (debug builds also turn them on and off with F1)
 // --time-scale S   the engine's time scale from the first frame in the scene given by --scene
 //                  (0 stands the game still), for pictures of a still frame
+// --press PATH     once in the scene, clicks the control at PATH as a pointer would
+// --key KEY        once in the scene, a navigation key: up, down, left, right, next, previous,
+//                  submit or back; --press and --key act in the order given, half a second of
+//                  play apart, the first after half a second, and --seconds counts from the last
 // --version        prints the game's version and exits
 #pragma once
 
@@ -46,6 +50,12 @@ struct DesktopOptions {
   std::string screenshot;
   int width = 0, height = 0;
   std::vector<std::pair<std::string, std::string>> prefs;
+  // What a tester does in the scene: a control's path to press, or a navigation key's name.
+  struct Action {
+    enum class Kind { kPress, kKey } kind;
+    std::string value;
+  };
+  std::vector<Action> actions;
   bool bench = false;
   bool tuning = false;
   double time_scale = -1;  // negative: not given

@@ -6,23 +6,31 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "app/by_name.h"
+#include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
+#include "platform/local/event_log_file.h"
 #include "platform/local/local_ad_client.h"
+#include "platform/local/local_analytics_client.h"
+#include "platform/local/local_app_events_client.h"
 #include "platform/web/web_audio_sink.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_data_folder.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_preference_file.h"
 #include "platform/web/web_services.h"
@@ -38,6 +46,9 @@ constexpr const char* kResources = "/resources";
 constexpr const char* kFonts = "/fonts/";
 // Of a 60 Hz frame, what making music may take: the rest is the game's.
 constexpr std::chrono::microseconds kMusicSlice{6000};
+constexpr long kFramesBeforeMusic = 3;
+// How often the data folder's changes go to the browser's storage, besides when the tab hides.
+constexpr double kKeepDataSeconds = 30.0;
 
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -54,13 +65,15 @@ std::unique_ptr<engine::FontFace> LoadFont(const std::string& file, const engine
 // What the page's test hook reads: how the frames went, for the browser test and benchmarks.
 struct FrameFigures {
   long frames = 0;
-  double first_frame_ms = 0;  // since navigation, when the first frame was drawn
-  int pauses = 0;             // times the tab was hidden
+  double first_frame_ms = 0;         // since navigation, when the first frame was drawn
+  int pauses = 0;                    // times the tab was hidden
+  double step_after_resume_ms = -1;  // the game time of the first frame back, the last time
   // Frames while a track was made in slices: the longest time the page spent in one (what the
   // music can make a player wait), the longest wait between two (the browser's and the GPU's
   // time too) and the longest slice of music.
   long music_frames = 0;
   double longest_music_frame_ms = 0;
+  double longest_music_frame_without_scene_ms = 0;  // of frames that assembled no scene
   double longest_music_interval_ms = 0;
   double longest_music_slice_ms = 0;
   long game_frames = 0;  // frames in "Game"
@@ -78,10 +91,9 @@ class WebGame {
         world_(Settings(), prefs_) {
     world_.log().AddListener(LogLine);
     log_.AddListener(LogLine);
-    music_.MakeAhead("MenuMusic");
   }
 
-  bool Start() {
+  bool Start(const std::vector<std::pair<std::string, std::string>>& prefs) {
     canvas_ = platform::web::WebCanvas::Open(kCanvas, log_);
     if (!canvas_)
       return false;
@@ -95,6 +107,11 @@ class WebGame {
     options.fonts = {regular_.get(), bold_.get()};
     renderer_.emplace(*device_, options);
 
+    events_.emplace(world_, platform::web::kDataFolder);
+    analytics_.emplace(world_, *events_);
+    app_events_.emplace(world_, *events_);
+    world_.clients().SetAnalytics(&*analytics_);
+    world_.clients().SetAppEvents(&*app_events_);
     share_.emplace(world_);
     world_.clients().SetShare(&*share_);
     world_.clients().SetVibrator(&vibrator_);
@@ -109,6 +126,8 @@ class WebGame {
     });
     canvas_->SyncScreen(world_.screen());
     world_.OpenScene(kFirstScene);
+    for (const auto& [key, value] : prefs)
+      SetPreferenceFromText(prefs_, key, value);
     return true;
   }
 
@@ -116,7 +135,8 @@ class WebGame {
     const double started = NowSeconds();
     if (input_->paused() != world_.application().is_paused())
       world_.SetPaused(input_->paused());
-    if (input_->resumed()) {
+    const bool resumed = input_->resumed();
+    if (resumed) {
       clock_.Restart();
       sink_->SetSuspended(false);
     }
@@ -125,34 +145,46 @@ class WebGame {
       return;
     }
     input_->BeginFrame();
-    if (input_->keys().back && world_.active_scene_name() == kGameScene) {
-      const engine::Value pause[] = {engine::Value(true)};
-      std::string error;
-      if (!CallByName(world_, "Controller", "Pause", pause, error))
-        log_.Write("Web: cannot pause the run: " + error);
-    }
-    if (input_->keys().submit)
-      world_.ui_events().PressFocused();
     canvas_->SyncScreen(world_.screen());
     const double step = clock_.Tick(started);
+    // The launch's first frames link the GPU programs and lay out the first glyphs; the menu's
+    // music is made after them, while "Loading" waits, so no frame pays for both.
+    if (figures_.frames == kFramesBeforeMusic)
+      music_.MakeAhead("MenuMusic");
     const bool making_music = music_.making();
+    const std::string scene_before = world_.active_scene_name();
     world_.Step(step);
+    const bool switched_scene = world_.active_scene_name() != scene_before;
+    // Esc that no window took pauses a run, and a second one resumes it (the pause window's back
+    // control takes it first).
+    if (world_.ui_events().back_unanswered() && world_.active_scene_name() == kGameScene)
+      PauseRun(world_, log_, !RunPauseWindowOpen(world_));
     const double music_started = NowSeconds();
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
 
+    if (started - data_kept_at_ >= kKeepDataSeconds) {
+      platform::web::KeepDataFolder(log_);
+      data_kept_at_ = started;
+    }
     renderer_->SetHalfResolutionScene(prefs_.GetInt("Graphics") == 0);
     renderer_->Draw(world_, canvas_->width(), canvas_->height());
     sink_->Pump();
     input_->EndFrame();
 
     const double finished = NowSeconds();
+    if (resumed)
+      figures_.step_after_resume_ms = step * 1e3;
     if (figures_.frames++ == 0)
       figures_.first_frame_ms = finished * 1e3;
     if (making_music) {
       ++figures_.music_frames;
       figures_.longest_music_frame_ms =
           std::max(figures_.longest_music_frame_ms, (finished - started) * 1e3);
+      if (!switched_scene) {
+        figures_.longest_music_frame_without_scene_ms =
+            std::max(figures_.longest_music_frame_without_scene_ms, (finished - started) * 1e3);
+      }
       figures_.longest_music_interval_ms = std::max(figures_.longest_music_interval_ms, step * 1e3);
       figures_.longest_music_slice_ms =
           std::max(figures_.longest_music_slice_ms, music_seconds * 1e3);
@@ -170,6 +202,7 @@ class WebGame {
     ++figures_.pauses;
     world_.SetPaused(true);
     prefs_.Flush();
+    platform::web::KeepDataFolder(log_);
     sink_->SetSuspended(true);
   }
 
@@ -179,10 +212,12 @@ class WebGame {
         {"frames", figures_.frames},
         {"paused", world_.application().is_paused()},
         {"pauses", figures_.pauses},
+        {"step_after_resume_ms", figures_.step_after_resume_ms},
         {"first_frame_ms", figures_.first_frame_ms},
         {"audio_running", sink_ && sink_->running()},
         {"music_frames", figures_.music_frames},
         {"longest_music_frame_ms", figures_.longest_music_frame_ms},
+        {"longest_music_frame_without_scene_ms", figures_.longest_music_frame_without_scene_ms},
         {"longest_music_interval_ms", figures_.longest_music_interval_ms},
         {"longest_music_slice_ms", figures_.longest_music_slice_ms},
         {"game_frames", figures_.game_frames},
@@ -192,6 +227,54 @@ class WebGame {
         {"height", canvas_ ? canvas_->height() : 0},
     };
     return state.dump();
+  }
+
+  // Where the object at `path` (a name or "Root/Child/...") is on the page, in CSS pixels from
+  // the top-left corner, for a test to tap it.
+  std::string Locate(const char* path) {
+    const engine::Object* object = world_.FindByPath(path);
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !canvas_)
+      return nlohmann::json({{"error", std::string("no interface object ") + path}}).dump();
+    const engine::Rect box = rect->ScreenRect();
+    const double ratio = canvas_->pixel_ratio();
+    return nlohmann::json({{"x", box.x / ratio},
+                           {"y", (canvas_->height() - box.y - box.height) / ratio},
+                           {"width", box.width / ratio},
+                           {"height", box.height / ratio},
+                           {"active", object->IsActiveInHierarchy()}})
+        .dump();
+  }
+
+  // Calls `method` of the first active `class_name` by name, with one whole number or none
+  // (`has_argument` 0), as the interface's bindings do.
+  std::string Call(const char* class_name, const char* method, int has_argument, int argument) {
+    const engine::Value arguments[] = {engine::Value(argument)};
+    std::string error;
+    const bool called =
+        CallByName(world_, class_name, method,
+                   std::span<const engine::Value>(arguments, has_argument ? 1 : 0), error);
+    return called ? "{}" : nlohmann::json({{"error", error}}).dump();
+  }
+
+  // The world pose of the object at `path`: position and Euler angles in degrees.
+  std::string Pose(const char* path) {
+    const engine::Object* object = world_.FindByPath(path);
+    if (!object)
+      return nlohmann::json({{"error", std::string("no object ") + path}}).dump();
+    const engine::Vec3 p = object->node().position(), e = object->node().euler();
+    return nlohmann::json({{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}}).dump();
+  }
+
+  // A stored preference as the store holds it now (absent keys read as the zero value).
+  std::string Preference(const char* key) {
+    const auto& entries = prefs_.Entries();
+    const auto found = entries.find(key);
+    nlohmann::json value;
+    if (found != entries.end()) {
+      std::visit([&](const auto& held) { value = held; }, found->second);
+    }
+    return nlohmann::json({{"value", value}}).dump();
   }
 
   std::string Probe(const char* class_name, const char* field) {
@@ -236,10 +319,14 @@ class WebGame {
   std::optional<platform::web::WebInput> input_;
   std::unique_ptr<engine::FontFace> regular_, bold_;
   std::optional<engine::Renderer> renderer_;
+  std::optional<platform::local::EventLogFile> events_;
+  std::optional<platform::local::LocalAnalyticsClient> analytics_;
+  std::optional<platform::local::LocalAppEventsClient> app_events_;
   std::optional<platform::web::WebShareClient> share_;
   platform::web::WebVibrator vibrator_;
   std::optional<platform::local::LocalAdClient> ads_;
   std::optional<platform::web::WebAudioSink> sink_;
+  double data_kept_at_ = 0;
   FrameFigures figures_;
 };
 
@@ -262,9 +349,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_probe(const char* class_nam
   return text.c_str();
 }
 
-bool StartWebGame() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_locate(const char* path) {
+  static std::string text;
+  text = game ? game->Locate(path) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_call(const char* class_name,
+                                                          const char* method, int has_argument,
+                                                          int argument) {
+  static std::string text;
+  text = game ? game->Call(class_name, method, has_argument, argument) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_pose(const char* path) {
+  static std::string text;
+  text = game ? game->Pose(path) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_preference(const char* key) {
+  static std::string text;
+  text = game ? game->Preference(key) : "{}";
+  return text.c_str();
+}
+
+bool StartWebGame(const std::vector<std::pair<std::string, std::string>>& prefs) {
   game = new WebGame();
-  if (!game->Start())
+  if (!game->Start(prefs))
     return false;
   emscripten_set_main_loop_arg([](void* self) { static_cast<WebGame*>(self)->Frame(); }, game, 0,
                                false);

@@ -4,10 +4,15 @@
 // whole page; the browser calls Frame once an animation frame.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace starbore {
 
-// Starts the game on the page's "#canvas" and returns; the page's frames drive it from then on.
-// False when the browser gives the page no WebGL (the page shows its own message).
-bool StartWebGame();
+// Starts the game on the page's "#canvas" with `prefs` (key, value as text) set over the stored
+// profile, and returns; the page's frames drive it from then on. False when the browser gives
+// the page no WebGL (the page shows its own message).
+bool StartWebGame(const std::vector<std::pair<std::string, std::string>>& prefs);
 
 }  // namespace starbore

@@ -13,15 +13,23 @@ void PressButton::Bind(engine::ClassBinder<PressButton>& bind) {
 }
 
 void PressButton::OnPointerEnter(const engine::PointerEvent&) {
-  SetSelection(true);
+  SetParameter("Selection", true);
 }
 
 void PressButton::OnPointerExit(const engine::PointerEvent&) {
-  SetSelection(false);
+  SetParameter("Selection", false);
+}
+
+void PressButton::OnPointerDown(const engine::PointerEvent&) {
+  SetParameter("Pressed", true);
+}
+
+void PressButton::OnPointerUp(const engine::PointerEvent&) {
+  SetParameter("Pressed", false);
 }
 
 void PressButton::OnPointerClick(const engine::PointerEvent&) {
-  SetSelection(false);
+  SetParameter("Selection", false);
   SoundManager::PlaySounds(clickSound);
   // Delayed calls count game time, which stands still while the game is paused: a paused
   // screen's buttons act at once.
@@ -32,10 +40,10 @@ void PressButton::OnPointerClick(const engine::PointerEvent&) {
   }
 }
 
-void PressButton::SetSelection(bool selected) {
+void PressButton::SetParameter(const char* name, bool value) {
   // Buttons without a highlight carry no animation player.
   if (anim)
-    anim->SetBool("Selection", selected);
+    anim->SetBool(name, value);
 }
 
 void PressButton::Call() {

@@ -1,5 +1,6 @@
-// The game's button: highlighted while the pointer is over it, a click sound on a click, and its
-// actions run 0.2 s of game time later (at once while the game's time is slowed or stopped).
+// The game's button: highlighted while the pointer is over it, pressed in while held down, a
+// click sound on a click, and its actions run 0.2 s of game time later (at once while the game's
+// time is slowed or stopped).
 #pragma once
 
 #include <memory>
@@ -18,7 +19,8 @@ namespace starbore {
 class PressButton final : public engine::Behaviour, public engine::PointerHandler {
   ENGINE_CLASS(PressButton, engine::Behaviour)
  public:
-  engine::Ref<engine::Animator> anim;  // its bool "Selection" drives the highlight
+  // Its bools drive the looks: "Selection" the highlight, "Pressed" the press.
+  engine::Ref<engine::Animator> anim;
   std::shared_ptr<const engine::AudioClip> clickSound;
   engine::ControlEvent events;
 
@@ -27,10 +29,12 @@ class PressButton final : public engine::Behaviour, public engine::PointerHandle
 
   void OnPointerEnter(const engine::PointerEvent&) override;
   void OnPointerExit(const engine::PointerEvent&) override;
+  void OnPointerDown(const engine::PointerEvent&) override;
+  void OnPointerUp(const engine::PointerEvent&) override;
   void OnPointerClick(const engine::PointerEvent&) override;
 
  private:
-  void SetSelection(bool selected);
+  void SetParameter(const char* name, bool value);
 };
 
 }  // namespace starbore

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "language_sound/change_slider_volume.h"
 
 namespace starbore {
 
@@ -118,9 +119,15 @@ void SoundManager::Start() {
   if (StartMusic)
     ChangeMusicVoid(StartMusic, false, true);
   engine::PreferenceStore& prefs = world().prefs();
+  engine::AudioMixer& mixer = world().mixer();
+  // The volumes chosen on the settings screen hold from the first sound of a launch, not only
+  // once that screen's sliders have been set again.
+  mixer.SetFloat("MasterVolume", ChangeSliderVolume::Decibels(prefs.GetFloat("VolumeMaster")));
+  mixer.SetFloat("MusicVolume", ChangeSliderVolume::Decibels(prefs.GetFloat("VolumeMusic")));
+  mixer.SetFloat("SoundsVolume", ChangeSliderVolume::Decibels(prefs.GetFloat("VolumeSounds")));
   if (prefs.GetInt("Audio") == 1) {
-    world().mixer().SetFloat("MusicVolume", engine::AudioMixer::kSilenceDb);
-    world().mixer().SetFloat("VolumeSounds", engine::AudioMixer::kSilenceDb);
+    mixer.SetFloat("MusicVolume", engine::AudioMixer::kSilenceDb);
+    mixer.SetFloat("VolumeSounds", engine::AudioMixer::kSilenceDb);
   }
   if (prefs.GetFloat("VolumeMusic") == 0.0f && AudioSourceMusic) {
     AudioSourceMusic->SetEnabled(false);

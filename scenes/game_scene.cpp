@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "backdrop/looping_sprite.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -169,18 +170,24 @@ Templates BuildTemplates(World& world, Object& root, const track::TrackMeasures&
     Visual(world, wall, track::kWallFrameMesh, track::kWallMaterial);
     Object& spinner = world.CreateObject("Doors", &wall);
     spinner.AddComponent<PartRotation>();
-    // Four doors, one a quarter of the tube each; one of them opens at random.
-    const float half = m.tubeRadius * 0.5f;
-    const Vec3 centers[] = {{half, half, 0}, {-half, half, 0}, {-half, -half, 0}, {half, -half, 0}};
-    for (int i = 0; i < 4; ++i) {
+    // Three doors, one a third of the tube each, as many as the wall's rules hide once it is
+    // passed; one of them opens at random. Door i's slot is centred at -90 + 120 i degrees, so
+    // door 0 sits at the bottom, where the door model is made.
+    for (int i = 0; i < track::kBarrierDoors; ++i) {
       Object& door = world.CreateObject("Door" + std::to_string(i), &spinner);
-      Box(door, centers[i], {m.tubeRadius, m.tubeRadius, m.doorDepth});
+      const float slot_degrees = 360.0f / track::kBarrierDoors;
+      door.node().SetLocalEuler({0, 0, -90.0f + slot_degrees * i});
+      // In the door's frame the slot's middle lies along +x. The ball rides at `ride` from the
+      // axis; a point of that circle lies in this slot exactly when its x is past ride * cos(60),
+      // so the box from there out to the wall holds this door's arc and none of its neighbours'.
+      const float ride = m.tubeRadius - m.ballRadius;
+      const float inner = ride * std::cos(0.5f * slot_degrees * engine::kDegreesToRadians);
+      Box(door, {0.5f * (inner + m.tubeRadius), 0, 0},
+          {m.tubeRadius - inner, 2 * m.tubeRadius, m.doorDepth});
       auto& trigger = door.AddComponent<TriggerExampleDoor>();
       trigger.Wall = &wall;
-      // The door model fills the slot at the bottom (-90 degrees); turned onto quarter i,
-      // whose middle is at 45 + 90 i.
       Object& panel = world.CreateObject("Panel", &door);
-      panel.node().SetLocalEuler({0, 0, 135.0f + 90.0f * i});
+      panel.node().SetLocalEuler({0, 0, 90.0f});
       Visual(world, panel, track::kDoorMesh, track::kClosedDoorMaterial);
       example.doors.push_back(&trigger);
       example.doorsMesh.push_back(&panel);
@@ -304,7 +311,9 @@ void BuildGameScene(World& world) {
 
   for (int i = 0; i < track::kSkyVariants; ++i) {
     Object& sky = world.CreateObject("Sky" + std::to_string(i));
-    Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
+    // The nebulae turn slowly round the run, through the tube's far opening.
+    sky.AddComponent<LoopingSprite>().renderer =
+        &Visual(world, sky, track::kSkyMesh, track::SkyMaterial(i));
     Object& stars = world.CreateObject("Stars", &sky);
     Visual(world, stars, track::kStarFieldMesh, track::kStarFieldMaterial);
     sky.SetActive(false);

@@ -28,7 +28,8 @@ void BuildLoadingScene(engine::World& world) {
 
   engine::Object& sound = world.CreateObject("SoundManager");
   auto& manager = sound.AddComponent<SoundManager>();
-  engine::Object& music = world.CreateObject("Music", &sound);
+  // The settings' music switch finds the channel by this name.
+  engine::Object& music = world.CreateObject("Audio Source Music", &sound);
   auto& music_channel = music.AddComponent<engine::AudioChannel>();
   music_channel.SetOutput("Music");
   music_channel.SetLoop(true);

@@ -21,6 +21,7 @@
 #include "scenes/art/art_library.h"
 #include "scenes/leaderboard_screen.h"
 #include "scenes/scene_data.h"
+#include "scenes/settings_scene.h"
 #include "scenes/space_backdrop.h"
 #include "scenes/track_geometry.h"
 #include "scenes/ui_builder.h"
@@ -420,6 +421,8 @@ void BuildMenuScene(World& world) {
   for (Object* back : {in_panel(quit, "Stay"), in_panel(no_diamonds, "Ok"), in_panel(rate, "Later"),
                        in_panel(bonus, "Claim"), ChildNamed(shop.object(), "Back")})
     back->AddComponent<engine::BackControl>();
+  // Under the quality toggle: the column of main controls ends above the banner.
+  BuildSettingsScreens(world, canvas, main, ui::Box({1, 1}, {-40, -185}, {320, 100}));
 
   // The balance stays in view over every window, and lets presses through.
   Object& hud = ui::Canvas(world, "Hud", 10);

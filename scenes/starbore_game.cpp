@@ -17,11 +17,16 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
+#include "language_sound/accessibility_menu.h"
+#include "language_sound/change_slider_volume.h"
+#include "language_sound/enabled_audio.h"
 #include "language_sound/localization.h"
 #include "language_sound/music/game_audio.h"
 #include "language_sound/open_url.h"
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
+#include "language_sound/setting_menu.h"
+#include "language_sound/settings.h"
 #include "language_sound/sound_manager.h"
 #include "language_sound/translation.h"
 #include "language_sound/vibrator_wrapper.h"
@@ -94,6 +99,11 @@ void RegisterGameClasses() {
                                        &Localization::StaticClass(),
                                        &LocalizationForText::StaticClass(),
                                        &Translation::StaticClass(),
+                                       &Settings::StaticClass(),
+                                       &ChangeSliderVolume::StaticClass(),
+                                       &SettingMenu::StaticClass(),
+                                       &EnabledAudio::StaticClass(),
+                                       &AccessibilityMenu::StaticClass(),
                                        &ExampleWall::StaticClass(),
                                        &TriggerExampleDoor::StaticClass(),
                                        &TriggerStone::StaticClass(),

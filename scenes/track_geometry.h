@@ -16,13 +16,14 @@ inline constexpr int kTubeStyles = 5;
 inline constexpr int kObstacleKinds = 3;
 inline constexpr int kBallKinds = 8;
 inline constexpr int kSkyVariants = 3;
+inline constexpr int kBarrierDoors = art::kBarrierDoors;
 
 // The names are the art library's own (scenes/art/art_library.h).
 inline constexpr const char* kTubeMesh = "TubeSegment";
 inline constexpr const char* kRotatingMesh = "RotatingBar";
 inline constexpr const char* kWallFrameMesh = "BarrierFrame";
 // One door, modelled filling the barrier's slot at the bottom of the tube (centred at -90
-// degrees about the axis); the scene turns a copy into each quarter.
+// degrees about the axis); the scene turns a copy into each slot.
 inline constexpr const char* kDoorMesh = "BarrierDoor";
 inline constexpr const char* kCapsuleMesh = "TimeCapsule";
 inline constexpr const char* kDiamondMesh = "Diamond";

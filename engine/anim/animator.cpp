@@ -20,6 +20,11 @@ void Animator::Play(std::string_view state) {
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states[i].name == state) {
       KeepRestValues(states[i]);
+      starts_.clear();
+      for (const AnimationTrack& track : states[i].tracks) {
+        Object* target = track.from_current ? FindTarget(track.target) : nullptr;
+        starts_.push_back(target ? Read(*target, track.property) : std::nullopt);
+      }
       current_ = static_cast<int>(i);
       moving_ = true;
       elapsed_ = 0;
@@ -33,13 +38,24 @@ void Animator::Play(std::string_view state) {
 }
 
 void Animator::SetBool(std::string_view parameter, bool value) {
+  bool was = false;
+  bool found = false;
   for (auto& [name, v] : parameters_) {
     if (name == parameter) {
+      was = v;
       v = value;
-      return;
+      found = true;
+      break;
     }
   }
-  parameters_.emplace_back(std::string(parameter), value);
+  if (!found)
+    parameters_.emplace_back(std::string(parameter), value);
+  if (was == value)
+    return;
+  for (const AnimationTransition& transition : transitions) {
+    if (transition.parameter == parameter && transition.value == value)
+      Play(transition.state);
+  }
 }
 
 bool Animator::GetBool(std::string_view parameter) const {
@@ -72,21 +88,21 @@ void Animator::Update() {
   Apply();
 }
 
-float Animator::Sample(const std::vector<AnimationKey>& keys, float seconds) {
+float Animator::Sample(const std::vector<AnimationKey>& keys, float seconds,
+                       std::optional<float> first) {
   if (keys.empty())
     return 0;
+  const auto value = [&](std::size_t i) { return i == 0 && first ? *first : keys[i].value; };
   if (seconds <= keys.front().seconds)
-    return keys.front().value;
+    return value(0);
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (seconds <= keys[i].seconds) {
-      const AnimationKey& a = keys[i - 1];
-      const AnimationKey& b = keys[i];
-      const float span = b.seconds - a.seconds;
-      const float f = span > 0 ? (seconds - a.seconds) / span : 1;
-      return a.value + (b.value - a.value) * f;
+      const float span = keys[i].seconds - keys[i - 1].seconds;
+      const float f = span > 0 ? (seconds - keys[i - 1].seconds) / span : 1;
+      return value(i - 1) + (value(i) - value(i - 1)) * f;
     }
   }
-  return keys.back().value;
+  return value(keys.size() - 1);
 }
 
 void Animator::OnDisable() {
@@ -172,9 +188,11 @@ void Animator::Apply() {
   if (state.loop && state.seconds > 0) {
     t -= state.seconds * static_cast<float>(static_cast<int>(t / state.seconds));
   }
-  for (const AnimationTrack& track : state.tracks) {
+  for (std::size_t i = 0; i < state.tracks.size(); ++i) {
+    const AnimationTrack& track = state.tracks[i];
     if (Object* target = FindTarget(track.target))
-      Write(*target, track.property, Sample(track.keys, t));
+      Write(*target, track.property,
+            Sample(track.keys, t, i < starts_.size() ? starts_[i] : std::nullopt));
   }
 }
 

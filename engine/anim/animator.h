@@ -29,6 +29,17 @@ struct AnimationTrack {
   std::string target;  // "A/B" below the animator's object; empty for the object itself
   AnimatedProperty property = AnimatedProperty::kAlpha;
   std::vector<AnimationKey> keys;  // sorted by time
+  // The first key's value is the property's value when the state starts, so a highlight that is
+  // left half-way eases back from where it got to instead of jumping.
+  bool from_current = false;
+};
+
+// A boolean parameter set to `value` (from the other value) plays `state`: a button's
+// "Selection" drives its highlight this way.
+struct AnimationTransition {
+  std::string parameter;
+  bool value = true;
+  std::string state;
 };
 
 struct AnimationState {
@@ -42,6 +53,7 @@ class Animator : public Behaviour {
   ENGINE_CLASS(Animator, Behaviour)
  public:
   std::vector<AnimationState> states;
+  std::vector<AnimationTransition> transitions;
   // Interface animations that must run while the game's time stands still use real time.
   bool unscaled_time = false;
 
@@ -74,7 +86,9 @@ class Animator : public Behaviour {
 
   void KeepRestValues(const AnimationState& state);
   void Apply();
-  static float Sample(const std::vector<AnimationKey>& keys, float seconds);
+  // With `first`, that value stands in for the first key's.
+  static float Sample(const std::vector<AnimationKey>& keys, float seconds,
+                      std::optional<float> first = std::nullopt);
   // Unset for a property the target has no component for.
   static std::optional<float> Read(Object& target, AnimatedProperty property);
   static void Write(Object& target, AnimatedProperty property, float value);
@@ -85,6 +99,7 @@ class Animator : public Behaviour {
   float elapsed_ = 0;
   int plays_ = 0;
   std::vector<RestValue> rest_values_;
+  std::vector<std::optional<float>> starts_;  // per track of the current state, for from_current
   std::vector<std::pair<std::string, bool>> parameters_;
 };
 

@@ -47,12 +47,19 @@ void AudioClip::Fill(std::span<const float> samples) {
     throw std::invalid_argument("audio clip '" + name_ + "': sample is not finite");
   }
   samples_.resize(samples.size());
-  // Rounds half away from zero in plain arithmetic, which vectorizes; lrint is a call a sample.
-  std::transform(samples.begin(), samples.end(), samples_.begin(), [](float s) {
-    const float scaled = std::clamp(s * kFullScale, float{INT16_MIN}, float{INT16_MAX});
-    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
-  });
+  std::transform(samples.begin(), samples.end(), samples_.begin(), EncodeSample);
   // Voices on the mixer's thread read samples_ only after they see this.
+  filled_.store(true, std::memory_order_release);
+}
+
+void AudioClip::FillEncoded(std::vector<std::int16_t> samples) {
+  if (filled())
+    throw std::logic_error("audio clip '" + name_ + "': already filled");
+  if (samples.size() != frames_ * static_cast<std::size_t>(channels_)) {
+    throw std::invalid_argument("audio clip '" + name_ + "': " + std::to_string(samples.size()) +
+                                " samples for " + std::to_string(frames_) + " frames");
+  }
+  samples_ = std::move(samples);
   filled_.store(true, std::memory_order_release);
 }
 

@@ -5,6 +5,7 @@
 // and be filled anew later.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,15 @@ class AudioClip {
   // Throws std::invalid_argument when the count is not channels * frames or a sample is not
   // finite, std::logic_error when the clip already has its samples.
   void Fill(std::span<const float> samples);
+  // Fill with samples already stored as EncodeSample makes them, for a caller that encodes a
+  // long clip a part at a time. Throws as Fill does on a wrong count or a filled clip.
+  void FillEncoded(std::vector<std::int16_t> samples);
+  // A finite float sample as the clip stores it: rounded half away from zero in plain
+  // arithmetic, which vectorizes (lrint is a call a sample), and clipped to 16 bits.
+  static std::int16_t EncodeSample(float s) {
+    const float scaled = std::clamp(s * kFullScale, float{INT16_MIN}, float{INT16_MAX});
+    return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+  }
   // Frees the samples and makes the clip unfilled again, to be filled anew by Fill. Only while
   // nothing reads them: no playing voice is on the clip, no Fill runs, and the next Fill is
   // ordered after this call (by a lock or a thread start).

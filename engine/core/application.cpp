@@ -1,6 +1,5 @@
 #include "engine/core/application.h"
 
-#include <cctype>
 #include <string>
 
 #include "engine/core/log.h"
@@ -32,36 +31,44 @@ bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
   return false;
 }
 
-bool IsOpenableUrl(std::string_view url) {
+namespace {
+
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+}  // namespace
+
+UrlCheck CheckUrl(std::string_view url) {
   std::string_view rest;
-  if (url.starts_with("https://")) {
+  if (url.starts_with("https://"))
     rest = url.substr(8);
-  } else if (url.starts_with("http://")) {
+  else if (url.starts_with("http://"))
     rest = url.substr(7);
-  } else {
-    return false;
-  }
-  if (rest.empty() || rest.front() == '/')
-    return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == ' ')
+    return {{}, "only http and https links open"};
+  UrlCheck check;
   for (unsigned char c : url) {
-    if (c <= 0x20 || c == 0x7f)
-      return false;
+    if (IsControl(c))
+      return {{}, "a link with control characters in it does not open"};
+    if (c == ' ')
+      check.url += "%20";
+    else
+      check.url += static_cast<char>(c);
   }
-  return true;
+  return check;
 }
 
 bool Application::OpenUrl(std::string_view url) {
-  if (!IsOpenableUrl(url)) {
-    std::string shown(url.substr(0, 200));
-    for (char& c : shown) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-        c = '?';
-    }
-    log_->Write("Application: refused to open \"" + shown + "\": only http and https links open");
+  const UrlCheck check = CheckUrl(url);
+  if (!check.refusal.empty()) {
+    // The log escapes what it cannot show on one line.
+    log_->Write("Application: refused to open \"" + std::string(url.substr(0, 200)) +
+                "\": " + check.refusal);
     return false;
   }
   if (url_opener_)
-    url_opener_(std::string(url));
+    url_opener_(check.url);
   return true;
 }
 

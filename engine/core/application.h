@@ -26,8 +26,9 @@ class Application {
   bool is_paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
 
-  // Hands an http or https address to the system (never through a shell). Any other address is
-  // refused with one log line. Returns whether it was handed over.
+  // Hands an http or https address to the system (never through a shell), its spaces
+  // percent-encoded. Any other address, and one with control characters, is refused with one log
+  // line that says why. Returns whether it was handed over.
   bool OpenUrl(std::string_view url);
   // The platform's way of opening an address; the world records every handed-over link too.
   void SetUrlOpener(std::function<void(const std::string& url)> opener) {
@@ -46,7 +47,11 @@ class Application {
   std::function<void(const std::string&)> url_opener_;
 };
 
-// True for "http://host..." and "https://host..." with no control characters or spaces.
-bool IsOpenableUrl(std::string_view url);
+// What OpenUrl makes of an address: the link to hand over, or why it is refused.
+struct UrlCheck {
+  std::string url;      // spaces percent-encoded; empty when refused
+  std::string refusal;  // empty when it opens
+};
+UrlCheck CheckUrl(std::string_view url);
 
 }  // namespace engine

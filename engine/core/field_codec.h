@@ -97,6 +97,17 @@ struct FieldCodec<long> {
   }
 };
 
+// std::int64_t is long on 64-bit Linux but long long in the browser build (wasm32, where long
+// has 32 bits); both read and write as the same whole numbers.
+template <>
+struct FieldCodec<long long> {
+  static std::string TypeName() { return "long"; }
+  static Value Encode(long long v) { return static_cast<std::int64_t>(v); }
+  static std::string Decode(const Value& v, long long& out, World&) {
+    return detail::DecodeInteger(v, out);
+  }
+};
+
 template <>
 struct FieldCodec<float> {
   static std::string TypeName() { return "float"; }

@@ -1,6 +1,23 @@
 #include "engine/core/input.h"
 
+#include <utility>
+
 namespace engine {
+
+bool ParseNavigationKey(std::string_view name, NavigationKey& out) {
+  static constexpr std::pair<std::string_view, NavigationKey> kNames[] = {
+      {"up", NavigationKey::kUp},         {"down", NavigationKey::kDown},
+      {"left", NavigationKey::kLeft},     {"right", NavigationKey::kRight},
+      {"next", NavigationKey::kNext},     {"previous", NavigationKey::kPrevious},
+      {"submit", NavigationKey::kSubmit}, {"back", NavigationKey::kBack}};
+  for (const auto& [n, k] : kNames) {
+    if (n == name) {
+      out = k;
+      return true;
+    }
+  }
+  return false;
+}
 
 void Input::PointerDown(Vec2 position) {
   pending_.down = true;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -19,6 +20,8 @@ enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
 // What a keyboard or a gamepad asks of the interface: move the focus, press the focused control,
 // or go back (Esc, a pad's B).
 enum class NavigationKey { kUp, kDown, kLeft, kRight, kNext, kPrevious, kSubmit, kBack };
+// "up", "down", "left", "right", "next", "previous", "submit", "back"; false for anything else.
+bool ParseNavigationKey(std::string_view name, NavigationKey& out);
 
 struct Touch {
   int finger_id = 0;

@@ -14,6 +14,8 @@ class Log {
 
   // Listeners are called in the order they were added, on the calling thread.
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  // One line, whatever it holds: control characters (line breaks above all) reach the listeners
+  // escaped, as \n, \r, \t or \xNN.
   void Write(std::string_view line) const;
 
  private:

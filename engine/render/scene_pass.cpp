@@ -415,6 +415,7 @@ void ScenePass::DrawLit(const Item& item) {
 
 void ScenePass::DrawSky(const Item& item, float depth) {
   Color color{1, 1, 1, 1};
+  Vec2 offset;
   TextureHandle texture = resources_->white();
   if (item.renderer && item.renderer->material) {
     const Material& material = *item.renderer->material;
@@ -422,9 +423,11 @@ void ScenePass::DrawSky(const Item& item, float depth) {
     // The sky's exposure: how bright space is, as a tuning panel sets it.
     const float exposure = material.GetFloat("_Exposure", 1);
     color = {color.r * exposure, color.g * exposure, color.b * exposure, color.a};
+    offset = material.GetTextureOffset("_MainTex");
     texture = resources_->Texture(material.texture, world_->assets());
   }
   device_->SetUniform(shaders::kSkyModel, item.model);
+  device_->SetUniform(shaders::kSkyUvOffset, offset);
   device_->SetUniform(shaders::kSkyColor, color);
   if (item.renderer)
     ++drawn_;

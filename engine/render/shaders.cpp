@@ -83,10 +83,11 @@ attribute vec4 a_color;
 uniform mat4 u_view_projection;
 uniform mat4 u_model;
 uniform float u_depth;
+uniform vec2 u_uv_offset;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-  v_uv = a_uv;
+  v_uv = a_uv + u_uv_offset;
   v_color = a_color;
   vec4 p = u_view_projection * vec4((u_model * vec4(a_position, 0.0)).xyz, 1.0);
   // Pinned just inside the far plane: drawn after the scene, it fills only what nothing covers.
@@ -102,7 +103,8 @@ varying vec4 v_color;
 void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color * u_color; }
 )";
   source.attributes = {"a_position", "a_normal", "a_uv", "a_color"};
-  source.uniforms = {"u_view_projection", "u_model", "u_color", "u_depth", "u_texture"};
+  source.uniforms = {"u_view_projection", "u_model",   "u_color",
+                     "u_depth",           "u_texture", "u_uv_offset"};
   return source;
 }
 

@@ -28,8 +28,9 @@ enum LitUniform {
 };
 ProgramSource Lit();
 
-// The backdrop: meshes drawn about the camera at the far plane, untouched by light and fog.
-enum SkyUniform { kSkyViewProjection, kSkyModel, kSkyColor, kSkyDepth, kSkyTexture };
+// The backdrop: meshes drawn about the camera at the far plane, untouched by light and fog, their
+// texture shifted by the material's "_MainTex" offset (a sky that slowly turns).
+enum SkyUniform { kSkyViewProjection, kSkyModel, kSkyColor, kSkyDepth, kSkyTexture, kSkyUvOffset };
 ProgramSource Sky();
 
 // Sprites: textured, tinted quads already placed in the world.

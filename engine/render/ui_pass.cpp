@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/render/fill_shape.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,6 +27,8 @@ constexpr int kHandleSegments = 20;
 // at most a quarter of their shorter side; covers of the whole screen stay square.
 constexpr float kCornerRadius = 22;
 constexpr int kCornerSteps = 5;
+// Layouts tried for a larger text that would spill out of its element before it is drawn as is.
+constexpr int kFitAttempts = 4;
 
 TextAlign AlignOf(Label::Align align) {
   switch (align) {
@@ -104,6 +107,7 @@ void UiPass::CollectCanvases(const Object& object) {
 bool UiPass::Prepare(World& world) {
   world_ = &world;
   ++frame_;
+  text_scale_ = InterfaceTextScale(world.prefs());
   // A glyph that found no room last frame: start the atlas afresh with the sizes now in use.
   if (atlas_.full())
     atlas_.Reset();
@@ -322,11 +326,23 @@ void UiPass::EmitLabel(const Label& label, const Rect& rect, const Affine& trans
   const FontChoice fonts{primary, primary == fonts_.bold ? 1 : 0, fallback,
                          fallback == fonts_.bold ? 1 : 0};
   TextSettings settings;
-  settings.pixels_per_unit = pixels;
+  settings.pixels_per_unit = pixels * text_scale_;
   // Laid out at the canvas scale; an element's own scale (a pulse) stretches the result.
   settings.wrap_width = rect.width / scale;
   settings.align = AlignOf(label.align);
-  layout_.Layout(RunsOf(label), fonts, settings, block_);
+  const std::vector<TextRun>& runs = RunsOf(label);
+  layout_.Layout(runs, fonts, settings, block_);
+  // Larger text stays within its element: where it would spill out it grows only as far as it
+  // fits, and never below its own size.
+  const float room = rect.height / scale;
+  for (int attempt = 0; attempt < kFitAttempts && settings.pixels_per_unit > pixels &&
+                        (block_.height > room || block_.width > settings.wrap_width);
+       ++attempt) {
+    const float fit = std::min(room / std::max(block_.height, 1.0f),
+                               settings.wrap_width / std::max(block_.width, 1.0f));
+    settings.pixels_per_unit = std::max(pixels, settings.pixels_per_unit * std::min(fit, 0.95f));
+    layout_.Layout(runs, fonts, settings, block_);
+  }
 
   const Vec2 centre = rect.Centre();
   const float left = std::round(centre.x - settings.wrap_width * 0.5f);

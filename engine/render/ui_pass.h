@@ -2,8 +2,9 @@
 // as images (solid or sprite quads, with their fill amounts), labels (rich text set through the
 // glyph atlas, with a soft shadow so the run's numbers read over the tube), sliders (the track
 // image and a round handle at the value), models (a mesh's front faces, lit per vertex, with its
-// texture) and the keys' focus ring, drawn over the focused control's canvas. Everything that
-// samples the atlas goes into one draw.
+// texture) and the keys' focus ring, drawn over the focused control's canvas. Labels grow with
+// the player's larger-text choice as far as their element holds them. Everything that samples
+// the atlas goes into one draw.
 #pragma once
 
 #include <cstdint>
@@ -107,7 +108,8 @@ class UiPass {
   long frame_ = 0;
   std::vector<const Canvas*> canvases_;
   const Canvas* current_canvas_ = nullptr;
-  float pixels_ = 1;  // screen pixels per unit of the canvas being drawn
+  float pixels_ = 1;      // screen pixels per unit of the canvas being drawn
+  float text_scale_ = 1;  // the player's text size, engine/prefs/accessibility.h
   bool measuring_ = false;
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1

@@ -10,6 +10,21 @@ namespace engine {
 
 class Canvas;
 
+// Where an element lies: its rectangle as laid out before any scale, and the map that the local
+// scales of it and its parents make of that space onto the canvas (canvas = p * scale + offset).
+// Children are laid out in `layout` and mapped by the same map and their own scale, so a scaled
+// window scales everything in it about its pivot.
+struct UiPlacement {
+  Rect layout;
+  Vec2 scale{1, 1};
+  Vec2 offset;
+
+  constexpr Rect canvas_rect() const {
+    return {layout.x * scale.x + offset.x, layout.y * scale.y + offset.y, layout.width * scale.x,
+            layout.height * scale.y};
+  }
+};
+
 class RectTransform final : public Component {
   ENGINE_CLASS(RectTransform, Component)
  public:
@@ -23,9 +38,11 @@ class RectTransform final : public Component {
   Rect CanvasRect() const;
   // The rectangle in screen pixels (y up from the bottom edge).
   Rect ScreenRect() const;
-  // The element's canvas rectangle when its parent's is `parent_rect`: the layout and the
-  // object's own scale, for walks that lay out a whole tree from the top down.
-  Rect CanvasRectIn(Rect parent_rect) const;
+  Rect CanvasRectIn(Rect parent_rect) const { return PlacementIn({parent_rect}).canvas_rect(); }
+  // The element's placement when its parent's is `parent`: for walks that lay out a whole tree
+  // from the top down. A canvas's own placement is the canvas.
+  UiPlacement Placement() const;
+  UiPlacement PlacementIn(const UiPlacement& parent) const;
   Canvas* canvas() const;
 };
 

@@ -138,30 +138,35 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-  Object* parent = object().parent();
-  Rect parent_rect;
-  if (parent && parent->GetComponent<RectTransform>() && !object().GetComponent<Canvas>()) {
-    parent_rect = parent->GetComponent<RectTransform>()->CanvasRect();
-  } else if (Canvas* c = canvas()) {
-    const CanvasScale s = c->Scale();
-    parent_rect = {0, 0, s.canvas_size.x, s.canvas_size.y};
-    if (&c->object() == &object())
-      return parent_rect;
-  }
-  return CanvasRectIn(parent_rect);
+  return Placement().canvas_rect();
 }
 
-Rect RectTransform::CanvasRectIn(Rect parent_rect) const {
-  Rect r = LayoutRect(parent_rect, layout);
-  // The object's own scale grows or shrinks the element about its pivot.
-  const Vec3 scale = object().node().local_scale();
-  if (scale.x != 1 || scale.y != 1) {
-    const float px = r.x + r.width * layout.pivot.x;
-    const float py = r.y + r.height * layout.pivot.y;
-    r = {px - (px - r.x) * scale.x, py - (py - r.y) * scale.y, r.width * scale.x,
-         r.height * scale.y};
+UiPlacement RectTransform::Placement() const {
+  Object* parent = object().parent();
+  if (parent && parent->GetComponent<RectTransform>() && !object().GetComponent<Canvas>())
+    return PlacementIn(parent->GetComponent<RectTransform>()->Placement());
+  UiPlacement canvas_placement;
+  if (Canvas* c = canvas()) {
+    const CanvasScale s = c->Scale();
+    canvas_placement.layout = {0, 0, s.canvas_size.x, s.canvas_size.y};
+    if (&c->object() == &object())
+      return canvas_placement;
   }
-  return r;
+  return PlacementIn(canvas_placement);
+}
+
+UiPlacement RectTransform::PlacementIn(const UiPlacement& parent) const {
+  const Rect r = LayoutRect(parent.layout, layout);
+  const Vec3 scale = object().node().local_scale();
+  // The object's own scale grows or shrinks it and everything in it about its pivot.
+  const Vec2 pivot{r.x + r.width * layout.pivot.x, r.y + r.height * layout.pivot.y};
+  UiPlacement placed{r, parent.scale, parent.offset};
+  if (scale.x != 1 || scale.y != 1) {
+    placed.scale = {parent.scale.x * scale.x, parent.scale.y * scale.y};
+    placed.offset = {parent.offset.x + parent.scale.x * pivot.x * (1 - scale.x),
+                     parent.offset.y + parent.scale.y * pivot.y * (1 - scale.y)};
+  }
+  return placed;
 }
 
 Rect RectTransform::ScreenRect() const {

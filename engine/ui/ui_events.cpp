@@ -78,17 +78,43 @@ Object* BackControlInTree(Object& object) {
   return nullptr;
 }
 
+Vec2 CentreOf(const Object& object) {
+  const auto* rect = object.GetComponent<RectTransform>();
+  return rect ? rect->ScreenRect().Centre() : Vec2{};
+}
+
+void NearestControlInTree(Object& object, Vec2 point, Object*& nearest, float& distance) {
+  if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
+    return;
+  if (IsControl(object)) {
+    const Vec2 d = CentreOf(object) - point;
+    const float squared = d.x * d.x + d.y * d.y;
+    if (!nearest || squared < distance) {
+      nearest = &object;
+      distance = squared;
+    }
+  }
+  for (const auto& child : object.children())
+    NearestControlInTree(*child, point, nearest, distance);
+}
+
+// The canvas's child that holds the control; a control that stands loose on the canvas (a menu's
+// buttons) belongs with the others there, so its window is the canvas.
+Object* WindowOf(Object& control) {
+  Object* window = &control;
+  while (window->parent() && !window->parent()->GetComponent<Canvas>())
+    window = window->parent();
+  if (window == &control && window->parent())
+    return window->parent();
+  return window;
+}
+
 bool IsInside(const Object& object, const Object& ancestor) {
   for (const Object* o = &object; o; o = o->parent()) {
     if (o == &ancestor)
       return true;
   }
   return false;
-}
-
-Vec2 CentreOf(const Object& object) {
-  const auto* rect = object.GetComponent<RectTransform>();
-  return rect ? rect->ScreenRect().Centre() : Vec2{};
 }
 
 Object* FirstControlInTree(Object& object) {
@@ -111,10 +137,10 @@ struct HitWalk {
   Rect canvas_rect;
 };
 
-// The last element in tree order (drawn last, so on top) under the point. Rectangles are laid out
-// from the top down, each from its parent's, as RectTransform::CanvasRect would find them;
-// `parent_rect` is null when the parent has no rectangle of its own.
-void HitInTree(Object& object, const Rect* parent_rect, HitWalk walk_in, Object*& hit) {
+// The last element in tree order (drawn last, so on top) under the point. Elements are placed
+// from the top down, each in its parent's placement, as RectTransform::Placement would find them;
+// `parent` is null when the parent has no rectangle of its own.
+void HitInTree(Object& object, const UiPlacement* parent, HitWalk walk_in, Object*& hit) {
   if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
     return;
   HitWalk walk = walk_in;
@@ -125,22 +151,23 @@ void HitInTree(Object& object, const Rect* parent_rect, HitWalk walk_in, Object*
     walk.canvas_rect = {0, 0, s.canvas_size.x, s.canvas_size.y};
   }
   const auto* rect = object.GetComponent<RectTransform>();
-  Rect own_rect;
+  UiPlacement own;
   if (rect) {
     if (own_canvas)
-      own_rect = walk.canvas_rect;
+      own.layout = walk.canvas_rect;
     else
-      own_rect = rect->CanvasRectIn(parent_rect ? *parent_rect : walk.canvas_rect);
+      own = rect->PlacementIn(parent ? *parent : UiPlacement{walk.canvas_rect});
     // A fully transparent element (a faded-out cover) lets presses through.
     if (TakesPresses(object)) {
-      const Rect screen{own_rect.x * walk.scale, own_rect.y * walk.scale,
-                        own_rect.width * walk.scale, own_rect.height * walk.scale};
+      const Rect r = own.canvas_rect();
+      const Rect screen{r.x * walk.scale, r.y * walk.scale, r.width * walk.scale,
+                        r.height * walk.scale};
       if (screen.Contains(walk.point))
         hit = &object;
     }
   }
   for (const auto& child : object.children())
-    HitInTree(*child, rect ? &own_rect : nullptr, walk, hit);
+    HitInTree(*child, rect ? &own : nullptr, walk, hit);
 }
 
 template <class Fn>
@@ -194,12 +221,7 @@ Object* UiEvents::FrontWindow() const {
     LastControlInTree(canvas.object(), last);
     return last;
   });
-  if (!front.object)
-    return nullptr;
-  Object* window = front.object;
-  while (window->parent() && window->parent() != &front.canvas->object())
-    window = window->parent();
-  return window;
+  return front.object ? WindowOf(*front.object) : nullptr;
 }
 
 Object* UiEvents::FocusedControl() const {
@@ -210,8 +232,15 @@ Object* UiEvents::FocusedControl() const {
   if (Object* focus = focused_.get(); usable(focus))
     return focus;
   for (const WindowFocus& remembered : remembered_) {
-    if (remembered.window.get() == window && usable(remembered.control.get()))
+    if (remembered.window.get() != window)
+      continue;
+    if (usable(remembered.control.get()))
       return remembered.control.get();
+    Object* nearest = nullptr;
+    float nearest_distance = 0;
+    NearestControlInTree(*window, remembered.centre, nearest, nearest_distance);
+    if (nearest)
+      return nearest;
   }
   for (Object* o = hovered_.get(); o; o = o->parent()) {
     if (IsControl(*o))
@@ -222,13 +251,11 @@ Object* UiEvents::FocusedControl() const {
 
 void UiEvents::SetFocus(Object& control) {
   focused_ = &control;
-  Object* window = &control;
-  while (window->parent() && !window->parent()->GetComponent<Canvas>())
-    window = window->parent();
+  Object* window = WindowOf(control);
   std::erase_if(remembered_, [window](const WindowFocus& r) {
     return !r.window.get() || !r.control.get() || r.window.get() == window;
   });
-  remembered_.push_back({window, &control});
+  remembered_.push_back({window, &control, CentreOf(control)});
 }
 
 bool UiEvents::Press(Object& control) {

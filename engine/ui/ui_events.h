@@ -3,7 +3,8 @@
 // with a handler). A click is a down and an up on the same element.
 //
 // Keyboards and gamepads work the focused control. The focus lives in the frontmost window (the
-// canvas's child holding the frontmost control that would take a press): arrows move it to the
+// canvas's child holding the frontmost control that would take a press, or the canvas itself for
+// controls that stand loose on it, as a menu's buttons do): arrows move it to the
 // nearest control that way, Next and Previous (Tab) through the window's controls in tree order,
 // Submit presses it, Back presses the window's BackControl. A control that is a
 // NavigationHandler takes the keys it wants first. The ring around the focus shows once a key
@@ -46,6 +47,8 @@ class UiEvents {
   // Clicks FocusedControl() as a pointer would (down, up, click at its centre); false when there
   // is none.
   bool PressFocused();
+  // Clicks `control` as a pointer would: down, up and click at its centre. True.
+  static bool Press(Object& control);
   // One navigation key, as Process handles it. False when nothing took it: no control to move
   // to or press, or no BackControl in the front window for kBack.
   bool Navigate(NavigationKey key);
@@ -73,7 +76,6 @@ class UiEvents {
   // Focuses `control` and remembers it as its window's focus, for when the window is in front
   // again after one opened over it has closed.
   void SetFocus(Object& control);
-  static bool Press(Object& control);
 
   std::vector<Canvas*> canvases_;
   Ref<Object> hovered_;
@@ -81,6 +83,7 @@ class UiEvents {
   Ref<Object> focused_;
   struct WindowFocus {
     Ref<Object> window, control;
+    Vec2 centre;  // screen pixels, where the control was when it was focused
   };
   std::vector<WindowFocus> remembered_;
   bool ring_shown_ = false;

@@ -1,6 +1,8 @@
 #include "language_sound/music/on_demand_music.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace starbore::music {
@@ -80,7 +82,9 @@ void OnDemandMusic::Update(const engine::AudioMixer& mixer, double now_seconds) 
 }
 
 void OnDemandMusic::MakeSlice() {
-  if (!making_) {
+  constexpr std::size_t kEncodeStep = std::size_t{1} << 16;
+  const auto until = std::chrono::steady_clock::now() + slice_;
+  if (!making_slot_) {
     {
       const std::lock_guard lock(mutex_);
       making_slot_ = NextAsked();
@@ -90,18 +94,36 @@ void OnDemandMusic::MakeSlice() {
     }
     making_ = making_slot_->make();
   }
-  const auto until = std::chrono::steady_clock::now() + slice_;
-  bool done = false;
-  do {
-    done = making_->Step();
-  } while (!done && std::chrono::steady_clock::now() < until);
-  if (!done)
+  // At least one step each call, so a track comes however busy the frames are.
+  bool first = true;
+  while (first || std::chrono::steady_clock::now() < until) {
+    first = false;
+    if (making_) {
+      if (making_->Step()) {
+        made_ = making_->TakeSamples();
+        making_.reset();
+        encoded_.reserve(made_.size());
+      }
+      continue;
+    }
+    const std::size_t from = encoded_.size();
+    const std::size_t to = std::min(made_.size(), from + kEncodeStep);
+    for (std::size_t i = from; i < to; ++i) {
+      if (!std::isfinite(made_[i]))
+        throw std::invalid_argument("music track '" + making_slot_->clip->name() +
+                                    "': sample is not finite");
+      encoded_.push_back(engine::AudioClip::EncodeSample(made_[i]));
+    }
+    if (encoded_.size() < made_.size())
+      continue;
+    made_ = {};
+    making_slot_->clip->FillEncoded(std::move(encoded_));
+    encoded_ = {};
+    const std::lock_guard lock(mutex_);
+    making_slot_->state = State::kMade;
+    making_slot_ = nullptr;
     return;
-  making_slot_->clip->Fill(making_->TakeSamples());
-  making_.reset();
-  const std::lock_guard lock(mutex_);
-  making_slot_->state = State::kMade;
-  making_slot_ = nullptr;
+  }
 }
 
 void OnDemandMusic::Ask(Slot& slot) {

@@ -78,7 +78,7 @@ class OnDemandMusic {
   void Update(const engine::AudioMixer& mixer, double now_seconds);
 
   // Without a worker: a track is in hand, and the frames now pay for its slices.
-  bool making() const { return making_ != nullptr; }
+  bool making() const { return making_slot_ != nullptr; }
 
  private:
   // kAsked and kMaking belong to the worker's side, kUnmade and kMade to Update's; each side
@@ -109,10 +109,13 @@ class OnDemandMusic {
   std::condition_variable asked_;
   std::atomic<bool> stopping_{false};
   std::uint64_t asks_ = 0;
-  // Without a worker: the track in hand and how it is coming on.
+  // Without a worker: the track in hand and how it is coming on; once made, its samples are
+  // encoded for the clip a part at a time too, since a whole track takes a few frames' share.
   std::chrono::microseconds slice_{0};
   Slot* making_slot_ = nullptr;
   std::unique_ptr<TrackMaking> making_;
+  std::vector<float> made_;
+  std::vector<std::int16_t> encoded_;
   std::thread worker_;
 };
 

@@ -237,10 +237,11 @@ std::vector<float> RenderScoreSamples(const Score& score) {
 }
 
 struct ScoreRendering::Work {
-  enum class Phase { kPart, kNotes, kPremix, kMix, kMeasure, kScale, kDone };
+  enum class Phase { kPart, kNotes, kPremix, kAllocate, kMix, kMeasure, kScale, kDone };
 
   Score score;
   Phase phase = Phase::kPart;
+  std::size_t frames = 0;
   std::vector<float> mix;
   double frames_per_beat = 0;
   std::optional<DrumSounds> drums;
@@ -268,8 +269,9 @@ struct ScoreRendering::Work {
 
   void StartPart() {
     if (part_index == score.parts.size()) {
-      mixer.emplace(std::move(placements), mix.size());
-      phase = Phase::kMix;
+      mixer.emplace(std::move(placements), frames);
+      mix.reserve(frames);
+      phase = Phase::kAllocate;
       return;
     }
     const Part& part = this->part();
@@ -366,6 +368,13 @@ struct ScoreRendering::Work {
     phase = Phase::kPart;
   }
 
+  // Minutes of samples are megabytes of zeros: they are written a stretch a step.
+  void AllocateChunk() {
+    mix.resize(std::min(frames, mix.size() + kScaleChunk));
+    if (mix.size() == frames)
+      phase = Phase::kMix;
+  }
+
   void ChooseGain() {
     const double rms = std::sqrt(measure.energy / static_cast<double>(mix.size()));
     if (measure.peak > 0.0f) {
@@ -390,9 +399,9 @@ struct ScoreRendering::Work {
 
 ScoreRendering::ScoreRendering(Score score) : work_(std::make_unique<Work>()) {
   Work& work = *work_;
-  work.mix.resize(ScoreFrames(score));
+  work.frames = ScoreFrames(score);
   work.score = std::move(score);
-  if (work.mix.empty()) {
+  if (work.frames == 0) {
     work.phase = Work::Phase::kDone;
     return;
   }
@@ -415,6 +424,9 @@ bool ScoreRendering::Step() {
       break;
     case Work::Phase::kPremix:
       work.PremixNext();
+      break;
+    case Work::Phase::kAllocate:
+      work.AllocateChunk();
       break;
     case Work::Phase::kMix:
       if (!work.mixer->MixTile(work.mix)) {

@@ -645,7 +645,7 @@ void AddInterface(JsonDriver& driver) {
                       }});
   driver.Add("key", {{"key"}, When::kRunning, [&h](const Request& r) {
                        engine::NavigationKey key;
-                       if (!Harness::ParseKey(r.String("key"), key)) {
+                       if (!engine::ParseNavigationKey(r.String("key"), key)) {
                          throw CommandError(
                              "member \"key\" must be one of up, down, left, right, "
                              "next, previous, submit, back");

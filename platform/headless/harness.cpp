@@ -1075,21 +1075,6 @@ void Harness::Key(engine::NavigationKey key) {
   RunningWorld().input().NavigationPress(key);
 }
 
-bool Harness::ParseKey(std::string_view name, engine::NavigationKey& out) {
-  static constexpr std::pair<std::string_view, engine::NavigationKey> kNames[] = {
-      {"up", engine::NavigationKey::kUp},         {"down", engine::NavigationKey::kDown},
-      {"left", engine::NavigationKey::kLeft},     {"right", engine::NavigationKey::kRight},
-      {"next", engine::NavigationKey::kNext},     {"previous", engine::NavigationKey::kPrevious},
-      {"submit", engine::NavigationKey::kSubmit}, {"back", engine::NavigationKey::kBack}};
-  for (const auto& [n, k] : kNames) {
-    if (n == name) {
-      out = k;
-      return true;
-    }
-  }
-  return false;
-}
-
 engine::Object* Harness::FocusedControl() const {
   return RunningWorld().ui_events().FocusedControl();
 }

@@ -240,7 +240,6 @@ class Harness {
   void Touch(int finger, engine::TouchPhase phase, engine::Vec2 position);
   // A keyboard's or gamepad's navigation key (arrows, Tab, Enter, Esc; d-pad, A, B).
   void Key(engine::NavigationKey key);
-  static bool ParseKey(std::string_view name, engine::NavigationKey& out);
   // The control the keys work now, and whether its focus ring shows; null when there is none.
   engine::Object* FocusedControl() const;
   bool FocusRingShown() const;

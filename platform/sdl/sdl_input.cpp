@@ -20,7 +20,23 @@ bool SdlInput::EnableGamepads() {
   if (gamepads_enabled_)
     return true;
   gamepads_enabled_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // Pads plugged in already are opened now, so the first frames can rumble on them; their
+  // "added" events follow and find them open.
+  for (int i = 0; gamepads_enabled_ && i < SDL_NumJoysticks(); ++i)
+    OpenPad(i);
   return gamepads_enabled_;
+}
+
+void SdlInput::OpenPad(int device_index) {
+  if (!SDL_IsGameController(device_index))
+    return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+  for (SDL_GameController* pad : pads_) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id)
+      return;
+  }
+  if (SDL_GameController* pad = SDL_GameControllerOpen(device_index))
+    pads_.push_back(pad);
 }
 
 void SdlInput::BeginFrame() {
@@ -244,10 +260,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     }
 
     case SDL_CONTROLLERDEVICEADDED:
-      if (gamepads_enabled_) {
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-          pads_.push_back(pad);
-      }
+      if (gamepads_enabled_)
+        OpenPad(event.cdevice.which);
       break;
 
     case SDL_CONTROLLERDEVICEREMOVED:

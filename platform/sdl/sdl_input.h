@@ -43,6 +43,8 @@ class SdlInput {
   // Starts SDL's game controller support so plugged-in pads are opened as their events arrive.
   // False when it is not to be had; keys and mouse work regardless.
   bool EnableGamepads();
+  // The pads open now, in the order they were plugged in.
+  const std::vector<_SDL_GameController*>& pads() const { return pads_; }
 
   // Whether keys, the d-pad and the stick steer: only a run steers; elsewhere they only navigate.
   void SetSteering(bool steering);
@@ -76,6 +78,8 @@ class SdlInput {
   float CurrentSteering() const;
   void UpdateSteering();
   void ReleaseEverything();
+  // Opens the pad at SDL's device index unless it is open already.
+  void OpenPad(int device_index);
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
   void PadNavigation(std::uint8_t button);
   // A stick axis moving from `was` to `now` (-1 to 1).

@@ -98,7 +98,6 @@ void WebInput::BeginFrame() {
 }
 
 void WebInput::EndFrame() {
-  keys_ = {};
   resumed_ = false;
 }
 
@@ -264,10 +263,38 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
   return true;
 }
 
+void WebInput::NavigationKeyDown(const EmscriptenKeyboardEvent& event) {
+  const char* code = event.code;
+  // Held arrows and Tab repeat, as they do in any list; a held Enter or Esc does not.
+  if (Is(code, "ArrowUp"))
+    input_->NavigationPress(engine::NavigationKey::kUp);
+  else if (Is(code, "ArrowDown"))
+    input_->NavigationPress(engine::NavigationKey::kDown);
+  else if (Is(code, "ArrowLeft"))
+    input_->NavigationPress(engine::NavigationKey::kLeft);
+  else if (Is(code, "ArrowRight"))
+    input_->NavigationPress(engine::NavigationKey::kRight);
+  else if (Is(code, "Tab"))
+    input_->NavigationPress(event.shiftKey ? engine::NavigationKey::kPrevious
+                                           : engine::NavigationKey::kNext);
+  else if (event.repeat)
+    return;
+  else if (Is(code, "Escape"))
+    input_->NavigationPress(engine::NavigationKey::kBack);
+  else if (!event.altKey && (Is(code, "Space") || Is(code, "Enter") || Is(code, "NumpadEnter")))
+    input_->NavigationPress(engine::NavigationKey::kSubmit);
+}
+
 bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   const char* code = event.code;
-  bool used = true;
+  // The browser's own keys (reload, zoom, developer tools) keep working.
+  const bool used = Is(code, "ArrowUp") || Is(code, "ArrowDown") || Is(code, "ArrowLeft") ||
+                    Is(code, "ArrowRight") || Is(code, "KeyA") || Is(code, "KeyD") ||
+                    Is(code, "Tab") || Is(code, "Escape") || Is(code, "Space") ||
+                    Is(code, "Enter") || Is(code, "NumpadEnter");
+  if (down && !hidden_)
+    NavigationKeyDown(event);
   if (Is(code, "ArrowLeft") || Is(code, "KeyA")) {
     left_key_held_ = down;
     if (down)
@@ -276,14 +303,6 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
     right_key_held_ = down;
     if (down)
       key_steer_ = Steer::kRight;
-  } else if (down && !event.repeat && Is(code, "Escape")) {
-    keys_.back = true;
-  } else if (down && !event.repeat && !event.altKey &&
-             (Is(code, "Space") || Is(code, "Enter") || Is(code, "NumpadEnter"))) {
-    keys_.submit = true;
-  } else {
-    // The browser's own keys (reload, zoom, developer tools) keep working.
-    used = false;
   }
   if (!down) {
     if (key_steer_ == Steer::kLeft && !left_key_held_)

@@ -1,7 +1,8 @@
 // The browser's events turned into engine::Input: the mouse as the pointer, fingers as touches
 // (the first finger down also moves the pointer, as a phone's does, so taps press controls),
-// steering keys for people at a keyboard (arrows or A/D hold the pointer at the left or right of
-// the screen), the frame's key flags, and the tab's visibility as the pause state.
+// steering keys for people at a keyboard (Left/Right or A/D hold the pointer at the left or right
+// of the screen), the keys that move the focus and press controls (arrows, Tab, Enter, Space,
+// Esc), as the desktop has them, and the tab's visibility as the pause state.
 #pragma once
 
 #include <array>
@@ -15,11 +16,6 @@ struct EmscriptenKeyboardEvent;
 namespace platform::web {
 
 class WebCanvas;
-
-struct WebKeyFlags {
-  bool back = false;    // Esc: back or pause
-  bool submit = false;  // Enter or Space
-};
 
 class WebInput {
  public:
@@ -39,7 +35,6 @@ class WebInput {
   // After the frame has read the flags.
   void EndFrame();
 
-  const WebKeyFlags& keys() const { return keys_; }
   // The tab is hidden (another tab, the phone locked, the browser minimised).
   bool paused() const { return hidden_; }
   // The tab came back since the last frame: restart the frame clock.
@@ -61,13 +56,13 @@ class WebInput {
   enum class Steer { kNone, kLeft, kRight };
   engine::Vec2 ToPixels(double client_x, double client_y) const;
   void UpdateSteering();
+  void NavigationKeyDown(const EmscriptenKeyboardEvent& event);
   void ReleaseEverything();
   int TouchSlot(int identifier, bool allocate);
 
   engine::Input* input_;
   const WebCanvas* canvas_;
   const char* selector_;
-  WebKeyFlags keys_;
   bool hidden_ = false, resumed_ = false;
   void (*on_hidden_)(void*) = nullptr;
   void* on_hidden_context_ = nullptr;

@@ -30,7 +30,7 @@
 namespace starbore::art {
 
 inline constexpr int kTubeStyles = 5;
-inline constexpr int kBarrierDoors = 4;  // door slots around a barrier wall
+inline constexpr int kBarrierDoors = 3;  // door slots around a barrier wall
 inline constexpr int kBalls = 8;
 
 // The run scene's measures the art is made to (scenes/track_measures.h reads them from the

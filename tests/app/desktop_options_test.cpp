@@ -31,6 +31,16 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(options->time_scale, 0);
   EXPECT_TRUE(options->unattended());
 
+  // A tester's presses and keys, kept in the order given.
+  options =
+      Parse({"--press", "Canvas/SettingsButton", "--key", "down", "--press", "Canvas/Play"}, error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(options->actions.size(), 3u);
+  EXPECT_EQ(options->actions[0].kind, DesktopOptions::Action::Kind::kPress);
+  EXPECT_EQ(options->actions[1].kind, DesktopOptions::Action::Kind::kKey);
+  EXPECT_EQ(options->actions[1].value, "down");
+  EXPECT_EQ(options->actions[2].value, "Canvas/Play");
+
   options = Parse({"--bench"}, error);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->width, 1080) << "benchmarks run at the reference size";
@@ -43,10 +53,10 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   EXPECT_LT(options->time_scale, 0);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"}, {"--size", "0x10"},
-      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},  {"--scene"},
-      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"},  {"--time-scale", "-1"},
-      {"--time-scale", "x"}, {"--time-scale"}};
+      {"--seconds", "soon"}, {"--seconds", "-1"}, {"--size", "big"},     {"--size", "0x10"},
+      {"--pref", "novalue"}, {"--pref", "=1"},    {"--frobnicate"},      {"--scene"},
+      {"--seconds"},         {"--seed", "x"},     {"--seed", "-3"},      {"--time-scale", "-1"},
+      {"--time-scale", "x"}, {"--time-scale"},    {"--key", "sideways"}, {"--press"}};
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(Parse(args, error)) << args[0];

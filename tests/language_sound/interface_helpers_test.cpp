@@ -37,12 +37,16 @@ struct PressButtonTest : ::testing::Test {
   int actions = 0;
 };
 
-TEST_F(PressButtonTest, PointerOverTheButtonDrivesTheHighlight) {
+TEST_F(PressButtonTest, PointerOverTheButtonDrivesTheHighlightAndHoldingItThePress) {
   button->OnPointerEnter({});
   EXPECT_TRUE(anim->GetBool("Selection"));
   button->OnPointerExit({});
   EXPECT_FALSE(anim->GetBool("Selection"));
   button->OnPointerEnter({});
+  button->OnPointerDown({});
+  EXPECT_TRUE(anim->GetBool("Pressed"));
+  button->OnPointerUp({});
+  EXPECT_FALSE(anim->GetBool("Pressed"));
   button->OnPointerClick({});
   EXPECT_FALSE(anim->GetBool("Selection"));
 }
@@ -99,6 +103,36 @@ TEST(OpenURL, HandsTheSceneLinkToThePlatform) {
   link.url = "https://play.example/starbore";
   link.OpenUrl();
   EXPECT_EQ(opened, std::vector<std::string>{"https://play.example/starbore"});
+}
+
+TEST(OpenURL, SpacesAreEncodedAndOtherLinksRefusedWithTheirReason) {
+  struct Case {
+    const char* url;
+    const char* opened;  // null: refused
+    const char* log;
+  };
+  const Case cases[] = {
+      {"https://play.example/star bore?q=a b", "https://play.example/star%20bore?q=a%20b", ""},
+      {"http://play.example/", "http://play.example/", ""},
+      {"ftp://play.example/", nullptr,
+       "Application: refused to open \"ftp://play.example/\": only http and https links open"},
+      {"https:// play.example", nullptr,
+       "Application: refused to open \"https:// play.example\": only http and https links open"},
+      {"https://play.example/\nforged", nullptr,
+       "Application: refused to open \"https://play.example/\\nforged\": a link with control "
+       "characters in it does not open"},
+  };
+  for (const Case& c : cases) {
+    GameWorld game;
+    std::vector<std::string> opened;
+    game->application().SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    auto& link = game->CreateObject("Link").AddComponent<OpenURL>();
+    link.url = c.url;
+    link.OpenUrl();
+    EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
+        << c.url;
+    EXPECT_EQ(game.log().empty() ? "" : game.log().back(), c.log) << c.url;
+  }
 }
 
 }  // namespace

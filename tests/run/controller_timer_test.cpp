@@ -154,10 +154,11 @@ TEST(CheckPointGate, TheBallOrATestColliderAddsTwelveSecondsOnce) {
   }
 }
 
-TEST(CheckPointGate, TheBallRollingThroughCountsIt) {
+TEST(CheckPointGate, TheBallRollingThroughCountsItAndStoresTheTutorialAsDone) {
   RunScene run;
-  run.game.prefs().SetInt("Tutorial0", 1);
+  run.game.prefs().SetInt("Tutorial0", 1);  // the run starts without its tutorial window
   run.Begin();
+  run.game.prefs().SetInt("Tutorial0", 0);  // so only the gate can store it again
   run.Seconds(20);  // the first gate stands at 22.5, 9 s away at the start speed
   EXPECT_GE(run.controller->checkPoint, 1);
   EXPECT_EQ(run.game.prefs().GetInt("Tutorial0"), 1);

@@ -9,13 +9,16 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "language_sound/sound_manager.h"
 #include "profile/load_scene.h"
 #include "run/controller.h"
+#include "run/example_wall.h"
 #include "run/run_feedback.h"
+#include "run/trigger_example_door.h"
 #include "tests/support/game_world.h"
 
 namespace starbore {
@@ -98,6 +101,39 @@ TEST_F(GameScene, BumpsBreaksAndTheEndEachSoundTheirOwn) {
   controller->timerLvl0 = -1;
   game.Frames(1);
   EXPECT_EQ(EffectsPlaying(), Names{"Lose"});
+}
+
+TEST_F(GameScene, TheBarrierWallHasTheThreeDoorsItsRulesHideOncePassed) {
+  ASSERT_FALSE(controller->exampleWall.empty());
+  engine::Object& wall = game->Copy(*controller->exampleWall[0]);
+  wall.SetActive(true);
+  auto* example = wall.GetComponent<ExampleWall>();
+  ASSERT_NE(example, nullptr);
+  example->controller = controller;
+  ASSERT_EQ(example->doors.size(), 3u);
+  ASSERT_EQ(example->doorsMesh.size(), 3u);
+  game.Frames(1);
+  example->DestroyMesh();
+  for (const auto& panel : example->doorsMesh)
+    EXPECT_FALSE(panel->GetComponent<engine::MeshRenderer>()->enabled()) << panel->name();
+
+  // Each door's volume holds the middle of its own slot on the ball's circle and no other's.
+  const float ride = 2.2f - 0.45f;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float degrees = -90.0f + 120.0f * static_cast<float>(i);
+    const engine::Vec3 local{ride * std::cos(degrees * engine::kDegreesToRadians),
+                             ride * std::sin(degrees * engine::kDegreesToRadians), 0};
+    for (std::size_t d = 0; d < 3; ++d) {
+      engine::Object& door = example->doors[d]->object();
+      const engine::Vec3 in_door =
+          door.node().local_rotation().Inverse().Rotate(local - door.node().local_position());
+      const auto* box = door.GetComponent<engine::Collider>();
+      const engine::Vec3 from_center = in_door - box->center;
+      const bool inside = std::fabs(from_center.x) <= box->size.x / 2 &&
+                          std::fabs(from_center.y) <= box->size.y / 2;
+      EXPECT_EQ(inside, d == i) << "slot " << i << ", door " << d;
+    }
+  }
 }
 
 TEST_F(GameScene, AnEffectSoundsFromWhereTheBallIsAroundTheTube) {

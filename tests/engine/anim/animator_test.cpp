@@ -83,5 +83,33 @@ TEST(Animator, BooleanParametersReadBackAndDefaultToFalse) {
   EXPECT_EQ(anim.parameters().size(), 1u);
 }
 
+// A button's highlight: its "Selection" parameter plays the grow and shrink states, and each
+// starts from wherever the last one left the scale.
+TEST(Animator, ParameterChangesPlayTheirStatesFromTheCurrentValue) {
+  TestWorld world;
+  Object& button = world->CreateObject("button");
+  auto& anim = button.AddComponent<Animator>();
+  AnimationTrack grow{"", AnimatedProperty::kScale, {{0, 1}, {0.5f, 1.5f}}, true};
+  AnimationTrack shrink{"", AnimatedProperty::kScale, {{0, 1.5f}, {0.5f, 1}}, true};
+  anim.states.push_back({"Highlighted", 0.5f, false, {grow}});
+  anim.states.push_back({"Normal", 0.5f, false, {shrink}});
+  anim.transitions = {{"Selection", true, "Highlighted"}, {"Selection", false, "Normal"}};
+  const auto scale = [&] { return button.node().local_scale().x; };
+  anim.SetBool("Selection", false);
+  EXPECT_EQ(anim.plays(), 0) << "no change from the default, no state";
+  anim.SetBool("Selection", true);
+  world.Frames(15);  // a quarter second: half-way
+  EXPECT_NEAR(scale(), 1.25f, 0.02f);
+  anim.SetBool("Selection", true);
+  EXPECT_EQ(anim.plays(), 1) << "setting the same value again plays nothing";
+  anim.SetBool("Selection", false);
+  EXPECT_NEAR(scale(), 1.25f, 0.02f) << "the shrink starts where the grow got to";
+  world.Frames(15);
+  EXPECT_NEAR(scale(), 1.125f, 0.02f);
+  world.Frames(30);
+  EXPECT_FLOAT_EQ(scale(), 1);
+  EXPECT_EQ(anim.current_state()->name, "Normal");
+}
+
 }  // namespace
 }  // namespace engine::testing

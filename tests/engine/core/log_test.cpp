@@ -19,5 +19,16 @@ TEST(Log, EveryListenerSeesEveryLineInOrder) {
   EXPECT_EQ(second, first);
 }
 
+TEST(Log, ALineWithBreaksOrControlCharactersStaysOneLine) {
+  Log log;
+  std::vector<std::string> lines;
+  log.AddListener([&](std::string_view line) { lines.emplace_back(line); });
+  log.Write("failed: No fill\nHandleAdLoaded event received\r\tend\x1b[2J\x7f");
+  log.Write("plain text \\ stays as it is");
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "failed: No fill\\nHandleAdLoaded event received\\r\\tend\\x1b[2J\\x7f",
+                       "plain text \\ stays as it is"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/core/frame_clock.h"
 #include "engine/core/random.h"
 #include "tests/engine/core/recorder.h"
@@ -156,9 +158,29 @@ TEST(Random, IntegerDrawsExcludeTheUpperBoundAndRealDrawsReachBoth) {
   }
   EXPECT_TRUE(saw_low && saw_high);
   EXPECT_EQ(random.Range(5, 5), 5);
-  // Both bounds of a real draw are reachable values of the 24-bit grid.
-  EXPECT_EQ(0.0f / 16777215.0f, 0.0f);
-  EXPECT_EQ(16777215.0f / 16777215.0f, 1.0f);
+}
+
+// The seed after which the generator's next draw comes from `state`. Seeding runs two steps of
+// the generator, state = (increment + seed) * multiplier + increment, which invert.
+std::uint64_t SeedLeadingTo(std::uint64_t state) {
+  constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+  constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+  std::uint64_t inverse = kMultiplier;  // Newton's iteration for the inverse modulo 2^64
+  for (int i = 0; i < 5; ++i)
+    inverse *= 2 - kMultiplier * inverse;
+  return (state - kIncrement) * inverse - kIncrement;
+}
+
+TEST(Random, RealDrawsReachBothBounds) {
+  // State 0 draws 0. With the top five bits clear the output is not rotated, and bits 41 to 58
+  // set make the xorshifted bits 27 to 58 all ones: the largest draw, 0xFFFFFFFF.
+  const std::uint64_t lowest = 0;
+  const std::uint64_t highest = ((std::uint64_t{1} << 18) - 1) << 41;
+  Random low(SeedLeadingTo(lowest));
+  Random high(SeedLeadingTo(highest));
+  EXPECT_EQ(low.Range(-2.0f, 3.0f), -2.0f);
+  EXPECT_EQ(high.Range(-2.0f, 3.0f), 3.0f);
+  EXPECT_EQ(Random(SeedLeadingTo(highest)).Value(), 1.0f);
 }
 
 TEST(Random, SameSeedSameSequence) {

@@ -25,6 +25,8 @@ struct Triggers : ::testing::Test {
 
     ball = &world->CreateObject("carrier");
     body = &ball->AddComponent<Rigidbody>();
+    // The body's object hears its colliders' contacts too.
+    ball->AddComponent<Recorder>().label = "carrier";
     Object& sphere = world->CreateObject("ball", ball);
     sphere.SetTag("Player");
     sphere_collider = &sphere.AddComponent<Collider>();
@@ -60,11 +62,11 @@ TEST_F(Triggers, EnterAndExitOnceAsTheBodyPassesThrough) {
   MoveTo(0);
   EXPECT_EQ(Take(), "");
   MoveTo(9.8f);
-  EXPECT_EQ(Take(), "gate:Enter Player");
+  EXPECT_EQ(Take(), "gate:Enter Player,carrier:Enter Untagged");
   MoveTo(10.2f);
   EXPECT_EQ(Take(), "");
   MoveTo(12);
-  EXPECT_EQ(Take(), "gate:Exit Player");
+  EXPECT_EQ(Take(), "gate:Exit Player,carrier:Exit Untagged");
 }
 
 TEST_F(Triggers, SwitchingAColliderOffEndsContactWithoutExit) {
@@ -76,7 +78,7 @@ TEST_F(Triggers, SwitchingAColliderOffEndsContactWithoutExit) {
   EXPECT_EQ(Take(), "");
   gate_volume->SetEnabled(true);
   MoveTo(10);
-  EXPECT_EQ(Take(), "gate:Enter Player");
+  EXPECT_EQ(Take(), "gate:Enter Player,carrier:Enter Untagged");
 }
 
 TEST_F(Triggers, InactiveOrDestroyedVolumesMeetNothing) {
@@ -112,7 +114,7 @@ TEST_F(Triggers, ABodyArrivingOrLeavingAboveAColliderDecidesWhetherItMoves) {
   world->Destroy(sled);
   world.Frames(1);
   MoveTo(10);
-  EXPECT_EQ(Take(), "gate:Enter Player");
+  EXPECT_EQ(Take(), "gate:Enter Player,carrier:Enter Untagged");
 }
 
 TEST(TriggerOverlap, ShapesAndScale) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine_classes.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shaders.h"
@@ -369,6 +370,48 @@ TEST_F(RendererTest, LabelsSetGlyphsInsideTheirRectAtTheCanvasScale) {
     }
   }
   EXPECT_TRUE(inked);
+}
+
+TEST_F(RendererTest, LargerTextGrowsAQuarterWithinItsElementAndNeverBelowItsSize) {
+  Object& canvas = Canvas(0);
+  const Color ink{0.9f, 0.8f, 0.7f, 1};
+  const auto label = [&](Vec2 size, const char* text) -> Label& {
+    Label& l = Element(canvas, {0, 0}, size).AddComponent<Label>();
+    l.text = text;
+    l.font_size = 80;
+    l.color = ink;
+    return l;
+  };
+  // The height the text's quads span, pixels.
+  const auto drawn_height = [&] {
+    const auto v = VerticesOf(ink);
+    float low = 1e9f, high = -1e9f;
+    for (const Vec2 p : v) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+    return v.empty() ? 0.0f : high - low;
+  };
+  struct Case {
+    const char* what;
+    Vec2 size;        // canvas units
+    float low, high;  // the larger text's height over the plain one's
+  };
+  for (const Case& c : {Case{"room to grow", {1000, 400}, 1.2f, 1.3f},
+                        Case{"a tight box: only as far as it fits", {1000, 105}, 1.0f, 1.12f},
+                        Case{"overflowing already: as it was", {1000, 40}, 1.0f, 1.0f}}) {
+    Label& l = label(c.size, "Hg");
+    world->prefs().SetInt(kLargerTextKey, 0);
+    Frame();
+    const float plain = drawn_height();
+    world->prefs().SetInt(kLargerTextKey, 1);
+    Frame();
+    const float larger = drawn_height();
+    ASSERT_GT(plain, 0) << c.what;
+    EXPECT_GE(larger / plain, c.low - 0.02f) << c.what;
+    EXPECT_LE(larger / plain, c.high + 0.02f) << c.what;
+    world->Destroy(l.object());
+  }
 }
 
 TEST_F(RendererTest, AnOpaqueFullScreenCoverHidesEverythingBeneathIt) {

@@ -187,5 +187,29 @@ TEST_F(KeyNavigation, AWindowOpenedInFrontTakesTheFocusAndClosingItGivesItBack) 
   EXPECT_EQ(events().FocusRing()->name(), "settings") << "where it was in the window behind";
 }
 
+TEST_F(KeyNavigation, ControlsLooseOnTheCanvasAreOneWindowAsAMenusButtonsAre) {
+  window->SetActive(false);
+  Control("play", 540, 900, canvas);
+  Control("settings", 900, 1800, canvas);
+  EXPECT_EQ(Keys({Key::kNext}), "play");
+  EXPECT_EQ(Keys({Key::kNext}), "settings");
+  EXPECT_EQ(Keys({Key::kDown}), "play");
+}
+
+TEST_F(KeyNavigation, WhenTheFocusDisappearsTheControlNearestWhereItWasTakesIt) {
+  // A switch: two faces in one place, one shown at a time.
+  Control("top", 540, 1500);
+  Object& on = Control("sound on", 540, 1000);
+  Object& off = Control("sound off", 540, 1000);
+  off.SetActive(false);
+  Control("bottom", 540, 500);
+  EXPECT_EQ(Keys({Key::kDown, Key::kDown}), "sound on");
+  on.SetActive(false);
+  off.SetActive(true);
+  world.Frames(1);
+  EXPECT_EQ(events().FocusRing()->name(), "sound off");
+  EXPECT_EQ(Keys({Key::kDown}), "bottom");
+}
+
 }  // namespace
 }  // namespace engine::testing

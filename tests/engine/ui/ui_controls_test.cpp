@@ -157,6 +157,22 @@ TEST_F(Ui, HitTestAgreesWithEveryElementsScreenRectThroughNestingAndScale) {
   }
 }
 
+TEST_F(Ui, AScaledParentScalesWhatIsInItAboutItsPivot) {
+  // A window 800 x 1200 centred at (540, 960), scaled by half: a 200 x 100 child placed with its
+  // centre 300 right of and 400 above the window's bottom-left corner lands half as far from
+  // the window's centre, half its size.
+  Object& window = Element("window", 540, 960);
+  window.GetComponent<RectTransform>()->layout.size_delta = {800, 1200};
+  window.node().SetLocalScale({0.5f, 0.5f, 1});
+  Object& child = Element("child", 300, 400, &window);
+  const Rect r = child.GetComponent<RectTransform>()->CanvasRect();
+  // Unscaled, the child's centre would be at (140 + 300, 360 + 400) = (440, 760).
+  EXPECT_FLOAT_EQ(r.Centre().x, 540 + (440 - 540) * 0.5f);
+  EXPECT_FLOAT_EQ(r.Centre().y, 960 + (760 - 960) * 0.5f);
+  EXPECT_FLOAT_EQ(r.width, 100);
+  EXPECT_FLOAT_EQ(r.height, 50);
+}
+
 TEST_F(Ui, MinimisedWindowLaysOutNothingAndHitsNothing) {
   Element("e", 540, 960);
   world->screen().SetSize(540, 0);

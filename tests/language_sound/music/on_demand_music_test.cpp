@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -230,17 +231,23 @@ TEST(OnDemandMusicSlices, UpdateMakesTheTrackInHandAcrossCallsAndTheNextAfterIt)
   ASSERT_TRUE(music.MakeAhead("Track1"));
   ASSERT_TRUE(music.MakeAhead("Track0"));
   const auto& clips = music.clips();
-  for (int update = 1; update <= 6; ++update) {
-    EXPECT_EQ(clips[1]->filled(), update > 3) << "update " << update;
-    EXPECT_EQ(clips[0]->filled(), false) << "update " << update;
+  // Three steps, then a call to encode the samples for the clip; then the next track.
+  std::array<int, 2> filled_at{};
+  for (int update = 1; update <= 8; ++update) {
     music.Update(mixer, update);
-    EXPECT_EQ(steps, update);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (clips[i]->filled() && filled_at[i] == 0)
+        filled_at[i] = update;
+    }
+    EXPECT_EQ(steps, std::min(update, 3) + std::clamp(update - 4, 0, 3)) << "update " << update;
   }
-  EXPECT_TRUE(clips[0]->filled() && clips[1]->filled());
+  EXPECT_EQ(filled_at[1], 4);
+  EXPECT_EQ(filled_at[0], 8);
   EXPECT_EQ(clips[0]->DecodeSamples()[0], 1.0f / 8.0f);
   EXPECT_EQ(clips[1]->DecodeSamples()[0], 2.0f / 8.0f);
   music.Update(mixer, 100.0);
   EXPECT_EQ(steps, 6) << "nothing asked, nothing made";
+  EXPECT_FALSE(music.making());
 }
 
 TEST_F(OnDemandMusicTest, UpdateAllocatesNothingWhileAskingKeepingAndDropping) {

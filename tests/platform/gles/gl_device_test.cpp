@@ -149,7 +149,11 @@ TEST_F(GlDeviceFixture, BadProgramsReturnTheirMessageAndLogItOnce) {
     EXPECT_TRUE(result.error.starts_with(c.starts_with)) << result.error;
     EXPECT_GT(result.error.size(), std::string(c.starts_with).size()) << "with the driver's text";
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(result.error), std::string::npos);
+    // One line: the driver's line breaks are written escaped.
+    std::string escaped;
+    for (char ch : result.error)
+      escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    EXPECT_NE(lines[0].find(escaped), std::string::npos) << lines[0];
   }
   // Drawing with the failed program is one more line, however often it is tried, and no draw.
   lines.clear();

@@ -307,7 +307,7 @@ TEST_F(DriverTest, RealDriverHearsTheSoundManagerAndRecordsServiceCalls) {
 
   const json channels = json::parse(run.replies[5])["channels"];
   ASSERT_EQ(channels.size(), 5u);
-  EXPECT_EQ(channels[0]["path"], "SoundManager/Music");
+  EXPECT_EQ(channels[0]["path"], "SoundManager/Audio Source Music");
   EXPECT_EQ(channels[0]["component"], "AudioSourceMusic");
   EXPECT_EQ(channels[0]["clip"], "MenuMusic");
   EXPECT_EQ(channels[0]["playing"], true);
