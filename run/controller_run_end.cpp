@@ -52,6 +52,10 @@ void Controller::GameOver() {
 }
 
 void Controller::ShowResults() {
+  if (!Needs("MoneyText", MoneyText && MoneyText->GetComponent<engine::Label>(), "sphereTr",
+             sphereTr, "timeScore", timeScore, "message", message)) {
+    return;
+  }
   engine::PreferenceStore& prefs = world().prefs();
   prefs.SetInt("GamesToRate", prefs.GetInt("GamesToRate") + 1);
   prefs.SetInt("Money", prefs.GetInt("Money") + money);
@@ -91,6 +95,8 @@ void Controller::ShowResults() {
 }
 
 void Controller::OpenContinueGame() {
+  if (!Needs("ContinueGame", ContinueGame))
+    return;
   ContinueGame->SetActive(true);
 }
 
@@ -102,7 +108,7 @@ void Controller::GoRewarded() {
 void Controller::CloseContinueGame() {
   const RunRecorder::OutsideCall outside(engine::RunEventKind::kContinueDeclined);
   // Only an open offer can be declined: a second tap finds the run already ended and banked.
-  if (!continue_pending_)
+  if (!continue_pending_ || !Needs("ContinueGame", ContinueGame))
     return;
   continue_pending_ = false;
   CancelInvoke("OpenContinueGame");
@@ -115,8 +121,10 @@ void Controller::CloseContinueGame() {
 void Controller::AddTime() {
   const RunRecorder::OutsideCall outside(engine::RunEventKind::kContinueTaken);
   // A reward that arrives after the decline, or without an offer, does not revive the run.
-  if (!continue_pending_)
+  if (!continue_pending_ ||
+      !Needs("TimerBarrierBackgroung", TimerBarrierBackgroung, "ContinueGame", ContinueGame)) {
     return;
+  }
   continue_pending_ = false;
   CancelInvoke("OpenContinueGame");
   gameOver = false;
@@ -141,6 +149,8 @@ void Controller::SendResults(long score) {
 }
 
 void Controller::ShowGameOverUI() {
+  if (!Needs("gameOverGo", gameOverGo, "miniTimer", miniTimer))
+    return;
   gameOverGo->SetActive(true);
   miniTimer->Play("Hide");
   // The second interstitial pacing point.
