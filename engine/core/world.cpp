@@ -137,17 +137,22 @@ void World::OpenSceneNow(const std::string& name) {
 
 std::string World::UniqueSegment(const std::string& name, const Object* parent) const {
   auto taken = [&](const std::string& segment) {
-    auto check = [&](const std::vector<std::unique_ptr<Object>>& list) {
+    auto check = [&](const std::vector<std::unique_ptr<Object>>& list,
+                     const std::vector<std::string>& retired) {
       return std::any_of(list.begin(), list.end(),
-                         [&](const auto& o) { return o->path_segment_ == segment; });
+                         [&](const auto& o) { return o->path_segment_ == segment; }) ||
+             std::find(retired.begin(), retired.end(), segment) != retired.end();
     };
     if (parent)
-      return check(parent->children_);
-    return (active_scene_ && check(active_scene_->roots_)) || check(kept_);
+      return check(parent->children_, parent->retired_segments_);
+    return (active_scene_ && check(active_scene_->roots_, active_scene_->retired_segments_)) ||
+           check(kept_, kept_retired_segments_);
   };
   if (!taken(name))
     return name;
-  // Suffixes only grow, so a path is never reused for another object in this launch.
+  // Suffixes only grow and a removed object's bare name is retired where it lived, so a path is
+  // never reused for another object while its parent, or for a root its scene, lives. A scene
+  // loaded again names its objects as its first load did, so its own data finds them.
   std::string segment;
   do {
     char digits[24];
@@ -599,13 +604,19 @@ void World::DestroyNow(Object& object) {
   notify(object);
   ForgetTree(object);
   std::vector<std::unique_ptr<Object>>* owner_list = nullptr;
+  std::vector<std::string>* retired = nullptr;
   if (object.parent_) {
     owner_list = &object.parent_->children_;
+    retired = &object.parent_->retired_segments_;
   } else if (object.scene_) {
     owner_list = &object.scene_->roots_;
+    retired = &object.scene_->retired_segments_;
   } else {
     owner_list = &kept_;
+    retired = &kept_retired_segments_;
   }
+  if (object.path_segment_ == object.name_)
+    retired->push_back(object.path_segment_);
   auto it = std::find_if(owner_list->begin(), owner_list->end(),
                          [&](const auto& o) { return o.get() == &object; });
   if (it != owner_list->end())

@@ -236,6 +236,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::unique_ptr<Scene> active_scene_;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
+  std::vector<std::string> kept_retired_segments_;  // as Scene's, for kept roots
   std::function<void(Scene&)> scene_built_hook_;
 
   int assembly_depth_ = 0;
