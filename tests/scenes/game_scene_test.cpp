@@ -11,9 +11,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "language_sound/sound_manager.h"
+#include "platform/local/house_advert_views.h"
 #include "profile/load_scene.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
@@ -187,6 +190,14 @@ TEST_F(GameScene, AHitFlashesAndShakesAndSpeedLeavesATrail) {
   game.Frames(2);
   EXPECT_TRUE(trail.IsDrawn());
   EXPECT_GT(trail.object().node().local_scale().z, 1.0f);
+}
+
+TEST_F(GameScene, TheSteeringSliderStaysClearOfTheBannerStrip) {
+  const float banner = 50 * platform::local::kCanvasUnitsPerPoint *
+                       game->FindByPath("Canvas")->GetComponent<engine::Canvas>()->Scale().scale;
+  const engine::Rect slider =
+      game->FindByPath("Canvas/ControlPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_GE(slider.y, banner);
 }
 
 }  // namespace
