@@ -163,6 +163,15 @@ std::string World::UniqueSegment(const std::string& name, const Object* parent) 
   return segment;
 }
 
+void World::RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
+                         std::vector<std::string>& retired) {
+  // Each bare-named sibling retires its name at most once: with room for all of them, removing
+  // an object allocates nothing (steady frames remove pieces).
+  const auto bare = std::count_if(siblings.begin(), siblings.end(),
+                                  [](const auto& o) { return o->path_segment_ == o->name_; });
+  retired.reserve(retired.size() + static_cast<std::size_t>(bare));
+}
+
 Object& World::CreateObject(std::string name, Object* parent) {
   auto object = std::make_unique<Object>(*this, std::move(name));
   Object& created = *object;
@@ -180,6 +189,12 @@ Object& World::CreateObject(std::string name, Object* parent) {
     created.scene_ = scene;
     scene->roots_.push_back(std::move(object));
     created.active_in_hierarchy_ = true;
+  }
+  if (created.path_segment_ == created.name_) {
+    if (parent)
+      RoomToRetire(parent->children_, parent->retired_segments_);
+    else
+      RoomToRetire(created.scene_->roots_, created.scene_->retired_segments_);
   }
   if (assembling()) {
     assembled_.push_back(&created);
@@ -271,6 +286,8 @@ void World::KeepAcrossScenes(Object& object) {
   kept_.push_back(std::move(*it));
   roots.erase(it);
   object.scene_ = nullptr;
+  if (object.path_segment_ == object.name_)
+    RoomToRetire(kept_, kept_retired_segments_);
 }
 
 std::vector<Object*> World::Roots() const {
@@ -318,6 +335,28 @@ Object* World::Find(std::string_view name) const {
   return inactive;
 }
 
+namespace {
+// The object a part of a path names among `candidates`: the one with that segment, or failing
+// that (its name was retired there, so it carries a suffix) the first active one of that name,
+// else the first inactive one.
+Object* PickPart(const std::vector<Object*>& candidates, std::string_view part) {
+  Object* inactive = nullptr;
+  for (Object* o : candidates) {
+    if (o->path_segment() == part)
+      return o;
+  }
+  for (Object* o : candidates) {
+    if (o->name() != part)
+      continue;
+    if (o->IsActiveInHierarchy())
+      return o;
+    if (!inactive)
+      inactive = o;
+  }
+  return inactive;
+}
+}  // namespace
+
 Object* World::FindByPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
@@ -327,27 +366,19 @@ Object* World::FindByPath(std::string_view path) const {
     }
     return Find(path);
   }
-  const std::string_view first = path.substr(0, slash);
-  for (Object* root : Roots()) {
-    if (root->path_segment() != first)
-      continue;
-    Object* at = root;
-    std::string_view rest = path.substr(slash + 1);
-    while (at && !rest.empty()) {
-      const std::size_t next = rest.find('/');
-      const std::string_view part = rest.substr(0, next);
-      Object* found = nullptr;
-      for (const auto& child : at->children()) {
-        if (child->path_segment() == part && !child->IsPendingDestroy())
-          found = child.get();
-      }
-      at = found;
-      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+  Object* at = PickPart(Roots(), path.substr(0, slash));
+  std::string_view rest = path.substr(slash + 1);
+  while (at && !rest.empty()) {
+    const std::size_t next = rest.find('/');
+    std::vector<Object*> children;
+    for (const auto& child : at->children()) {
+      if (!child->IsPendingDestroy())
+        children.push_back(child.get());
     }
-    if (at)
-      return at;
+    at = PickPart(children, rest.substr(0, next));
+    rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
   }
-  return nullptr;
+  return at;
 }
 
 std::string World::PathOf(const Object& object) {
@@ -616,7 +647,7 @@ void World::DestroyNow(Object& object) {
     retired = &kept_retired_segments_;
   }
   if (object.path_segment_ == object.name_)
-    retired->push_back(object.path_segment_);
+    retired->push_back(std::move(object.path_segment_));
   auto it = std::find_if(owner_list->begin(), owner_list->end(),
                          [&](const auto& o) { return o.get() == &object; });
   if (it != owner_list->end())
