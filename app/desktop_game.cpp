@@ -49,6 +49,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/starbore_game.h"
+#include "services/player_name.h"
 
 namespace starbore {
 namespace {
@@ -179,6 +180,9 @@ struct LocalServices {
         [&world](std::string_view line) { world.log().Write(line); }, options);
     games = std::make_unique<platform::local::LocalGameServicesClient>(
         world, *leaderboards, platform::local::AccountPlayer(player_name));
+    // A name chosen in the game's settings stands over the one in the services settings.
+    if (const std::string chosen = starbore::PlayerName::Stored(world.prefs()); !chosen.empty())
+      games->SetDisplayName(chosen);
     world.clients().SetGames(games.get());
     games->SetBoardView([&world, this](const std::string& board) { ShowBoard(world, board); });
   }

@@ -59,7 +59,14 @@ LocalPlayer AccountPlayer(const std::string& chosen_name) {
 
 LocalGameServicesClient::LocalGameServicesClient(engine::World& world,
                                                  LeaderboardDatabase& database, LocalPlayer player)
-    : world_(&world), database_(&database), player_(std::move(player)) {}
+    : world_(&world), database_(&database), player_(std::move(player)), own_name_(player_.name) {}
+
+void LocalGameServicesClient::SetDisplayName(const std::string& name) {
+  player_.name = name.empty() ? own_name_ : name;
+  if (signed_in_)
+    database_->SetPlayerName(player_.id, player_.name);
+  Note("named " + player_.id);
+}
 
 void LocalGameServicesClient::Note(const std::string& line) const {
   if (verbose_)

@@ -1,5 +1,6 @@
 // The desktop's game services: the player is this computer's account, signed in as soon as the
-// game asks, under the name the services settings give (else the account's own name); scores go
+// game asks, under the name the player chose in the game (SetDisplayName), else the one the
+// services settings give, else the account's own name; scores go
 // to the leaderboard database in the data folder. The full leaderboard screen is drawn by the
 // game, through the view the desktop hands in.
 //
@@ -50,6 +51,8 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   void Authenticate(engine::SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
   bool IsAuthenticated() const override { return signed_in_; }
   std::string DisplayName() const override { return signed_in_ ? player_.name : std::string(); }
+  // The player's runs show under `name` from now on; empty: the name the client was made with.
+  void SetDisplayName(const std::string& name) override;
   void LoadScores(const std::string& leaderboard_id, engine::ScoreStart start, int rows,
                   engine::ScoreCollection collection, engine::ScoreTimeSpan time_span,
                   ScoresCallback done) override;
@@ -69,6 +72,7 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   engine::World* world_;
   LeaderboardDatabase* database_;
   LocalPlayer player_;
+  std::string own_name_;
   BoardView board_view_;
   bool signed_in_ = false;
   bool verbose_ = false;
