@@ -17,7 +17,8 @@ std::string PlayerName::Tidy(std::string_view name) {
   int characters = 0;
   for (std::size_t i = 0; i < name.size();) {
     std::size_t length = 1;
-    while (i + length < name.size() && (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80)
+    while (i + length < name.size() &&
+           (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80)
       ++length;
     const unsigned char lead = static_cast<unsigned char>(name[i]);
     const bool control = lead < 0x20 || lead == 0x7F;

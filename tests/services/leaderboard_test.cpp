@@ -222,7 +222,9 @@ TEST_F(LeaderboardTest, AFailingProviderLeavesPlaceholdersAndTheFullBoardOpensWh
 
 // The settings' name field over the fake provider.
 TEST_F(LeaderboardTest, TheNameChosenInTheSettingsIsStoredAndHandedToTheProvider) {
+  game.prefs().SetString(kPlayerNameKey, "Mira");  // chosen at an earlier launch
   SignIn();
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name"), std::vector<ValueList>{{"Mira"}});
   engine::Object& window = game->CreateObject("MoreSettingsWindow");
   window.SetActive(false);
   auto& field = game->CreateObject("Field", &window).AddComponent<engine::TextField>();
@@ -230,13 +232,13 @@ TEST_F(LeaderboardTest, TheNameChosenInTheSettingsIsStoredAndHandedToTheProvider
   name.field = &field;
   window.SetActive(true);
   game.Frames(1);
-  EXPECT_EQ(field.text(), "Player") << "the name the provider uses now";
+  EXPECT_EQ(field.text(), "Mira") << "the name the provider uses now";
   const int queries = CountCalls(game.world(), "games", "load_scores");
 
   name.Choose("  Zoë <b>\"Ace\"</b>\t and more letters ");
   const std::string tidy = "Zoë <b>\"Ace\"</b> and";
   EXPECT_EQ(game.prefs().GetString(kPlayerNameKey), tidy);
-  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name"), std::vector<ValueList>{{tidy}});
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name").back(), ValueList{tidy});
   EXPECT_EQ(LoginServices::nameCurrentPlayer, tidy);
   EXPECT_EQ(field.text(), tidy);
   EXPECT_EQ(CountCalls(game.world(), "games", "load_scores"), queries + 2)

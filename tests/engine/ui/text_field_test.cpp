@@ -37,9 +37,8 @@ struct TextFieldTest : ::testing::Test {
     field = &box.AddComponent<TextField>();
     field->label = label;
     field->max_characters = 5;
-    field->on_end_edit.AddListener([this](const Value& value) {
-      ended.push_back(*value.As<std::string>());
-    });
+    field->on_end_edit.AddListener(
+        [this](const Value& value) { ended.push_back(*value.As<std::string>()); });
     field->SetTextWithoutNotify("Ann");
     world.Frames(1);
   }
@@ -114,9 +113,12 @@ TEST_F(TextFieldTest, EscPutsBackAndAPressElsewhereOrAClosedWindowKeeps) {
          t.world.Frames(1);
        },
        "Ann"},
-      {"a press elsewhere", [](TextFieldTest& t) { t.Click({100, 100}); }, "Annie"},
-      {"the window closing", [](TextFieldTest& t) { t.field->object().SetActive(false); },
+      {"a press elsewhere",
+       [](TextFieldTest& t) {
+         t.Click({100, 100});
+       },
        "Annie"},
+      {"the window closing", [](TextFieldTest& t) { t.field->object().SetActive(false); }, "Annie"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
