@@ -8,11 +8,11 @@ class World;
 
 namespace starbore {
 
-// The accessibility setting, an int in the preference store: nonzero calms the backdrop down
-// (a tenth of the motion, no flicker).
-inline constexpr const char* kReduceMotionKey = "ReduceMotion";
+// The share of its motion the backdrop keeps while the player asks for reduced motion (which
+// also stops the flicker).
 inline constexpr float kReducedMotionShare = 0.1f;
 
+// The accessibility setting as the engine reads it for every layer.
 bool ReduceMotion(engine::World& world);
 // Seconds to move the backdrop by this frame.
 float BackdropDeltaTime(engine::World& world);
