@@ -516,6 +516,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     out << line;
   }
   world.Quit();
+  if (!prefs.Flush())
+    to_stderr("Preferences: quit without saving the latest changes (" + prefs.save_error() + ")");
   return result;
 }
 

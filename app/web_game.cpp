@@ -15,6 +15,7 @@
 #include "app/by_name.h"
 #include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/date_time.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
@@ -120,6 +121,8 @@ class WebGame {
     world_.application().SetPlatform(engine::RuntimePlatform::kWeb);
     world_.application().SetSystemLanguage(platform::web::PreferredLanguage());
     world_.application().SetUrlOpener(platform::web::OpenInNewTab);
+    // The daily bonus and the reminders count the player's own days: the browser's local time.
+    world_.SetNowSource(engine::LocalNow);
 
     sink_.emplace([this](float* interleaved, std::size_t frames) {
       world_.mixer().Render(interleaved, frames);

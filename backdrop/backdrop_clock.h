@@ -8,11 +8,10 @@ class World;
 
 namespace starbore {
 
-// The share of its motion the backdrop keeps while the player asks for reduced motion (which
-// also stops the flicker).
+// With the player's reduced motion (engine/prefs/accessibility.h) the backdrop calms down: a
+// tenth of the motion, no flicker.
 inline constexpr float kReducedMotionShare = 0.1f;
 
-// The accessibility setting as the engine reads it for every layer.
 bool ReduceMotion(engine::World& world);
 // Seconds to move the backdrop by this frame.
 float BackdropDeltaTime(engine::World& world);

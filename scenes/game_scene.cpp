@@ -407,8 +407,9 @@ void BuildGameScene(World& world) {
   engine::Animator& mini = Animations(background.object(), {Fade("Hide", 1, 0)});
   controller.miniTimer = &mini;
 
+  // Above the strip a banner advert takes at the bottom of the screen, which stays up in a run.
   engine::Slider& steering =
-      ui::Slider(world, canvas, "ControlPanel", ui::Box({0.5f, 0}, {0, 60}, {700, 30}));
+      ui::Slider(world, canvas, "ControlPanel", ui::Box({0.5f, 0}, {0, 210}, {700, 30}));
   steering.min_value = -1;
   steering.max_value = 1;
   steering.interactable = false;

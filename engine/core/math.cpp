@@ -1,5 +1,7 @@
 #include "engine/core/math.h"
 
+#include <numbers>
+
 namespace engine {
 namespace {
 
@@ -53,20 +55,30 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 }
 
 Vec3 Quat::ToEuler() const {
-  // Inverse of yaw(y) * pitch(x) * roll(z); near +-90 degrees of pitch the roll is folded into
-  // yaw, as every Euler decomposition must.
-  const float sin_pitch = 2.0f * (w * x - y * z);
-  float pitch, yaw, roll;
-  if (std::fabs(sin_pitch) >= 0.99999f) {
-    pitch = std::copysign(90.0f, sin_pitch);
-    yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
+  // Inverse of yaw(y) * pitch(x) * roll(z), in double. The pitch is the atan2 of its sine and
+  // cosine, which keeps every digit up to the poles (an asin of the sine loses half of them
+  // there); only at the pole itself, where yaw and roll turn about one axis, is the roll folded
+  // into the yaw.
+  const double qx = x, qy = y, qz = z, qw = w;
+  const double sin_pitch = 2 * (qw * qx - qy * qz);
+  const double yaw_sin = 2 * (qx * qz + qw * qy);  // both times the cosine of the pitch
+  const double yaw_cos = 1 - 2 * (qx * qx + qy * qy);
+  const double cos_pitch = std::hypot(yaw_sin, yaw_cos);
+  double pitch = std::atan2(sin_pitch, cos_pitch);
+  double yaw, roll;
+  // Within about 0.0003 degrees of a pole the float quaternion no longer tells yaw from roll.
+  if (cos_pitch < 5e-6) {
+    pitch = std::copysign(std::numbers::pi / 2, sin_pitch);
+    yaw = std::atan2(-2 * (qx * qz - qw * qy), 1 - 2 * (qy * qy + qz * qz));
     roll = 0;
   } else {
-    pitch = std::asin(sin_pitch) * kRadiansToDegrees;
-    yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadiansToDegrees;
-    roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadiansToDegrees;
+    yaw = std::atan2(yaw_sin, yaw_cos);
+    roll = std::atan2(2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz));
   }
-  return {Wrap360(pitch), Wrap360(yaw), Wrap360(roll)};
+  constexpr double kToDegrees = 180 / std::numbers::pi;
+  return {Wrap360(static_cast<float>(pitch * kToDegrees)),
+          Wrap360(static_cast<float>(yaw * kToDegrees)),
+          Wrap360(static_cast<float>(roll * kToDegrees))};
 }
 
 }  // namespace engine

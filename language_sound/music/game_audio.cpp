@@ -68,9 +68,9 @@ std::vector<OnDemandMusic::Track> GameMusicTracks() {
   for (Score& score : MusicScores()) {
     std::string name = score.name;
     const std::size_t frames = ScoreFrames(score);
-    tracks.push_back({std::move(name), frames, [score = std::move(score)] {
-                        return std::make_unique<ScoreTrackMaking>(score);
-                      }});
+    tracks.push_back(
+        {std::move(name), frames,
+         [score = std::move(score)] { return std::make_unique<ScoreTrackMaking>(score); }, 2});
   }
   return tracks;
 }

@@ -18,25 +18,26 @@ Score MenuScore() {
 
   // Eight four-bar sections: intro, verse, verse, bridge, tag.
   Instrument lead = presets::GlassLead();
-  score.parts.push_back(MelodyPart({"lead", 1.0f, 4, "-abcdefg"}, lead,
-                                   {
-                                       "f#5:4. e5:8 d5:4 a4:4 | b4:2 c#5:4 d5:4 |"
-                                       " e5:4. d5:8 b4:4 d5:4 | e5:2 c#5:2",
-                                       "f#5:4. e5:8 d5:4 f#5:4 | a5:2 f#5:4 d5:4 |"
-                                       " g5:4. f#5:8 e5:4 d5:4 | e5:2. r:4",
-                                       "a5:4. f#5:8 a5:4 d6:4 | c#6:2 b5:4 a5:4 |"
-                                       " b5:4. a5:8 g5:4 f#5:4 | e5:2 a5:2",
-                                       "f#5:8 g5:8 a5:4 f#5:4 d5:4 | b4:4 d5:4 f#5:4 b5:4 |"
-                                       " a5:4. g5:8 f#5:4 e5:4 | d5:2. r:4",
-                                       "g5:4 f#5:8 e5:8 b4:2 | d5:4 e5:8 f#5:8 b5:2 |"
-                                       " a5:4. f#5:8 d5:4 f#5:4 | e5:1",
-                                       "g5:4 a5:8 b5:8 d6:2 | b5:4. a5:8 f#5:4 d5:4 |"
-                                       " f#5:4 e5:8 d5:8 c#5:4 d5:4 | e5:2 c#5:4 a4:4",
-                                       "d5:1 | r:2 f#5:4 e5:4 | d5:2. r:4 | r:1",
-                                   }));
-  score.parts.push_back(FigurePart(
-      {"piano", 0.9f, 4, "aaaaabba"}, presets::EPiano(), 50,
-      {{"@1:8 @2 @3 @4 @1' @4 @3 @2", kVerse}, {"@1:8 @2 @3 @4 @1' @4 @3 @2", kBridge}}));
+  score.parts.push_back(
+      At(0.3f, MelodyPart({"lead", 1.0f, 4, "-abcdefg"}, lead,
+                          {
+                              "f#5:4. e5:8 d5:4 a4:4 | b4:2 c#5:4 d5:4 |"
+                              " e5:4. d5:8 b4:4 d5:4 | e5:2 c#5:2",
+                              "f#5:4. e5:8 d5:4 f#5:4 | a5:2 f#5:4 d5:4 |"
+                              " g5:4. f#5:8 e5:4 d5:4 | e5:2. r:4",
+                              "a5:4. f#5:8 a5:4 d6:4 | c#6:2 b5:4 a5:4 |"
+                              " b5:4. a5:8 g5:4 f#5:4 | e5:2 a5:2",
+                              "f#5:8 g5:8 a5:4 f#5:4 d5:4 | b4:4 d5:4 f#5:4 b5:4 |"
+                              " a5:4. g5:8 f#5:4 e5:4 | d5:2. r:4",
+                              "g5:4 f#5:8 e5:8 b4:2 | d5:4 e5:8 f#5:8 b5:2 |"
+                              " a5:4. f#5:8 d5:4 f#5:4 | e5:1",
+                              "g5:4 a5:8 b5:8 d6:2 | b5:4. a5:8 f#5:4 d5:4 |"
+                              " f#5:4 e5:8 d5:8 c#5:4 d5:4 | e5:2 c#5:4 a4:4",
+                              "d5:1 | r:2 f#5:4 e5:4 | d5:2. r:4 | r:1",
+                          })));
+  score.parts.push_back(At(-0.4f, FigurePart({"piano", 0.9f, 4, "aaaaabba"}, presets::EPiano(), 50,
+                                             {{"@1:8 @2 @3 @4 @1' @4 @3 @2", kVerse},
+                                              {"@1:8 @2 @3 @4 @1' @4 @3 @2", kBridge}})));
   score.parts.push_back(
       PadPart({"pad", 1.0f, 4, "aaaaabba"}, presets::SoftPad(), 62, {kVerse, kBridge}));
   score.parts.push_back(

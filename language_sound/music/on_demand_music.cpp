@@ -12,7 +12,8 @@ void OnDemandMusic::AddTracks(std::vector<Track> tracks) {
   clips_.reserve(tracks.size());
   for (Track& track : tracks) {
     Slot& slot = slots_.emplace_back();
-    slot.clip = engine::AudioClip::CreateUnfilled(std::move(track.name), 1, track.frames);
+    slot.clip =
+        engine::AudioClip::CreateUnfilled(std::move(track.name), track.channels, track.frames);
     slot.make = std::move(track.make);
     clips_.push_back(slot.clip);
   }

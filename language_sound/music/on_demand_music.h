@@ -37,9 +37,10 @@ class OnDemandMusic {
  public:
   struct Track {
     std::string name;
-    std::size_t frames = 0;  // mono, at the engine's rate
-    // Starts making the track's `frames` samples.
+    std::size_t frames = 0;  // at the engine's rate
+    // Starts making the track's samples: `frames` of `channels` each, interleaved.
     std::function<std::unique_ptr<TrackMaking>()> make;
+    int channels = 1;
   };
 
   // Update's share of a frame for making tracks, for a program without a worker thread.
@@ -50,7 +51,7 @@ class OnDemandMusic {
   // Long enough to keep the track just left while a scene change comes back to it.
   static constexpr double kDefaultKeepSeconds = 10.0;
 
-  // Makes an unfilled mono clip of each track and starts the worker, which first runs
+  // Makes an unfilled clip of each track and starts the worker, which first runs
   // `on_worker_start` (to lower its priority, say). A track is kept `keep_seconds` after a voice
   // last played it.
   explicit OnDemandMusic(std::vector<Track> tracks, double keep_seconds = kDefaultKeepSeconds,

@@ -19,24 +19,25 @@ Score NeonBore() {
   score.tempo_bpm = 128.0;
   score.loudness_rms = 0.13f;
 
-  score.parts.push_back(MelodyPart({"lead", 0.9f, 4, "-abcd-aecf"}, presets::SawLead(),
-                                   {
-                                       "a4:8 c5:8 e5:4 d5:8 c5:8 e5:4 | f5:4. e5:8 c5:4 a4:4 |"
-                                       " g4:8 c5:8 e5:4 g5:4 e5:4 | d5:2. r:4",
-                                       "a4:8 c5:8 e5:4 a5:4 g5:8 e5:8 | f5:4. e5:8 f5:4 a5:4 |"
-                                       " g5:4. e5:8 c5:4 e5:4 | d5:2 b4:4 d5:4",
-                                       "c6:4. a5:8 f5:4 a5:4 | b5:4. g5:8 d5:4 g5:4 |"
-                                       " b5:8 a5:8 g5:8 e5:8 g5:4 b5:4 | a5:2. r:4",
-                                       "c6:4. a5:8 f5:4 c6:4 | d6:4. b5:8 g5:4 b5:4 |"
-                                       " e6:4 d6:8 b5:8 g5:4 e5:4 | a5:2 e5:4 c5:4",
-                                       "e5:8 a5:8 c6:4 b5:8 a5:8 e5:4 | f5:8 a5:8 c6:4 a5:4 f5:4 |"
-                                       " g5:8 e5:8 c5:4 e5:4 g5:4 | b5:2 d6:2",
-                                       "c6:4. a5:8 f5:4 c6:4 | d6:4. b5:8 g5:4 d6:4 |"
-                                       " e6:4. d6:8 b5:4 g5:4 | a5:1",
-                                   }));
+  score.parts.push_back(
+      At(0.3f, MelodyPart({"lead", 0.9f, 4, "-abcd-aecf"}, presets::SawLead(),
+                          {
+                              "a4:8 c5:8 e5:4 d5:8 c5:8 e5:4 | f5:4. e5:8 c5:4 a4:4 |"
+                              " g4:8 c5:8 e5:4 g5:4 e5:4 | d5:2. r:4",
+                              "a4:8 c5:8 e5:4 a5:4 g5:8 e5:8 | f5:4. e5:8 f5:4 a5:4 |"
+                              " g5:4. e5:8 c5:4 e5:4 | d5:2 b4:4 d5:4",
+                              "c6:4. a5:8 f5:4 a5:4 | b5:4. g5:8 d5:4 g5:4 |"
+                              " b5:8 a5:8 g5:8 e5:8 g5:4 b5:4 | a5:2. r:4",
+                              "c6:4. a5:8 f5:4 c6:4 | d6:4. b5:8 g5:4 b5:4 |"
+                              " e6:4 d6:8 b5:8 g5:4 e5:4 | a5:2 e5:4 c5:4",
+                              "e5:8 a5:8 c6:4 b5:8 a5:8 e5:4 | f5:8 a5:8 c6:4 a5:4 f5:4 |"
+                              " g5:8 e5:8 c5:4 e5:4 g5:4 | b5:2 d6:2",
+                              "c6:4. a5:8 f5:4 c6:4 | d6:4. b5:8 g5:4 d6:4 |"
+                              " e6:4. d6:8 b5:4 g5:4 | a5:1",
+                          })));
   constexpr std::string_view kArp = "@1:16 @2 @3 @1' @2' @3' @2' @1' @3 @2 @1 @2 @3 @1' @3 @2";
-  score.parts.push_back(FigurePart({"arp", 0.8f, 4, "---bbcaabb"}, presets::Pluck(), 57,
-                                   {{kArp, kVerse}, {kArp, kChorus}, {kArp, kBreak}}));
+  score.parts.push_back(At(-0.45f, FigurePart({"arp", 0.8f, 4, "---bbcaabb"}, presets::Pluck(), 57,
+                                              {{kArp, kVerse}, {kArp, kChorus}, {kArp, kBreak}})));
   score.parts.push_back(
       PadPart({"pad", 1.0f, 4, "-aabbcaabb"}, presets::SoftPad(), 60, {kVerse, kChorus, kBreak}));
   constexpr std::string_view kOctaves = "@1:8 @1 @1' @1 @1 @1 @1' @1";
@@ -65,24 +66,24 @@ Score GravityWell() {
   score.loudness_rms = 0.13f;
 
   score.parts.push_back(
-      MelodyPart({"lead", 0.9f, 4, "--abcd--ebcf"}, presets::SquareLead(),
-                 {
-                     "e5:8 g5:8 b5:8 a5:8 g5:4 e5:4 | c#5:8 e5:8 a5:4 g5:8 f#5:8 e5:4 |"
-                     " d5:8 e5:8 g5:4 b5:4 a5:8 g5:8 | a5:2 e5:4 r:4",
-                     "e5:8 g5:8 b5:8 d6:8 b5:4 a5:8 g5:8 | a5:4. c#6:8 e6:4 c#6:4 |"
-                     " b5:8 a5:8 g5:8 e5:8 d5:4 e5:4 | e5:2. r:4",
-                     "g5:4. e5:8 c5:4 e5:4 | f#5:4. d5:8 a5:4 f#5:4 |"
-                     " g5:8 a5:8 b5:4 d6:4 b5:4 | e6:2. r:4",
-                     "d6:4 b5:8 g5:8 d5:4 g5:4 | f#5:4 a5:8 f#5:8 d5:4 a5:4 |"
-                     " e5:4 g5:8 e5:8 c5:4 e5:4 | d#5:4 f#5:4 a5:4 b5:4",
-                     "b5:4 a5:8 g5:8 e5:8 g5:8 b5:4 | c#6:4 b5:8 a5:8 e5:4 a5:4 |"
-                     " g5:8 f#5:8 e5:8 d5:8 e5:4 g5:4 | a5:2 c#6:4 e6:4",
-                     "d6:4 b5:8 g5:8 d5:4 g5:4 | a5:4 f#5:8 a5:8 d6:4 a5:4 |"
-                     " g5:4 e5:8 g5:8 c6:4 g5:4 | f#5:4 a5:4 d#6:4 b5:4",
-                 }));
+      At(0.3f, MelodyPart({"lead", 0.9f, 4, "--abcd--ebcf"}, presets::SquareLead(),
+                          {
+                              "e5:8 g5:8 b5:8 a5:8 g5:4 e5:4 | c#5:8 e5:8 a5:4 g5:8 f#5:8 e5:4 |"
+                              " d5:8 e5:8 g5:4 b5:4 a5:8 g5:8 | a5:2 e5:4 r:4",
+                              "e5:8 g5:8 b5:8 d6:8 b5:4 a5:8 g5:8 | a5:4. c#6:8 e6:4 c#6:4 |"
+                              " b5:8 a5:8 g5:8 e5:8 d5:4 e5:4 | e5:2. r:4",
+                              "g5:4. e5:8 c5:4 e5:4 | f#5:4. d5:8 a5:4 f#5:4 |"
+                              " g5:8 a5:8 b5:4 d6:4 b5:4 | e6:2. r:4",
+                              "d6:4 b5:8 g5:8 d5:4 g5:4 | f#5:4 a5:8 f#5:8 d5:4 a5:4 |"
+                              " e5:4 g5:8 e5:8 c5:4 e5:4 | d#5:4 f#5:4 a5:4 b5:4",
+                              "b5:4 a5:8 g5:8 e5:8 g5:8 b5:4 | c#6:4 b5:8 a5:8 e5:4 a5:4 |"
+                              " g5:8 f#5:8 e5:8 d5:8 e5:4 g5:4 | a5:2 c#6:4 e6:4",
+                              "d6:4 b5:8 g5:8 d5:4 g5:4 | a5:4 f#5:8 a5:8 d6:4 a5:4 |"
+                              " g5:4 e5:8 g5:8 c6:4 g5:4 | f#5:4 a5:4 d#6:4 b5:4",
+                          })));
   constexpr std::string_view kArp = "@1:16 @2 @3 @4 @1' @4 @3 @2";
-  score.parts.push_back(
-      FigurePart({"arp", 0.8f, 4, "------aaaa--"}, presets::Pluck(), 52, {{kArp, kVamp}}));
+  score.parts.push_back(At(
+      -0.45f, FigurePart({"arp", 0.8f, 4, "------aaaa--"}, presets::Pluck(), 52, {{kArp, kVamp}})));
   score.parts.push_back(
       PadPart({"pad", 1.0f, 4, "----bcaa--bc"}, presets::SoftPad(), 62, {kVamp, kRise, kTurn}));
   constexpr std::string_view kSyncopated = "@1:8 r:16 @1:16 @1':8 @1:8 r:8 @1:16 @3:16 @4:8 @1':8";
@@ -118,21 +119,21 @@ Score DeepOrbit() {
   lead.envelope.release = 0.35;
   lead.vibrato_hz = 4.5f;
   score.parts.push_back(
-      MelodyPart({"lead", 0.9f, 4, "-abcdaedc"}, lead,
-                 {
-                     "g4:2 c5:4 d5:4 | eb5:2. c5:4 | bb4:4. g4:8 eb5:4 g5:4 | f5:1",
-                     "g5:4. f5:8 eb5:4 d5:4 | c5:2 eb5:4 ab5:4 |"
-                     " g5:4. f5:8 eb5:4 bb4:4 | d5:2 f5:2",
-                     "ab5:4. g5:8 f5:4 c5:4 | eb5:4. f5:8 ab5:4 c6:4 |"
-                     " b5:2 d6:4 b5:4 | g5:1",
-                     "c6:4. bb5:8 g5:4 eb5:4 | ab5:2 g5:4 f5:4 |"
-                     " g5:4. bb5:8 eb6:4 d6:4 | bb5:2. r:4",
-                     "eb6:4. d6:8 c6:4 g5:4 | ab5:4. g5:8 f5:4 eb5:4 |"
-                     " g5:4 bb5:4 eb6:4 bb5:4 | d6:2 f5:2",
-                 }));
-  score.parts.push_back(FigurePart(
-      {"bell", 0.7f, 4, "aaabaaaab"}, presets::Bell(), 60,
-      {{"@1':8 r:8 @3:8 r:8 @2':8 r:4.", kDescent}, {"@1':8 r:8 @3:8 r:8 @2':8 r:4.", kTension}}));
+      At(0.3f, MelodyPart({"lead", 0.9f, 4, "-abcdaedc"}, lead,
+                          {
+                              "g4:2 c5:4 d5:4 | eb5:2. c5:4 | bb4:4. g4:8 eb5:4 g5:4 | f5:1",
+                              "g5:4. f5:8 eb5:4 d5:4 | c5:2 eb5:4 ab5:4 |"
+                              " g5:4. f5:8 eb5:4 bb4:4 | d5:2 f5:2",
+                              "ab5:4. g5:8 f5:4 c5:4 | eb5:4. f5:8 ab5:4 c6:4 |"
+                              " b5:2 d6:4 b5:4 | g5:1",
+                              "c6:4. bb5:8 g5:4 eb5:4 | ab5:2 g5:4 f5:4 |"
+                              " g5:4. bb5:8 eb6:4 d6:4 | bb5:2. r:4",
+                              "eb6:4. d6:8 c6:4 g5:4 | ab5:4. g5:8 f5:4 eb5:4 |"
+                              " g5:4 bb5:4 eb6:4 bb5:4 | d6:2 f5:2",
+                          })));
+  score.parts.push_back(At(-0.5f, FigurePart({"bell", 0.7f, 4, "aaabaaaab"}, presets::Bell(), 60,
+                                             {{"@1':8 r:8 @3:8 r:8 @2':8 r:4.", kDescent},
+                                              {"@1':8 r:8 @3:8 r:8 @2':8 r:4.", kTension}})));
   Instrument pad = presets::SoftPad();
   pad.cutoff_hz = 800.0f;
   score.parts.push_back(PadPart({"pad", 1.2f, 4, "aaabaaaab"}, pad, 58, {kDescent, kTension}));

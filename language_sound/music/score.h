@@ -16,6 +16,8 @@ struct Part {
   Instrument instrument;
   bool drums = false;  // the events' pitches are Drum values, played on the score's kit
   float gain = 1.0f;
+  // Where the part sounds across the stereo field: -1 left, 0 the middle, 1 right.
+  float pan = 0.0f;
   int bars_per_pattern = 4;
   std::vector<std::vector<NoteEvent>> patterns;
   // One letter a pattern-long slot: 'a' plays patterns[0], 'b' patterns[1]...; '-' is silent.

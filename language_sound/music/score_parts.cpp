@@ -79,4 +79,9 @@ Part DrumPart(const PartLayout& layout, const std::vector<std::string_view>& pat
   return part;
 }
 
+Part At(float pan, Part part) {
+  part.pan = pan;
+  return part;
+}
+
 }  // namespace starbore::music

@@ -37,4 +37,8 @@ Part PadPart(const PartLayout& layout, const Instrument& instrument, int centre,
 // Patterns in the ParseDrums notation.
 Part DrumPart(const PartLayout& layout, const std::vector<std::string_view>& patterns);
 
+// The part standing at `pan` across the stereo field (Part::pan), as a band is placed on a stage:
+// bass, drums and pads stay in the middle, the lead and the accompaniment to either side of it.
+Part At(float pan, Part part);
+
 }  // namespace starbore::music

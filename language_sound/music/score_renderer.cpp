@@ -103,16 +103,27 @@ class NoteCache {
   std::map<Key, std::pair<std::size_t, std::size_t>>::const_iterator next_;
 };
 
-// A span of samples to add into the mix at `start`, times `gain`.
+// How loud a part sounds in each ear: a constant-power pan, both ears at `gain` in the middle.
+struct Stereo {
+  float left;
+  float right;
+};
+
+Stereo Panned(float gain, float pan) {
+  const float p = std::clamp(pan, -1.0f, 1.0f);
+  return {gain * std::sqrt(1.0f - p), gain * std::sqrt(1.0f + p)};
+}
+
+// A span of mono samples to add into the stereo mix at frame `start`, at `level` in each ear.
 struct Placement {
   std::size_t start;
   std::span<const float> samples;
-  float gain;
+  Stereo level;
 };
 
-// Adds every placement into the circular `mix`, a tile at a time: each tile of the mix stays in
-// cache while everything that sounds in it is added, instead of every part sweeping the whole
-// piece through memory in turn.
+// Adds every placement into the circular, interleaved stereo `mix`, a tile at a time: each tile of
+// the mix stays in cache while everything that sounds in it is added, instead of every part
+// sweeping the whole piece through memory in turn.
 class PlacementMixer {
  public:
   static constexpr std::size_t kTile = 8192;
@@ -124,7 +135,7 @@ class PlacementMixer {
       placements_[i].start %= frames_;
       if (placements_[i].start + placements_[i].samples.size() > frames_) {
         const std::size_t head = frames_ - placements_[i].start;
-        const Placement rest{0, placements_[i].samples.subspan(head), placements_[i].gain};
+        const Placement rest{0, placements_[i].samples.subspan(head), placements_[i].level};
         placements_[i].samples = placements_[i].samples.first(head);
         placements_.push_back(rest);
       }
@@ -143,10 +154,12 @@ class PlacementMixer {
     for (const Placement& p : active_) {
       const std::size_t from = std::max(tile_, p.start);
       const std::size_t to = std::min(tile_end, p.start + p.samples.size());
-      float* dst = mix.data() + from;
+      float* dst = mix.data() + 2 * from;
       const float* src = p.samples.data() + (from - p.start);
-      for (std::size_t i = 0; i < to - from; ++i)
-        dst[i] += p.gain * src[i];
+      for (std::size_t i = 0; i < to - from; ++i) {
+        dst[2 * i] += p.level.left * src[i];
+        dst[2 * i + 1] += p.level.right * src[i];
+      }
     }
     std::erase_if(active_,
                   [&](const Placement& p) { return p.start + p.samples.size() <= tile_end; });
@@ -226,7 +239,7 @@ std::size_t ScoreFrames(const Score& score) {
 }
 
 std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score) {
-  return engine::AudioClip::Create(score.name, 1, RenderScoreSamples(score));
+  return engine::AudioClip::Create(score.name, 2, RenderScoreSamples(score));
 }
 
 std::vector<float> RenderScoreSamples(const Score& score) {
@@ -270,7 +283,7 @@ struct ScoreRendering::Work {
   void StartPart() {
     if (part_index == score.parts.size()) {
       mixer.emplace(std::move(placements), frames);
-      mix.reserve(frames);
+      mix.reserve(2 * frames);
       phase = Phase::kAllocate;
       return;
     }
@@ -358,11 +371,13 @@ struct ScoreRendering::Work {
         placements.push_back(
             {slot_start,
              std::span<const float>(premix).subspan(premixed[p].first, premixed[p].second),
-             part.gain});
+             Panned(part.gain, part.pan)});
         continue;
       }
-      for (const Placed& note : patterns[p])
-        placements.push_back({slot_start + note.start, Sound(note), part.gain * Level(note)});
+      for (const Placed& note : patterns[p]) {
+        placements.push_back(
+            {slot_start + note.start, Sound(note), Panned(part.gain * Level(note), part.pan)});
+      }
     }
     ++part_index;
     phase = Phase::kPart;
@@ -370,8 +385,8 @@ struct ScoreRendering::Work {
 
   // Minutes of samples are megabytes of zeros: they are written a stretch a step.
   void AllocateChunk() {
-    mix.resize(std::min(frames, mix.size() + kScaleChunk));
-    if (mix.size() == frames)
+    mix.resize(std::min(2 * frames, mix.size() + kScaleChunk));
+    if (mix.size() == 2 * frames)
       phase = Phase::kMix;
   }
 

@@ -1,5 +1,6 @@
-// Renders a Score into a mono 48 kHz clip that loops without a seam: every part's notes ring on
-// past the end of the piece into its start, exactly as when the piece is played round again.
+// Renders a Score into a stereo 48 kHz clip that loops without a seam: every part's notes ring on
+// past the end of the piece into its start, exactly as when the piece is played round again, and
+// each part sounds from its place across the field.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,8 @@ std::size_t ScoreFrames(const Score& score);
 // std::invalid_argument when parts disagree on the length or an arrangement names a missing
 // pattern.
 std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score);
-// The same piece as float samples, ScoreFrames(score) of them, to fill a clip made earlier.
+// The same piece as interleaved stereo float samples, ScoreFrames(score) frames of them (left,
+// right), to fill a clip made earlier.
 std::vector<float> RenderScoreSamples(const Score& score);
 
 // RenderScoreSamples a step at a time, so a program with one thread (the browser's) can spread a

@@ -133,7 +133,7 @@ void LocalNotificationClient::Save() {
   }
   const Json root = {{"next_id", next_id_}, {"channels", channels}, {"reminders", reminders}};
   const std::string error =
-      file_.Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+      file_.Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n").error;
   if (error.empty()) {
     save_failing_ = false;
   } else if (!save_failing_) {

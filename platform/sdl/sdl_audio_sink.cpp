@@ -79,25 +79,33 @@ double SdlAudioSink::queued_seconds() const {
 void SdlAudioSink::Pump() {
   if (!device_)
     return;
-  double missing = kQueueSeconds - queued_seconds();
-  if (missing <= 0)
-    return;
-  std::size_t frames =
-      std::min(static_cast<std::size_t>(missing * kSampleRate), mix_.size() / kChannels);
-  if (frames == 0)
-    return;
-  source_(mix_.data(), frames);
-  int bytes = static_cast<int>(frames * kChannels * sizeof(float));
-  if (!converter_) {
-    SDL_QueueAudio(device_, mix_.data(), static_cast<Uint32>(bytes));
-    return;
+  // Converted samples the stream still holds count as queued, so they are not mixed twice over.
+  const double held =
+      converter_ ? SDL_AudioStreamAvailable(converter_) / device_bytes_per_second_ : 0;
+  const double missing = kQueueSeconds - queued_seconds() - held;
+  const std::size_t frames = missing > 0 ? std::min(static_cast<std::size_t>(missing * kSampleRate),
+                                                    mix_.size() / kChannels)
+                                         : 0;
+  if (frames > 0) {
+    source_(mix_.data(), frames);
+    const int bytes = static_cast<int>(frames * kChannels * sizeof(float));
+    if (!converter_) {
+      SDL_QueueAudio(device_, mix_.data(), static_cast<Uint32>(bytes));
+      return;
+    }
+    SDL_AudioStreamPut(converter_, mix_.data(), bytes);
   }
-  SDL_AudioStreamPut(converter_, mix_.data(), bytes);
-  int ready = std::min(SDL_AudioStreamAvailable(converter_), static_cast<int>(converted_.size()));
+  if (!converter_)
+    return;
+  // The resampler releases what it held back from earlier tops-up as well, so the queue takes
+  // only what fits under its cap and the rest waits in the stream for the next Pump.
+  const int room = static_cast<int>((kQueueSeconds - queued_seconds()) * device_bytes_per_second_);
+  int ready =
+      std::min({SDL_AudioStreamAvailable(converter_), static_cast<int>(converted_.size()), room});
   ready -= ready % device_frame_bytes_;
   if (ready <= 0)
     return;
-  int got = SDL_AudioStreamGet(converter_, converted_.data(), ready);
+  const int got = SDL_AudioStreamGet(converter_, converted_.data(), ready);
   if (got > 0)
     SDL_QueueAudio(device_, converted_.data(), static_cast<Uint32>(got));
 }

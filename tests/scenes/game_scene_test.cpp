@@ -10,10 +10,14 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "language_sound/sound_manager.h"
+#include "platform/local/house_advert_views.h"
 #include "profile/load_scene.h"
 #include "run/controller.h"
 #include "run/example_wall.h"
@@ -172,7 +176,7 @@ TEST_F(GameScene, AHitFlashesAndShakesAndSpeedLeavesATrail) {
   EXPECT_EQ(camera.local_position().y, rest.y);
 
   // Reduced motion: the flash, softer, and a camera that holds still.
-  game.prefs().SetInt(kReduceMotionKey, 1);
+  game.prefs().SetInt(engine::kReduceMotionKey, 1);
   controller->StopBall(false);
   game.Frames(2);
   EXPECT_GT(flash.color.a, 0.1f);
@@ -187,6 +191,14 @@ TEST_F(GameScene, AHitFlashesAndShakesAndSpeedLeavesATrail) {
   game.Frames(2);
   EXPECT_TRUE(trail.IsDrawn());
   EXPECT_GT(trail.object().node().local_scale().z, 1.0f);
+}
+
+TEST_F(GameScene, TheSteeringSliderStaysClearOfTheBannerStrip) {
+  const float banner = 50 * platform::local::kCanvasUnitsPerPoint *
+                       game->FindByPath("Canvas")->GetComponent<engine::Canvas>()->Scale().scale;
+  const engine::Rect slider =
+      game->FindByPath("Canvas/ControlPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_GE(slider.y, banner);
 }
 
 }  // namespace

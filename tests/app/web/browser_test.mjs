@@ -1,11 +1,11 @@
 // Plays the browser build in Debian's headless Chromium (SwiftShader for WebGL), against the page
 // served on 127.0.0.1 by this test, on phone-sized touch screens: the page draws and reaches
-// "Menu", keeps its interface on screen, keeps a purchase across a reload, reloads offline from
-// its service worker, recovers a damaged profile and plays on when storage is refused, starts a
-// run on a tap of PLAY with sound from that first gesture, steers by touch, pauses while the tab
-// is hidden and plays the run to its end. Screenshots of Menu and Game, the page's console and
-// the figures (download size, first frame, frames while music is made, run frames) go to the
-// output folder.
+// "Menu", dates the daily bonus by the browser's calendar, keeps its interface on screen, keeps a
+// purchase across a reload, reloads offline from its service worker, recovers a damaged profile
+// and plays on when storage is refused, starts a run on a tap of PLAY with sound from that first
+// gesture, steers by touch, pauses while the tab is hidden and plays the run to its end.
+// Screenshots of Menu and Game, the page's console and the figures (download size, first frame,
+// frames while music is made, run frames) go to the output folder.
 //   node browser_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 import {mkdir, readFile, readdir, writeFile} from 'node:fs/promises';
 import path from 'node:path';
@@ -154,6 +154,16 @@ async function profileChecks(browser, figures, lines) {
     figures.longest_music_frame_ms = first.longest_music_frame_ms;
     figures.longest_music_slice_ms = first.longest_music_slice_ms;
     figures.longest_music_frame_without_scene_ms = first.longest_music_frame_without_scene_ms;
+
+    // The day's bonus is dated by the browser's own calendar.
+    const dated = await page.evaluate(() => {
+      const today = new Date();
+      return {stored: ['Year', 'Month', 'Day'].map((part) => starbore.preference(`${part}DailyBonus`).value),
+              today: [today.getFullYear(), today.getMonth() + 1, today.getDate()]};
+    });
+    check('the daily bonus counts the browser\'s local days',
+          JSON.stringify(dated.stored) === JSON.stringify(dated.today),
+          `stored ${dated.stored.join('-')}, today ${dated.today.join('-')}`);
 
     // The phone's screen: the drawing buffer at its pixel ratio, and every control inside it.
     const boxes = await page.evaluate(

@@ -49,22 +49,32 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
     if (!kMusic.contains(clip->name()))
       continue;
     SCOPED_TRACE(clip->name());
-    EXPECT_EQ(clip->channels(), 1);
+    ASSERT_EQ(clip->channels(), 2);
     EXPECT_GE(clip->seconds(), 60.0);
     EXPECT_LE(clip->seconds(), 120.0);
-    const std::vector<float> decoded = clip->DecodeSamples();
-    const std::span<const float> samples = decoded;
-    // The step across the loop point is no bigger than the music's own steps around it.
-    const std::size_t window = kRate / 50;
-    const float around =
-        std::max(LargestStep(samples.first(window)), LargestStep(samples.last(window)));
-    EXPECT_LE(std::fabs(samples.front() - samples.back()), around);
-    // The first and last seconds are as loud as the piece: nothing fades out or in at the seam.
-    const double whole = Rms(samples);
-    EXPECT_GT(Rms(samples.first(kRate)), 0.3 * whole);
-    EXPECT_GT(Rms(samples.last(kRate)), 0.3 * whole);
-    EXPECT_GT(whole, 0.05);
-    EXPECT_LT(whole, 0.2);
+    const std::vector<float> both = clip->DecodeSamples();
+    std::vector<float> ears[2];
+    for (std::size_t i = 0; i < both.size(); ++i)
+      ears[i % 2].push_back(both[i]);
+    for (const std::span<const float> samples : ears) {
+      // The step across the loop point is no bigger than the music's own steps around it.
+      const std::size_t window = kRate / 50;
+      const float around =
+          std::max(LargestStep(samples.first(window)), LargestStep(samples.last(window)));
+      EXPECT_LE(std::fabs(samples.front() - samples.back()), around);
+      // The first and last seconds are as loud as the piece: nothing fades out or in at the seam.
+      const double whole = Rms(samples);
+      EXPECT_GT(Rms(samples.first(kRate)), 0.3 * whole);
+      EXPECT_GT(Rms(samples.last(kRate)), 0.3 * whole);
+      EXPECT_GT(whole, 0.05);
+      EXPECT_LT(whole, 0.2);
+    }
+    // The instruments stand apart: the ears hear different mixes, neither far louder.
+    std::vector<float> side(ears[0].size());
+    for (std::size_t i = 0; i < side.size(); ++i)
+      side[i] = ears[0][i] - ears[1][i];
+    EXPECT_GT(Rms(side), 0.05 * Rms(both)) << "a mono mix has no side";
+    EXPECT_NEAR(Rms(ears[0]) / Rms(ears[1]), 1.0, 0.25);
   }
 }
 

@@ -34,6 +34,15 @@ Score TwoBars(std::string melody_arrangement = "ab", std::string drum_arrangemen
   return score;
 }
 
+// One ear of a rendered clip, so sample indices are frames.
+std::vector<float> Ear(const engine::AudioClip& clip, std::size_t ear) {
+  const std::vector<float> both = clip.DecodeSamples();
+  std::vector<float> one;
+  for (std::size_t i = ear; i < both.size(); i += 2)
+    one.push_back(both[i]);
+  return one;
+}
+
 Score Doubled(Score score) {
   for (Part& part : score.parts)
     part.arrangement += part.arrangement;
@@ -72,7 +81,7 @@ TEST(ScoreRenderer, TheLoopJoinsAsIfPlayedRoundAgain) {
   quiet_start.parts.pop_back();
   quiet_start.parts[0].arrangement = "-b";
   const auto tail = RenderScore(quiet_start);
-  EXPECT_GT(std::fabs(tail->DecodeSamples()[kRate / 10]), 1e-3f);
+  EXPECT_GT(std::fabs(Ear(*tail, 0)[kRate / 10]), 1e-3f);
 }
 
 // Four bars of a busy one-bar groove; `arrangement` picks among four identical copies of it.
@@ -111,7 +120,7 @@ TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
   // A bar is two seconds. Past the first bar's ringing, the second bar is silent, and the
   // third plays from its first frames.
   const auto with_rest = RenderScore(Groove("a-aa"));
-  const auto rest = with_rest->DecodeSamples();
+  const auto rest = Ear(*with_rest, 0);
   for (std::size_t i = 2 * kRate + kRate / 2; i < 4 * kRate; ++i)
     ASSERT_EQ(rest[i], 0.0f) << i;
   EXPECT_LT(FirstSound(std::span(rest).subspan(4 * kRate)), 10u);
@@ -120,7 +129,7 @@ TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
   Score late;
   late.tempo_bpm = 120.0;
   late.parts.push_back(MelodyPart({"late", 1.0f, 1, "-a"}, Short(), {"r:2 g4:8 r:8 r:4"}));
-  EXPECT_EQ(FirstSound(RenderScore(late)->DecodeSamples()),
+  EXPECT_EQ(FirstSound(Ear(*RenderScore(late), 0)),
             6 * 24000u + 1);  // the attack starts at 0
 }
 
@@ -129,7 +138,40 @@ TEST(ScoreRenderer, SwingDelaysOffBeatEighths) {
   score.tempo_bpm = 120.0;
   score.swing = 1.0 / 3.0;
   score.parts.push_back(MelodyPart({"offbeat", 1.0f, 1, "a"}, Short(), {"r:8 a4:8 r:2."}));
-  EXPECT_EQ(FirstSound(RenderScore(score)->DecodeSamples()), 16000u + 1);  // two thirds of a beat
+  EXPECT_EQ(FirstSound(Ear(*RenderScore(score), 0)), 16000u + 1);  // two thirds of a beat
+}
+
+TEST(ScoreRenderer, EachPartSoundsFromItsPlaceAcrossTheField) {
+  auto energy = [](std::span<const float> s) {
+    double sum = 0.0;
+    for (float x : s)
+      sum += static_cast<double>(x) * x;
+    return sum;
+  };
+  struct Case {
+    float melody_pan;
+    double left_over_right;  // the melody's energy in the left ear over the right
+  };
+  // Constant power: (1 - pan) / (1 + pan).
+  for (const Case& c : {Case{0.0f, 1.0}, Case{-0.5f, 3.0}, Case{0.5f, 1.0 / 3.0}}) {
+    Score score = TwoBars();
+    score.parts.pop_back();
+    score.parts[0] = At(c.melody_pan, score.parts[0]);
+    const auto clip = RenderScore(score);
+    ASSERT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(energy(Ear(*clip, 0)) / energy(Ear(*clip, 1)), c.left_over_right, 0.01)
+        << c.melody_pan;
+  }
+  // Hard left leaves the right ear silent, while the drums in the middle reach both.
+  Score score = TwoBars();
+  score.parts[0] = At(-1.0f, score.parts[0]);
+  score.parts.pop_back();
+  EXPECT_EQ(energy(Ear(*RenderScore(score), 1)), 0.0);
+  score = TwoBars();
+  score.parts[0] = At(-1.0f, score.parts[0]);
+  const auto both = RenderScore(score);
+  EXPECT_GT(energy(Ear(*both, 1)), 0.0);
+  EXPECT_GT(energy(Ear(*both, 0)), energy(Ear(*both, 1)));
 }
 
 TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {

@@ -431,7 +431,7 @@ TEST_F(HarnessTest, InputIsSeenAtTheNextFrame) {
 TEST_F(HarnessTest, QuitPausesWritesOutAndOnlyRelaunchGoesOn) {
   ASSERT_TRUE(harness.Launch());
   harness.Step(5);
-  harness.Quit();
+  ASSERT_TRUE(harness.Quit());
   EXPECT_FALSE(harness.running());
   EXPECT_TRUE(harness.has_quit());
   EXPECT_TRUE(Logged("player pause laps=1 speed=1.5"));
