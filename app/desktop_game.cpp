@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/by_name.h"
+#include "app/local_board_view.h"
 #include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
@@ -46,7 +47,6 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/thread_priority.h"
 #include "scenes/developer_tools.h"
-#include "scenes/full_leaderboard.h"
 #include "scenes/game_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/starbore_game.h"
@@ -181,23 +181,9 @@ struct LocalServices {
     games = std::make_unique<platform::local::LocalGameServicesClient>(
         world, *leaderboards, platform::local::AccountPlayer(player_name));
     world.clients().SetGames(games.get());
-    games->SetBoardView([&world, this](const std::string& board) { ShowBoard(world, board); });
-  }
-
-  // The provider's full leaderboard screen, drawn by the game over the boards in the database.
-  void ShowBoard(engine::World& world, const std::string& board) {
-    platform::local::LeaderboardDatabase* database = leaderboards.get();
-    const std::string me = games->player().id;
-    FullBoard shown;
-    shown.entry_count = database->EntryCount(board);
-    shown.own_position = database->Position(board, me).value_or(-1);
-    shown.rows = [database, board, me](std::int64_t first, int count) {
-      std::vector<BoardRow> rows;
-      for (platform::local::BoardEntry& e : database->Entries(board, first, count))
-        rows.push_back({e.rank, std::move(e.name), e.score, e.player_id == me});
-      return rows;
-    };
-    ShowFullLeaderboard(world, std::move(shown));
+    games->SetBoardView([&world, this](const std::string& board) {
+      ShowLocalBoard(world, *leaderboards, games->player().id, board);
+    });
   }
 };
 
