@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/local/leaderboard_database.h"
 #include "platform/local/local_game_services_client.h"
 #include "tests/engine/test_world.h"
 
