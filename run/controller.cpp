@@ -121,7 +121,14 @@ void Controller::Bind(engine::ClassBinder<Controller>& bind) {
       .Method("Replay", &Controller::Replay)
       .Method("ToMenu", &Controller::ToMenu)
       .Method("onClick", &Controller::onClick)
-      .Method("Pause", &Controller::Pause);
+      .Method("Pause", &Controller::Pause)
+      .Method("NewTrumpet", &Controller::NewTrumpet)
+      .Method("NewPart", &Controller::NewPart)
+      .Method("NewMoney", &Controller::NewMoney)
+      .Method("NewCheckPoint", &Controller::NewCheckPoint)
+      .Method("NewPartRotation", &Controller::NewPartRotation)
+      .Method("NewCapsule", &Controller::NewCapsule)
+      .Method("NewWall", &Controller::NewWall);
 }
 
 void Controller::ResetStatics() {

@@ -92,6 +92,24 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   // Runs `callback` on the main thread at the next frame, right after the input sample: the way
   // outside service clients deliver their results.
   void Post(std::function<void()> callback);
+  // The object whose code runs now (a behaviour's step, a delayed call, a routine, a trigger
+  // handler, a control's bound method, a guarded service callback), or null: the service fakes
+  // name it as the requester of the calls they record.
+  const Object* acting() const { return acting_; }
+  // Marks an object as the acting one for the scope's life, then puts the previous one back.
+  class ActingScope {
+   public:
+    ActingScope(World& world, const Object& object) : world_(world), previous_(world.acting_) {
+      world.acting_ = &object;
+    }
+    ~ActingScope() { world_.acting_ = previous_; }
+    ActingScope(const ActingScope&) = delete;
+    ActingScope& operator=(const ActingScope&) = delete;
+
+   private:
+    World& world_;
+    const Object* previous_;
+  };
 
   // --- Scenes ------------------------------------------------------------------------------
   // The scene table and the requests to open one (engine/core/scene_loader.h); the functions
@@ -136,8 +154,9 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::vector<Object*> Roots() const;
   // The first active object of that name anywhere, else the first inactive one.
   Object* Find(std::string_view name) const;
-  // "Root/Child/Leaf" by path segments from a root of the active scene or the kept objects; a
-  // path without "/" is a bare name, as Find.
+  // "Root/Child/Leaf" by path segments from a root of the active scene or the kept objects, each
+  // part a segment or failing that a name (active objects first); a path without "/" is a bare
+  // name, as Find.
   Object* FindByPath(std::string_view path) const;
   // The path FindByPath takes back to this object.
   static std::string PathOf(const Object& object);
@@ -196,6 +215,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   bool assembling() const { return assembly_depth_ > 0; }
   // A unique name for a new object among the live children of `parent` (roots when null).
   std::string UniqueSegment(const std::string& name, const Object* parent) const;
+  static void RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
+                           std::vector<std::string>& retired);
 
  private:
   void OnResolutionRequest(const ResolutionRequest& request) override;
@@ -203,6 +224,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   bool TakesCalls(const Behaviour& target) const override;
   bool RunsRoutines(const Behaviour& owner) const override;
   void Call(Behaviour& target, const MethodInfo& method) override;
+  void Resume(Behaviour& owner, Routine& routine) override;
 
   Object& CopyTree(const Object& from, Object* under);
   void AwakeAndEnable(Object& object);
@@ -248,6 +270,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::unique_ptr<Scene> active_scene_;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
+  const Object* acting_ = nullptr;
+  std::vector<std::string> kept_retired_segments_;  // as Scene's, for kept roots
   std::function<void(Scene&)> scene_built_hook_;
 
   int assembly_depth_ = 0;

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -101,31 +100,14 @@ void ProgramBinaryCache::Store(unsigned program, const engine::ProgramSource& so
   if (written <= 0)
     return;
 
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  const std::filesystem::path file = FileFor(source);
-  // Written aside and renamed into place, so a launch never reads half a file.
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    const auto format_word = static_cast<std::uint32_t>(format);
-    out.write(ProgramBinaryFile::kMagic, sizeof ProgramBinaryFile::kMagic);
-    out.write(reinterpret_cast<const char*>(&format_word), sizeof format_word);
-    out.write(binary.data(), written);
-    if (!out.flush()) {
-      log_->Write("Render: cannot keep a program binary in " + folder_.string() +
-                  "; the next launch compiles it again");
-      std::filesystem::remove(partial, error);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    log_->Write("Render: cannot keep a program binary in " + folder_.string() + ": " +
-                error.message());
-    std::filesystem::remove(partial, error);
-  }
+  std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be kept
+  std::filesystem::create_directories(folder_, ignored);
+  const std::string error =
+      WriteProgramBinaryFile(FileFor(source), static_cast<std::uint32_t>(format),
+                             std::string_view(binary.data(), static_cast<std::size_t>(written)));
+  if (!error.empty())
+    log_->Write("Render: cannot keep a program binary (" + error +
+                "); the next launch compiles it again");
 }
 
 }  // namespace platform::sdl

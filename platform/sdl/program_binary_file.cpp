@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace platform::sdl {
 namespace {
@@ -23,6 +24,23 @@ bool ReadFully(int fd, char* out, std::size_t bytes) {
     bytes -= static_cast<std::size_t>(got);
   }
   return true;
+}
+
+bool WriteFully(int fd, const char* data, std::size_t bytes) {
+  while (bytes > 0) {
+    const ssize_t put = ::write(fd, data, bytes);
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return false;
+    data += put;
+    bytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
 }
 
 }  // namespace
@@ -47,6 +65,34 @@ std::optional<ProgramBinaryFile> ReadProgramBinaryFile(const std::filesystem::pa
   }
   ::close(fd);
   return file;
+}
+
+std::string WriteProgramBinaryFile(const std::filesystem::path& path, std::uint32_t format,
+                                   std::string_view binary) {
+  std::string partial = path.string() + ".partial";
+  if (::unlink(partial.c_str()) != 0 && errno != ENOENT)
+    return "cannot replace " + partial + ": " + ErrorText(errno);
+  // O_EXCL: a file made fresh, so nothing put at the name in between is written through.
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0)
+    return "cannot create " + partial + ": " + ErrorText(errno);
+  char header[kHeaderBytes];
+  std::memcpy(header, ProgramBinaryFile::kMagic, sizeof ProgramBinaryFile::kMagic);
+  std::memcpy(header + sizeof ProgramBinaryFile::kMagic, &format, sizeof format);
+  const bool written =
+      WriteFully(fd, header, sizeof header) && WriteFully(fd, binary.data(), binary.size());
+  const int write_error = errno;
+  if (::close(fd) != 0 || !written) {
+    const int error = written ? errno : write_error;
+    ::unlink(partial.c_str());
+    return "cannot write " + partial + ": " + ErrorText(error);
+  }
+  if (::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(partial.c_str());
+    return "cannot rename " + partial + ": " + ErrorText(error);
+  }
+  return {};
 }
 
 }  // namespace platform::sdl

@@ -1,5 +1,5 @@
 // Reading a kept GPU program: what is not one is refused, and a huge file is refused by its size
-// before any of it is read.
+// before any of it is read. Writing one: nothing in the way is written through or waited on.
 #include "platform/sdl/program_binary_file.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +67,23 @@ TEST_F(ProgramBinaryFileTest, AHugeFileIsRefusedBeforeItIsRead) {
 
   std::filesystem::resize_file(file_, 12 + kMaxProgramBinaryBytes);
   EXPECT_TRUE(ReadProgramBinaryFile(file_)) << "the largest binary taken";
+}
+
+TEST_F(ProgramBinaryFileTest, WritesPastAPipeAtItsPartialNameAndSaysWhatBlocksIt) {
+  const std::filesystem::path partial = file_.string() + ".partial";
+  // A pipe nobody reads, where the file is first written: opening it to write would wait for ever.
+  ASSERT_EQ(::mkfifo(partial.c_str(), 0600), 0);
+  ASSERT_EQ(WriteProgramBinaryFile(file_, 0x8741, "binary"), "");
+  const std::optional<ProgramBinaryFile> kept = ReadProgramBinaryFile(file_);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->format, 0x8741u);
+  EXPECT_EQ(std::string(kept->binary.begin(), kept->binary.end()), "binary");
+  EXPECT_FALSE(std::filesystem::exists(partial));
+
+  std::filesystem::remove(file_);
+  std::filesystem::create_directories(file_ / "inside");
+  EXPECT_NE(WriteProgramBinaryFile(file_, 1, "binary").find("cannot rename"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(partial)) << "nothing is left behind";
 }
 
 }  // namespace
