@@ -47,7 +47,8 @@ double Percentile(std::vector<double>& values, double p) {
 // checker later refuses it, which is all a post's cost needs.
 std::string Record(int client, long n) {
   engine::RunRecord run;
-  run.start.random_state = (static_cast<std::uint64_t>(client) << 40) ^ static_cast<std::uint64_t>(n);
+  run.start.random_state =
+      (static_cast<std::uint64_t>(client) << 40) ^ static_cast<std::uint64_t>(n);
   run.frames.assign(600, {1.0 / 60, 0.25f});
   run.checkpoint_frames = {300};
   run.score = 1;
@@ -59,13 +60,16 @@ void Fill(const std::string& db, long runs) {
   pqxx::work w(c);
   const long players = std::max(1L, runs / 5);
   w.exec_params(
-      "INSERT INTO players (name, token_hash) SELECT 'filler ' || g, sha256(('filler' || g)::bytea) "
+      "INSERT INTO players (name, token_hash) SELECT 'filler ' || g, sha256(('filler' || "
+      "g)::bytea) "
       "FROM generate_series(1, $1) g",
       players);
   w.exec_params(
       "INSERT INTO runs (player_id, board, score, state, record, record_hash) "
-      "SELECT p.id, 'load', (hashtext(g::text) & 1023), 1, '\\x00'::bytea, sha256(('fill' || g)::bytea) "
-      "FROM generate_series(1, $1) g JOIN players p ON p.id = (SELECT min(id) FROM players) + (g % $2)",
+      "SELECT p.id, 'load', (hashtext(g::text) & 1023), 1, '\\x00'::bytea, sha256(('fill' || "
+      "g)::bytea) "
+      "FROM generate_series(1, $1) g JOIN players p ON p.id = (SELECT min(id) FROM players) + (g % "
+      "$2)",
       runs, players);
   w.exec(
       "INSERT INTO bests (board, player_id, score, tie) SELECT DISTINCT ON (player_id) board, "
@@ -142,12 +146,16 @@ int main(int argc, char** argv) {
             ++into.errors;
           ++total;
         };
-        time(my_posts, [&] { return http.Post("/v1/runs", auth, body, "application/json"); }, 202);
-        time(my_tops, [&] { return http.Get("/v1/boards/load/top?count=3"); }, 200);
-        time(my_places, [&] { return http.Get(place.c_str()); }, 200);
+        time(
+            my_posts, [&] { return http.Post("/v1/runs", auth, body, "application/json"); }, 202);
+        time(
+            my_tops, [&] { return http.Get("/v1/boards/load/top?count=3"); }, 200);
+        time(
+            my_places, [&] { return http.Get(place.c_str()); }, 200);
       }
       const std::lock_guard lock(mutex);
-      for (auto [from, to] : {std::pair{&my_posts, &posts}, {&my_tops, &tops}, {&my_places, &places}}) {
+      for (auto [from, to] :
+           {std::pair{&my_posts, &posts}, {&my_tops, &tops}, {&my_places, &places}}) {
         to->ms.insert(to->ms.end(), from->ms.begin(), from->ms.end());
         to->errors += from->errors;
       }
@@ -157,7 +165,8 @@ int main(int argc, char** argv) {
     t.join();
   std::printf("%d clients for %.0f s: %.0f requests a second\n", clients, seconds,
               static_cast<double>(total) / seconds);
-  for (auto [name, l] : {std::pair{"post run", &posts}, {"read top 3", &tops}, {"read place", &places}}) {
+  for (auto [name, l] :
+       {std::pair{"post run", &posts}, {"read top 3", &tops}, {"read place", &places}}) {
     std::printf("%-11s %8zu done, %6.0f a second, p50 %6.2f ms, p99 %6.2f ms, errors %ld\n", name,
                 l->ms.size(), static_cast<double>(l->ms.size()) / seconds, Percentile(l->ms, 0.5),
                 Percentile(l->ms, 0.99), l->errors);

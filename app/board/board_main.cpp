@@ -13,7 +13,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: starbore-board --db CONNINFO [--host ADDRESS] [--port N] [--threads N] [--connections N]\n"
+    "usage: starbore-board --db CONNINFO [--host ADDRESS] [--port N] [--threads N] [--connections "
+    "N]\n"
     "                      [--posts-per-second R] [--post-burst N]\n"
     "                      [--reads-per-second R] [--read-burst N]\n"
     "                      [--registrations-per-second R] [--registration-burst N]\n"

@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <regex>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "app/board/base64.h"
 #include "app/board/display_name.h"
@@ -156,7 +156,7 @@ void BoardServer::Route() {
       });
 
   auto address_allows = [](RateLimiter& limiter, const httplib::Request& req,
-                               httplib::Response& res) {
+                           httplib::Response& res) {
     if (limiter.Take(req.remote_addr))
       return true;
     res.set_header("Retry-After", "1");
@@ -238,20 +238,20 @@ void BoardServer::Route() {
     Reply(res, 202, json{{"run", posted.run}, {"state", "pending"}, {"score", record.score}});
   });
 
-  http.Get(R"(/v1/runs/(\d{1,18}))", [=, this](const httplib::Request& req,
-                                                httplib::Response& res) {
-    const std::optional<std::int64_t> player = player_of(req, res);
-    if (!player)
-      return;
-    const std::optional<RunStatus> status = store_.StatusOf(PathId(req, 1), *player);
-    if (!status)
-      return Refuse(res, 404, "this player posted no such run");
-    Reply(res, 200,
-          json{{"run", PathId(req, 1)},
-               {"state", StateName(status->state)},
-               {"score", status->score},
-               {"reason", status->reason}});
-  });
+  http.Get(R"(/v1/runs/(\d{1,18}))",
+           [=, this](const httplib::Request& req, httplib::Response& res) {
+             const std::optional<std::int64_t> player = player_of(req, res);
+             if (!player)
+               return;
+             const std::optional<RunStatus> status = store_.StatusOf(PathId(req, 1), *player);
+             if (!status)
+               return Refuse(res, 404, "this player posted no such run");
+             Reply(res, 200,
+                   json{{"run", PathId(req, 1)},
+                        {"state", StateName(status->state)},
+                        {"score", status->score},
+                        {"reason", status->reason}});
+           });
 
   http.Get(std::string("/v1/boards/") + kBoardPattern + "/top",
            [=, this](const httplib::Request& req, httplib::Response& res) {
@@ -270,8 +270,7 @@ void BoardServer::Route() {
              const std::optional<int> around = Bounded(req, "around", 2, 0, kMaxAround);
              if (!around)
                return Refuse(res, 400, "\"around\" must be a whole number from 0 to 50");
-             Reply(res, 200,
-                   EntriesJson(store_.Around(req.matches[1], PathId(req, 2), *around)));
+             Reply(res, 200, EntriesJson(store_.Around(req.matches[1], PathId(req, 2), *around)));
            });
 }
 

@@ -1,9 +1,10 @@
 // The shared board's HTTP interface, JSON in and out:
 //   POST /v1/players               {"name": "..."}            -> 201 {"player": id, "token": "..."}
 //   POST /v1/runs     (token)      {"board": "...", "record": base64}
-//                                                             -> 202 {"run": id, "state": "pending"}
-//   GET  /v1/runs/ID  (token)                                 -> 200 {"run", "state", "score", "reason"}
-//   GET  /v1/boards/BOARD/top?count=N                         -> 200 {"entries": [...]}
+//                                                             -> 202 {"run": id, "state":
+//                                                             "pending"}
+//   GET  /v1/runs/ID  (token)                                 -> 200 {"run", "state", "score",
+//   "reason"} GET  /v1/boards/BOARD/top?count=N                         -> 200 {"entries": [...]}
 //   GET  /v1/boards/BOARD/players/ID?around=K                 -> 200 {"entries": [...]}
 // An entry is {"rank", "player", "name", "score"}. The token travels as "Authorization: Bearer"
 // and is never logged. Every request is checked (sizes, types, ranges, the record's form) and a

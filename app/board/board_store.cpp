@@ -244,8 +244,8 @@ std::vector<Entry> BoardStore::Around(const std::string& board, std::int64_t pla
     std::int64_t at = rank - static_cast<std::int64_t>(above.size());
     for (const pqxx::result* part : {&above, &from_here}) {
       for (const pqxx::row& row : *part)
-        entries.push_back({at++, row[0].as<std::int64_t>(), row[1].as<std::string>(),
-                           row[2].as<std::int64_t>()});
+        entries.push_back(
+            {at++, row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::int64_t>()});
     }
     return entries;
   });

@@ -50,8 +50,8 @@ void RunChecker::Loop() {
         for (const PendingRun& run : runs) {
           engine::RunRecord record;
           std::string reason;
-          const bool accepted = engine::DecodeRunRecord(run.record, record, reason) &&
-                                CheckRun(record, reason);
+          const bool accepted =
+              engine::DecodeRunRecord(run.record, record, reason) && CheckRun(record, reason);
           store_.Settle(run, accepted, accepted ? std::string() : reason);
           ++checked_;
           if (!accepted)

@@ -18,7 +18,9 @@ TEST(DisplayName, TakesLettersOfTheGamesLanguagesAndRefusesMarkup) {
        {std::string(""), std::string(" Ann"), std::string("Ann "), std::string("<b>x</b>"),
         std::string("O'Brien"), std::string("\"quoted\""), std::string("a&b"), with_nul,
         std::string("Robert'); DROP TABLE players;--"), std::string("tab\there"),
-        std::string("\xC0\xAF"), std::string("\xED\xA0\x80"), std::string("\xE2\x80\xAE" "evil"),
+        std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+        std::string("\xE2\x80\xAE"
+                    "evil"),
         std::string(25, 'a'), std::string("a×b")}) {
     std::string error;
     EXPECT_FALSE(CheckDisplayName(bad, error)) << bad;
@@ -35,7 +37,7 @@ TEST(DisplayName, TakesLettersOfTheGamesLanguagesAndRefusesMarkup) {
 
 TEST(Base64, ReadsBackWhatItWritesAndRefusesOtherSpellings) {
   for (const std::string& bytes : {std::string(""), std::string("a"), std::string("ab"),
-                                  std::string("abc"), std::string("\0\xFF\x10\x80", 4)}) {
+                                   std::string("abc"), std::string("\0\xFF\x10\x80", 4)}) {
     EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
   }
   EXPECT_EQ(EncodeBase64("Man"), "TWFu");
