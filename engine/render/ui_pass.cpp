@@ -303,10 +303,14 @@ const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {
     cached.color = label.color;
     cached.rich = label.rich_text;
     // Parsed opaque: the label's own alpha (a fade) is applied to every run when drawn.
-    if (label.rich_text)
-      cached.runs = ParseRichText(label.text, label.font_size, Opaque(label.color));
-    else
-      cached.runs.assign(1, TextRun{label.text, label.font_size, Opaque(label.color)});
+    if (label.rich_text) {
+      ParseRichText(label.text, label.font_size, Opaque(label.color), cached.runs);
+    } else {
+      cached.runs.resize(1);
+      cached.runs[0].text = label.text;
+      cached.runs[0].size = label.font_size;
+      cached.runs[0].color = Opaque(label.color);
+    }
   }
   cached.seen_frame = frame_;
   return cached.runs;
