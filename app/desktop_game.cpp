@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/by_name.h"
+#include "app/local_board_view.h"
 #include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/frame_clock.h"
@@ -21,6 +22,7 @@
 #include "engine/prefs/volatile_preference_file.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
@@ -45,7 +47,6 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/thread_priority.h"
 #include "scenes/developer_tools.h"
-#include "scenes/full_leaderboard.h"
 #include "scenes/game_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/starbore_game.h"
@@ -180,23 +181,9 @@ struct LocalServices {
     games = std::make_unique<platform::local::LocalGameServicesClient>(
         world, *leaderboards, platform::local::AccountPlayer(player_name));
     world.clients().SetGames(games.get());
-    games->SetBoardView([&world, this](const std::string& board) { ShowBoard(world, board); });
-  }
-
-  // The provider's full leaderboard screen, drawn by the game over the boards in the database.
-  void ShowBoard(engine::World& world, const std::string& board) {
-    platform::local::LeaderboardDatabase* database = leaderboards.get();
-    const std::string me = games->player().id;
-    FullBoard shown;
-    shown.entry_count = database->EntryCount(board);
-    shown.own_position = database->Position(board, me).value_or(-1);
-    shown.rows = [database, board, me](std::int64_t first, int count) {
-      std::vector<BoardRow> rows;
-      for (platform::local::BoardEntry& e : database->Entries(board, first, count))
-        rows.push_back({e.rank, std::move(e.name), e.score, e.player_id == me});
-      return rows;
-    };
-    ShowFullLeaderboard(world, std::move(shown));
+    games->SetBoardView([&world, this](const std::string& board) {
+      ShowLocalBoard(world, *leaderboards, games->player().id, board);
+    });
   }
 };
 
@@ -230,6 +217,21 @@ double ClearAndPresentMs(platform::gles::GlDevice& device, platform::sdl::SdlWin
     device.BindRenderTarget({});
     device.SetViewport(0, 0, width, height);
     device.Clear({static_cast<float>(i % 200) / 200.0f, 0.02f, 0.08f, 1}, true);
+    window.Present();
+  }
+  device.Finish();
+  return (NowSeconds() - start) * 1e3 / std::max(frames, 1);
+}
+
+// Mean time of a frame of the world as it is now, stepped and drawn.
+double PlayedFrameMs(engine::World& world, engine::Renderer& renderer,
+                     platform::gles::GlDevice& device, platform::sdl::SdlWindow& window, int width,
+                     int height, int frames) {
+  device.Finish();
+  const double start = NowSeconds();
+  for (int i = 0; i < frames; ++i) {
+    world.Step(kFixedFrame);
+    renderer.Draw(world, width, height);
     window.Present();
   }
   device.Finish();
@@ -480,20 +482,30 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     const double floor_ms = ClearAndPresentMs(device, *window, width, height, options.bench_frames);
     const double floor_cpu_ms =
         (ProcessorSeconds() - floor_cpu_start) * 1e3 / std::max(options.bench_frames, 1);
-    char line[640];
+    // The space behind the interface by itself (the backdrop in the menu): the same world with
+    // its canvases hidden, beside the same floor. The benchmark ends after, so they stay hidden.
+    for (engine::Component* canvas : world.FindComponents(engine::Canvas::StaticClass(), false))
+      canvas->object().SetActive(false);
+    const double backdrop_ms =
+        PlayedFrameMs(world, renderer, device, *window, width, height, options.bench_frames);
+    char line[720];
     std::snprintf(line, sizeof line,
                   "first_frame_ms=%.1f frame_ms=%.2f floor_clear_present_ms=%.2f "
-                  "frame_vs_floor=%.2f cpu_ms=%.2f floor_cpu_ms=%.2f draw_calls=%.1f "
-                  "draw_calls_max=%d "
+                  "frame_vs_floor=%.2f backdrop_frame_ms=%.2f backdrop_vs_floor=%.2f cpu_ms=%.2f "
+                  "floor_cpu_ms=%.2f "
+                  "draw_calls=%.1f draw_calls_max=%d "
                   "rss_mb=%.1f peak_rss_mb=%.1f size=%dx%d scene=%s renderer=%s\n",
                   bench.first_frame_ms, frame_ms, floor_ms,
-                  floor_ms > 0 ? frame_ms / floor_ms : 0.0, cpu_ms, floor_cpu_ms,
+                  floor_ms > 0 ? frame_ms / floor_ms : 0.0, backdrop_ms,
+                  floor_ms > 0 ? backdrop_ms / floor_ms : 0.0, cpu_ms, floor_cpu_ms,
                   bench.frames > 0 ? static_cast<double>(bench.draw_calls) / bench.frames : 0.0,
                   bench.most_draw_calls, resident, peak, width, height,
                   world.active_scene_name().c_str(), device.renderer().c_str());
     out << line;
   }
   world.Quit();
+  if (!prefs.Flush())
+    to_stderr("Preferences: quit without saving the latest changes (" + prefs.save_error() + ")");
   return result;
 }
 

@@ -22,7 +22,9 @@
 //                  presented frame, mean frame time of a run in "Game" (a returning player's,
 //                  past the tutorial; --pref Tutorial0=0 for a first run) or of the scene given
 //                  by --scene, the same window's bare clear and present beside it (the floor)
-//                  and the ratio of the two, draw calls and memory
+//                  and the ratio of the two, the same scene's frame with its interface
+//                  hidden (the backdrop in the menu) and its ratio to the floor, draw calls
+//                  and memory
 // --tuning         the developer's tools: the backdrop's tuning panel, the sky's exposure and
 //                  the frame rate (debug builds also turn them on and off with F1)
 // --time-scale S   the engine's time scale from the first frame in the scene given by --scene

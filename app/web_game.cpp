@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/by_name.h"
+#include "app/local_board_view.h"
 #include "app/preference_text.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/date_time.h"
@@ -26,9 +27,11 @@
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
 #include "platform/local/event_log_file.h"
+#include "platform/local/leaderboard_file.h"
 #include "platform/local/local_ad_client.h"
 #include "platform/local/local_analytics_client.h"
 #include "platform/local/local_app_events_client.h"
+#include "platform/local/local_game_services_client.h"
 #include "platform/web/web_audio_sink.h"
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_data_folder.h"
@@ -50,6 +53,9 @@ constexpr std::chrono::microseconds kMusicSlice{6000};
 constexpr long kFramesBeforeMusic = 3;
 // How often the data folder's changes go to the browser's storage, besides when the tab hides.
 constexpr double kKeepDataSeconds = 30.0;
+// The browser's one player on its own leaderboards.
+constexpr const char* kPlayerId = "web:player";
+constexpr const char* kPlayerName = "Player";
 
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -118,6 +124,13 @@ class WebGame {
     world_.clients().SetVibrator(&vibrator_);
     ads_.emplace(world_);
     world_.clients().SetAds(&*ads_);
+    boards_.emplace(
+        std::string(platform::web::kDataFolder) + "/" + platform::local::LeaderboardFile::kFileName,
+        [this](std::string_view line) { world_.log().Write(line); });
+    games_.emplace(world_, *boards_, platform::local::LocalPlayer{kPlayerId, kPlayerName});
+    games_->SetBoardView(
+        [this](const std::string& board) { ShowLocalBoard(world_, *boards_, kPlayerId, board); });
+    world_.clients().SetGames(&*games_);
     world_.application().SetPlatform(engine::RuntimePlatform::kWeb);
     world_.application().SetSystemLanguage(platform::web::PreferredLanguage());
     world_.application().SetUrlOpener(platform::web::OpenInNewTab);
@@ -328,6 +341,8 @@ class WebGame {
   std::optional<platform::web::WebShareClient> share_;
   platform::web::WebVibrator vibrator_;
   std::optional<platform::local::LocalAdClient> ads_;
+  std::optional<platform::local::LeaderboardFile> boards_;
+  std::optional<platform::local::LocalGameServicesClient> games_;
   std::optional<platform::web::WebAudioSink> sink_;
   double data_kept_at_ = 0;
   FrameFigures figures_;

@@ -1,7 +1,8 @@
 // The browser game on the page's canvas: the real game with WebGL drawing, Web Audio, touch,
 // mouse and keys, the run's pause on Esc and while the tab is hidden, preferences in the
-// browser's local storage, and the browser's share sheet, vibrator and tabs. One lives for the
-// whole page; the browser calls Frame once an animation frame.
+// browser's local storage, leaderboards kept in the page's data folder, and the browser's share
+// sheet, vibrator and tabs. One lives for the whole page; the browser calls Frame once an
+// animation frame.
 #pragma once
 
 #include <string>

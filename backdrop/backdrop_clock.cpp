@@ -1,12 +1,12 @@
 #include "backdrop/backdrop_clock.h"
 
 #include "engine/core/world.h"
-#include "engine/prefs/preference_store.h"
+#include "engine/prefs/accessibility.h"
 
 namespace starbore {
 
 bool ReduceMotion(engine::World& world) {
-  return world.prefs().GetInt(kReduceMotionKey) != 0;
+  return engine::ReduceMotion(world.prefs());
 }
 
 float BackdropDeltaTime(engine::World& world) {

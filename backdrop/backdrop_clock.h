@@ -8,9 +8,8 @@ class World;
 
 namespace starbore {
 
-// The accessibility setting, an int in the preference store: nonzero calms the backdrop down
-// (a tenth of the motion, no flicker).
-inline constexpr const char* kReduceMotionKey = "ReduceMotion";
+// With the player's reduced motion (engine/prefs/accessibility.h) the backdrop calms down: a
+// tenth of the motion, no flicker.
 inline constexpr float kReducedMotionShare = 0.1f;
 
 bool ReduceMotion(engine::World& world);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 
 namespace starbore {
@@ -102,6 +103,8 @@ const TablePair<8>& InfoBall() {
 template <std::size_t N>
 const std::string& Pick(const TablePair<N>& tables, const engine::PreferenceStore& prefs, int str) {
   static const std::string none;
+  if (str < 0 || static_cast<std::size_t>(str) >= N)
+    return none;
   const std::string language = prefs.GetString("Language");
   if (language == "RUS")
     return tables.ru[static_cast<std::size_t>(str)];
@@ -111,6 +114,22 @@ const std::string& Pick(const TablePair<N>& tables, const engine::PreferenceStor
 }
 
 }  // namespace
+
+ENGINE_DEFINE_CLASS(Langs)
+void Langs::Bind(engine::ClassBinder<Langs>& bind) {
+  bind.StaticMethodInWorld(
+          "Lang",
+          +[](engine::World& world, int str) -> std::string { return Lang(world.prefs(), str); })
+      .StaticMethodInWorld(
+          "LangMessage",
+          +[](engine::World& world, int str) -> std::string {
+            return LangMessage(world.prefs(), str);
+          })
+      .StaticMethodInWorld(
+          "LangInfoBall", +[](engine::World& world, int str) -> std::string {
+            return LangInfoBall(world.prefs(), str);
+          });
+}
 
 const std::string& Langs::Lang(const engine::PreferenceStore& prefs, int str) {
   return Pick(General(), prefs, str);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/class_binder.h"
+
 namespace engine {
 class PreferenceStore;
 }
@@ -12,8 +14,10 @@ namespace starbore {
 
 // Static tables only; the stored "Language" is read afresh on every call, so a language change
 // applies at once. "RUS" and "ENG" (exact case) pick a table; any other value gives "" for every
-// row. The row must lie inside the table (0 to 17 for Lang, 0 to 7 for the other two).
+// row, and so does a row outside the table (0 to 17 for Lang, 0 to 7 for the other two). Bound
+// by name, each takes the row alone and reads the store of the world it is called in.
 class Langs {
+  ENGINE_STATIC_CLASS(Langs)
  public:
   Langs() = delete;
 

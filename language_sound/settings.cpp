@@ -112,11 +112,17 @@ void Settings::ApplyData(bool Apply) {
   if (Apply) {
     if (ChangeResolution) {
       if (ResolutionChosen()) {
+        const bool chosen_now = CurrentResolutions != prefs.GetInt("CurrentResolution");
         prefs.SetInt("CurrentResolution", CurrentResolutions);
         const engine::Resolution& mode =
             AllResolutions[static_cast<std::size_t>(CurrentResolutions)];
-        // The player's own choice: a desktop window switches to it at once.
-        world().screen().ChooseResolution(mode.width, mode.height, true);
+        // A mode the player has just chosen switches a desktop window to it at once; confirming
+        // the panel for another setting (the language) leaves the window as it is, and the
+        // mode is the one full screen uses.
+        if (chosen_now)
+          world().screen().ChooseResolution(mode.width, mode.height, true);
+        else
+          world().screen().SetResolution(mode.width, mode.height, true);
       } else {
         world().log().Write("Settings: no display mode chosen (" +
                             std::to_string(AllResolutions.size()) +

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -192,6 +193,13 @@ void BallShopScroll::Drag() {
 void BallShopScroll::Glide() {
   if (!skroll)
     return;
+  // With reduced motion the row steps: the cards are in their new slots at once.
+  if (engine::ReduceMotion(world().prefs())) {
+    PlaceAll(distancelast);
+    deltaX = 0;
+    skroll = false;
+    return;
+  }
   deltaX = SlotX(distancelast, 0) - CardX(0);
   const float step = world().time().delta_time() * speedScroll;
   for (int i = 0; i < Cards(); ++i) {

@@ -18,6 +18,8 @@ void AutoDestroy::Start() {
 }
 
 void AutoDestroy::Update() {
+  if (!Needs("cameraTr", cameraTr, "ObjectTr", ObjectTr))
+    return;
   times += world().time().delta_time();
   if (times < optimizationTime)
     return;

@@ -1,8 +1,7 @@
 #include "run/burst_animation.h"
 
 #include "engine/core/world.h"
-#include "engine/prefs/preference_store.h"
-#include "run/run_feedback.h"
+#include "engine/prefs/accessibility.h"
 
 namespace starbore {
 
@@ -24,7 +23,7 @@ void BurstAnimation::Update() {
     object().SetActive(false);
     return;
   }
-  const bool still = world().prefs().GetInt(kReduceMotionKey) == 1;
+  const bool still = engine::ReduceMotion(world().prefs());
   // Fast out, slowing: most of the flight happens in the first moments.
   const float eased = 1 - (1 - share) * (1 - share);
   const float scale = still ? toScale : fromScale + (toScale - fromScale) * eased;

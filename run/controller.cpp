@@ -121,7 +121,14 @@ void Controller::Bind(engine::ClassBinder<Controller>& bind) {
       .Method("Replay", &Controller::Replay)
       .Method("ToMenu", &Controller::ToMenu)
       .Method("onClick", &Controller::onClick)
-      .Method("Pause", &Controller::Pause);
+      .Method("Pause", &Controller::Pause)
+      .Method("NewTrumpet", &Controller::NewTrumpet)
+      .Method("NewPart", &Controller::NewPart)
+      .Method("NewMoney", &Controller::NewMoney)
+      .Method("NewCheckPoint", &Controller::NewCheckPoint)
+      .Method("NewPartRotation", &Controller::NewPartRotation)
+      .Method("NewCapsule", &Controller::NewCapsule)
+      .Method("NewWall", &Controller::NewWall);
 }
 
 void Controller::ResetStatics() {
@@ -133,7 +140,33 @@ void Controller::Awake() {
   world().screen().SetSleepTimeout(engine::Screen::kNeverSleep);
 }
 
+bool Controller::Wired() {
+  if (wiring_ == Wiring::kUnchecked)
+    wiring_ = CheckWiring() ? Wiring::kWired : Wiring::kUnwired;
+  return wiring_ == Wiring::kWired;
+}
+
+bool Controller::CheckWiring() {
+  // Lists indexed by the tube style need an entry per style; the music draws from three clips.
+  const std::size_t styles = trumpet.size();
+  return Needs("HighGraphics", HighGraphics, "LowGraphics", LowGraphics, "gameAudio",
+               gameAudio.size() >= 3, "Comixmusic", Comixmusic.size() >= 2, "controllerRigidBody",
+               controllerRigidBody, "sphereTr", sphereTr, "controllerTr", controllerTr, "trumpet",
+               trumpet, "exampleWall", exampleWall, "exampleWall", exampleWall.size() >= 2, "parts",
+               parts, "Capsule", Capsule, "Money", Money, "Checkpoint", Checkpoint, "timerText",
+               timerText, "timerText_0", timerText_0, "CheckPoint", CheckPoint,
+               "TimerBarrierBackgroung", TimerBarrierBackgroung, "Diamonds", Diamonds,
+               "ExampleInUI", ExampleInUI, "ExampleLvl0", ExampleLvl0, "TextAddTime", TextAddTime,
+               "tutorialGo", tutorialGo, "MoneyText", MoneyText, "PauseWindows", PauseWindows,
+               "ControlPanel", ControlPanel, "ContinueGame", ContinueGame, "Comix",
+               Comix.size() >= 2 && Comix[1], "colorMaterials", colorMaterials.size() >= styles,
+               "colorMaterialsPartRot", colorMaterialsPartRot.size() >= styles, "gameOverGo",
+               gameOverGo, "miniTimer", miniTimer, "timeScore", timeScore, "message", message);
+}
+
 void Controller::Start() {
+  if (!Wired())
+    return;
   engine::PreferenceStore& prefs = world().prefs();
   engine::Random& random = world().random();
   controller = &object();
@@ -147,7 +180,7 @@ void Controller::Start() {
                         std::to_string(balls.size()) + " balls; showing ball 0");
     ball = 0;
   }
-  if (!balls.empty())
+  if (!balls.empty() && balls[ball])
     balls[ball]->SetActive(true);
   // The labels a run rewrites get room for their longest texts now, so no frame grows them.
   for (engine::Label* label : {timerText.get(), timerText_0.get(), CheckPoint.get(),
@@ -166,7 +199,7 @@ void Controller::Start() {
     lastTrumpet = NewTrumpet();
   LayInitialTrack();
   const int skybox = random.Range(0, static_cast<int>(parentSkybox.size()));
-  if (!parentSkybox.empty())
+  if (!parentSkybox.empty() && parentSkybox[skybox])
     parentSkybox[skybox]->SetActive(true);
   // The pieces laid above keep the camera node the scene gave them.
   cameraTr = HighGraphics;
@@ -184,6 +217,8 @@ void Controller::Start() {
 }
 
 void Controller::Update() {
+  if (!Wired())
+    return;
   onClick();
   if (!gameOver)
     ControlPanel->SetValue(_angle);

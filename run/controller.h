@@ -178,6 +178,14 @@ class Controller final : public engine::Behaviour {
   // Created at the first score report and reused by every later one.
   std::function<void(bool)> report_done_;
 
+  // Whether the scene handed over everything the run's own steps use; checked once. A controller
+  // made without (spawned bare, a reference cleared) names the first field missing and does
+  // nothing. Operations that others call check only what they use.
+  bool Wired();
+  bool CheckWiring();
+  enum class Wiring { kUnchecked, kWired, kUnwired };
+  Wiring wiring_ = Wiring::kUnchecked;
+
   void LayInitialTrack();
   void LayTrackAhead();
   void LaySlot();

@@ -34,6 +34,8 @@ void Controller::OfferTutorialPoints() {
 }
 
 void Controller::Tutorial() {
+  if (!Needs("tutorialGo", tutorialGo))
+    return;
   // While the window still plays its closing, opening it again would be undone by its own
   // pending deactivation, leaving the clock at 0 with no message to close: wait for it.
   auto* window = tutorialGo->GetComponent<starbore::Tutorial>();
@@ -50,18 +52,28 @@ void Controller::Tutorial() {
 }
 
 void Controller::ClosedTutorial() {
+  if (!Needs("tutorialGo", tutorialGo))
+    return;
   auto* window = tutorialGo->GetComponent<starbore::Tutorial>();
+  auto* animator = tutorialGo->GetComponent<engine::Animator>();
+  if (!Needs("tutorialGo", window && window->button && animator))
+    return;
   window->button->object().SetActive(false);
-  tutorialGo->GetComponent<engine::Animator>()->Play("Hide");
+  animator->Play("Hide");
   window->DestroyTutorial();
   playcomix = 1;
 }
 
 void Controller::GoComix_2() {
+  if (!Needs("Comix", Comix.size() >= 2 && Comix[1]))
+    return;
   Comix[1]->SetActive(true);
 }
 
 void Controller::ClosedComix(int i) {
+  // The page comes from a control's binding (or a script): only the pages there are can close.
+  if (i < 0 || i >= static_cast<int>(Comix.size()) || !Needs("Comix", Comix[i]))
+    return;
   engine::PreferenceStore& prefs = world().prefs();
   Comix[i]->SetActive(false);
   prefs.SetInt("Comix" + std::to_string(i), 1);
@@ -73,6 +85,8 @@ void Controller::ClosedComix(int i) {
 }
 
 void Controller::Pause(bool pause) {
+  if (!Needs("PauseWindows", PauseWindows && PauseWindows->GetComponent<starbore::Pause>()))
+    return;
   // No pausing while a tutorial message or the comic holds the clock, nor after the run's end.
   if (pause && !gameOver && playcomix == 2) {
     starbore::Pause* window = PauseWindows->GetComponent<starbore::Pause>();

@@ -63,6 +63,8 @@ void Controller::onClick() {
 }
 
 void Controller::FixedUpdate() {
+  if (!Wired())
+    return;
   const float step = world().time().fixed_delta_time();
   if (gameOver) {
     if (!colissionSphere)

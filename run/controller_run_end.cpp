@@ -50,6 +50,10 @@ void Controller::GameOver() {
 }
 
 void Controller::ShowResults() {
+  if (!Needs("MoneyText", MoneyText && MoneyText->GetComponent<engine::Label>(), "sphereTr",
+             sphereTr, "timeScore", timeScore, "message", message)) {
+    return;
+  }
   engine::PreferenceStore& prefs = world().prefs();
   prefs.SetInt("GamesToRate", prefs.GetInt("GamesToRate") + 1);
   prefs.SetInt("Money", prefs.GetInt("Money") + money);
@@ -89,6 +93,8 @@ void Controller::ShowResults() {
 }
 
 void Controller::OpenContinueGame() {
+  if (!Needs("ContinueGame", ContinueGame))
+    return;
   ContinueGame->SetActive(true);
 }
 
@@ -99,7 +105,7 @@ void Controller::GoRewarded() {
 
 void Controller::CloseContinueGame() {
   // Only an open offer can be declined: a second tap finds the run already ended and banked.
-  if (!continue_pending_)
+  if (!continue_pending_ || !Needs("ContinueGame", ContinueGame))
     return;
   continue_pending_ = false;
   CancelInvoke("OpenContinueGame");
@@ -111,8 +117,10 @@ void Controller::CloseContinueGame() {
 
 void Controller::AddTime() {
   // A reward that arrives after the decline, or without an offer, does not revive the run.
-  if (!continue_pending_)
+  if (!continue_pending_ ||
+      !Needs("TimerBarrierBackgroung", TimerBarrierBackgroung, "ContinueGame", ContinueGame)) {
     return;
+  }
   continue_pending_ = false;
   CancelInvoke("OpenContinueGame");
   gameOver = false;
@@ -133,6 +141,8 @@ void Controller::SendResults(long score) {
 }
 
 void Controller::ShowGameOverUI() {
+  if (!Needs("gameOverGo", gameOverGo, "miniTimer", miniTimer))
+    return;
   gameOverGo->SetActive(true);
   miniTimer->Play("Hide");
   // The second interstitial pacing point.

@@ -80,15 +80,19 @@ void Controller::ShowTimers() {
 }
 
 void Controller::BonusTime(int i, bool checkpoint) {
-  if (gameOver)
+  if (gameOver ||
+      !Needs("TextAddTime", TextAddTime && TextAddTime->GetComponent<engine::Label>(),
+             "ExampleLvl0", ExampleLvl0 && ExampleLvl0->GetComponent<engine::Animator>())) {
     return;
+  }
   if (checkpoint) {
     checkPoint += 1;
     if (checkPoint == 60) {
       if (world().prefs().GetInt("Comix1") == 0) {
         playcomix = 0;
         Invoke("GoComix_2", 1.0f);
-        SoundManager::ChangeMusicVoid(Comixmusic[1], false, true);
+        SoundManager::ChangeMusicVoid(Comixmusic.size() >= 2 ? Comixmusic[1] : nullptr, false,
+                                      true);
       }
       trumberСhange = 2;
     }

@@ -26,7 +26,14 @@ void ExampleWall::Bind(engine::ClassBinder<ExampleWall>& bind) {
       .Method("GoDestroyMesh", &ExampleWall::GoDestroyMesh);
 }
 
+bool ExampleWall::Wired() {
+  return Needs("doors", doors, "doorsMesh", doorsMesh, "doorsMesh",
+               doorsMesh.size() >= doors.size(), "controller", controller);
+}
+
 void ExampleWall::Start() {
+  if (!Wired())
+    return;
   const int open = world().random().Range(0, static_cast<int>(doors.size()));
   for (const auto& door : doors)
     door->badAnswer = true;
@@ -37,12 +44,12 @@ void ExampleWall::Start() {
 }
 
 void ExampleWall::Update() {
-  if (controller && controller->node().position().z > node().position().z + 1)
+  if (Wired() && controller->node().position().z > node().position().z + 1)
     DestroyMesh();
 }
 
 void ExampleWall::BadAnswer() {
-  if (enter)
+  if (enter || !Wired())
     return;
   ++stop;
   controller->timerLvl0 -= 2;
@@ -68,7 +75,7 @@ void ExampleWall::SetEnter() {
 }
 
 void ExampleWall::DestroyMesh() {
-  if (controller->gameOver)
+  if (!Wired() || controller->gameOver)
     return;
   const std::size_t panels = std::min<std::size_t>(3, doorsMesh.size());
   for (std::size_t i = 0; i < panels; ++i)

@@ -39,6 +39,9 @@ class ExampleWall final : public engine::Behaviour {
   int stop_count() const { return stop; }
 
  private:
+  // The doors, their panels and the controller are all there.
+  bool Wired();
+
   int stop = 0;  // counted touches
 };
 

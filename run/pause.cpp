@@ -18,6 +18,8 @@ void Pause::Bind(engine::ClassBinder<Pause>& bind) {
 }
 
 void Pause::OnEnable() {
+  if (!Needs("Animator", GetComponent<engine::Animator>()))
+    return;
   // A close still pending from an earlier resume must not shut the window opened now.
   CancelInvoke("setAcriv");
   downTime = true;
@@ -26,6 +28,8 @@ void Pause::OnEnable() {
 }
 
 void Pause::DestroyPause() {
+  if (!Needs("Animator", GetComponent<engine::Animator>()))
+    return;
   GetComponent<engine::Animator>()->Play("AnimPause_false");
   Invoke("setAcriv", 1.1f);
   downTime = false;
@@ -37,6 +41,8 @@ void Pause::setAcriv() {
 }
 
 void Pause::Update() {
+  if (!Needs("controller", controller))
+    return;
   const float step = world().time().unscaled_delta_time();
   float& clock = controller->timeScale;
   if (downTime && clock > 0) {

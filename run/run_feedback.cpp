@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/prefs/preference_store.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/render/material.h"
 #include "run/controller.h"
 
@@ -27,7 +27,7 @@ void RunFeedback::Bind(engine::ClassBinder<RunFeedback>& bind) {
 void RunFeedback::Update() {
   if (!controller)
     return;
-  const bool reduce_motion = world().prefs().GetInt(kReduceMotionKey) == 1;
+  const bool reduce_motion = engine::ReduceMotion(world().prefs());
   // A knock is the moment the ball is stopped while the run goes on; the end of the run stops
   // it too, and that is no hit.
   const bool stopped = controller->ball_stopped() && !controller->gameOver;

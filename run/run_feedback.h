@@ -13,9 +13,6 @@ namespace starbore {
 
 class Controller;
 
-// The preference the settings' accessibility switch writes: 1 for reduced motion.
-inline constexpr const char* kReduceMotionKey = "ReduceMotion";
-
 class RunFeedback final : public engine::Behaviour {
   ENGINE_CLASS(RunFeedback, engine::Behaviour)
  public:

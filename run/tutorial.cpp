@@ -19,7 +19,13 @@ void Tutorial::Bind(engine::ClassBinder<Tutorial>& bind) {
       .Method("DeactGo", &Tutorial::DeactGo);
 }
 
+bool Tutorial::Wired() {
+  return Needs("button", button, "Message1", Message1, "Message2", Message2, "Message3", Message3);
+}
+
 void Tutorial::OnEnable() {
+  if (!Wired())
+    return;
   button->object().SetActive(true);
   switch (currentMessage) {
     case 0:
@@ -42,6 +48,8 @@ void Tutorial::OnEnable() {
 }
 
 void Tutorial::NextMessage() {
+  if (!Wired() || !Needs("controller", controller))
+    return;
   const int shown = currentMessage;
   currentMessage = shown + 1;
   engine::Object* message = nullptr;

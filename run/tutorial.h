@@ -26,6 +26,10 @@ class Tutorial final : public engine::Behaviour {
   void DeactGo();
 
   void OnEnable() override;
+
+ private:
+  // The button and the three messages are there.
+  bool Wired();
 };
 
 }  // namespace starbore

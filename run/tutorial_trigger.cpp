@@ -20,8 +20,13 @@ void TutorialTrigger::Start() {
 void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!IsBall(other))
     return;
+  starbore::Tutorial* window = Tutorial ? Tutorial->GetComponent<starbore::Tutorial>() : nullptr;
+  if (!Needs("Tutorial", window, "Tutorial.angleLogo", window && window->angleLogo,
+             "Tutorial.Message2", window && window->Message2, "Tutorial.Message3",
+             window && window->Message3)) {
+    return;
+  }
   Tutorial->SetActive(true);
-  starbore::Tutorial* window = Tutorial->GetComponent<starbore::Tutorial>();
   window->angleLogo->SetActive(false);
   window->Message2->SetActive(false);
   window->Message3->SetActive(true);

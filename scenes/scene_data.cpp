@@ -1,5 +1,9 @@
 #include "scenes/scene_data.h"
 
+#include <limits>
+#include <string>
+
+#include "engine/core/json_limits.h"
 #include "engine/core/json_value.h"
 #include "engine/core/world.h"
 
@@ -9,6 +13,15 @@ nlohmann::json LoadSceneData(engine::World& world, std::string_view resource_pat
   auto text = world.resources().LoadText(resource_path);
   if (!text) {
     world.log().Write("Scene data: " + std::string(resource_path) + " is missing");
+    return nlohmann::json::object();
+  }
+  // Nesting past any data file's is refused before it is parsed: turning it into values recurses.
+  engine::JsonLimits limits;
+  limits.max_members = limits.max_all_members = std::numeric_limits<std::size_t>::max();
+  limits.comments = true;
+  if (const std::string excess = engine::CheckJsonLimits(*text, limits); !excess.empty()) {
+    world.log().Write("Scene data: " + std::string(resource_path) + " is not a valid data file (" +
+                      excess + ")");
     return nlohmann::json::object();
   }
   nlohmann::json data = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false,

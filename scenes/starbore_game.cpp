@@ -20,6 +20,7 @@
 #include "language_sound/accessibility_menu.h"
 #include "language_sound/change_slider_volume.h"
 #include "language_sound/enabled_audio.h"
+#include "language_sound/langs.h"
 #include "language_sound/localization.h"
 #include "language_sound/music/game_audio.h"
 #include "language_sound/open_url.h"
@@ -64,6 +65,7 @@
 #include "services/leaderboard.h"
 #include "services/leaderboard_board.h"
 #include "services/login_services.h"
+#include "services/player_name.h"
 #include "services/push.h"
 #include "services/rewarded.h"
 #include "services/share.h"
@@ -89,7 +91,7 @@ void RegisterGameClasses() {
         &Menu::StaticClass(), &BallShopScroll::StaticClass(), &DailyBonus::StaticClass(),
         &RateGame::StaticClass(), &SoundManager::StaticClass(), &VibratorWrapper::StaticClass(),
         &VibrationMy::StaticClass(), &Controller::StaticClass(), &CheckPoint::StaticClass(),
-        &RestoredNotice::StaticClass()}) {
+        &RestoredNotice::StaticClass(), &Langs::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // Interface helpers, the run's pieces and windows, and the outside services.
@@ -128,7 +130,8 @@ void RegisterGameClasses() {
                                        &Leaderboard::StaticClass(),
                                        &LeaderboardBoard::StaticClass(),
                                        &Analytics::StaticClass(),
-                                       &Push::StaticClass()}) {
+                                       &Push::StaticClass(),
+                                       &PlayerName::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // The space backdrop.

@@ -47,4 +47,12 @@ void Behaviour::OnEnabledChanged() {
   world().OnBehaviourEnabled(*this, enabled());
 }
 
+void Behaviour::ReportMissing(std::string_view field) {
+  if (reported_missing_)
+    return;
+  reported_missing_ = true;
+  world().log().Write(Class().name + " on \"" + object().name() + "\": " + std::string(field) +
+                      " is not set; it does nothing");
+}
+
 }  // namespace engine

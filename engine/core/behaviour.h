@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -52,10 +53,44 @@ class Behaviour : public Component {
  protected:
   void OnEnabledChanged() override;
 
+  // The scene references this behaviour cannot work without, as pairs of a field's name and its
+  // value: true when every one is set (a reference or pointer: not null; a list: not empty, every
+  // element set; a bool: true). Otherwise writes one log line naming the first one missing, the
+  // first time only, so a behaviour made where nothing wires it says what it lacks and does
+  // nothing instead of crashing.
+  template <class Value, class... Rest>
+  bool Needs(std::string_view field, const Value& value, const Rest&... rest) {
+    if (!IsSet(value)) {
+      ReportMissing(field);
+      return false;
+    }
+    if constexpr (sizeof...(Rest) == 0) {
+      return true;
+    } else {
+      return Needs(rest...);
+    }
+  }
+
  private:
   friend class World;
+
+  template <class T>
+  static bool IsSet(const T& value) {
+    return static_cast<bool>(value);
+  }
+  template <class T, class Allocator>
+  static bool IsSet(const std::vector<T, Allocator>& list) {
+    for (const T& element : list) {
+      if (!IsSet(element))
+        return false;
+    }
+    return !list.empty();
+  }
+  void ReportMissing(std::string_view field);
+
   bool awoken_ = false;
   bool started_ = false;
+  bool reported_missing_ = false;
 };
 
 }  // namespace engine

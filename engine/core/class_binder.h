@@ -16,7 +16,8 @@
 //         .Method("GoScene", &LoadScene::GoScene);
 //   }
 //
-// Bind() is a member, so private and static fields are bound the same way as public ones.
+// Bind() is a member, so private and static fields are bound the same way as public ones. A class
+// of static members only, which is no component, declares ENGINE_STATIC_CLASS instead.
 #pragma once
 
 #include <memory>
@@ -38,11 +39,13 @@ class ClassBinder {
   static ClassInfo Build(const char* name) {
     ClassBinder binder;
     binder.info_.name = name;
-    binder.info_.base = &T::Super::StaticClass();
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    if constexpr (requires { typename T::Super; })
+      binder.info_.base = &T::Super::StaticClass();
+    constexpr bool kComponent = std::is_base_of_v<Component, T> && !std::is_abstract_v<T>;
+    if constexpr (kComponent && std::is_default_constructible_v<T>) {
       binder.info_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
-    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
+    if constexpr (kComponent && std::is_copy_constructible_v<T>) {
       binder.info_.clone = [](const Component& from) {
         return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(from)));
       };
@@ -50,7 +53,7 @@ class ClassBinder {
     if constexpr (requires { T::ResetStatics(); }) {
       binder.info_.reset_statics = [] { T::ResetStatics(); };
     }
-    binder.info_.hooks = binder.info_.base->hooks | OverriddenHooks();
+    binder.info_.hooks = (binder.info_.base ? binder.info_.base->hooks : 0) | OverriddenHooks();
     T::Bind(binder);
     return std::move(binder.info_);
   }
@@ -134,21 +137,29 @@ class ClassBinder {
   template <class R, class C, class... A>
   ClassBinder& Method(const char* name, R (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, T>);
-    return AddMethod<R, A...>(name, false, [fn](Component* self, auto&&... args) -> R {
+    return AddMethod<R, A...>(name, false, [fn](Component* self, World&, auto&&... args) -> R {
       return (static_cast<T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
     });
   }
   template <class R, class C, class... A>
   ClassBinder& Method(const char* name, R (C::*fn)(A...) const) {
     static_assert(std::is_base_of_v<C, T>);
-    return AddMethod<R, A...>(name, false, [fn](Component* self, auto&&... args) -> R {
+    return AddMethod<R, A...>(name, false, [fn](Component* self, World&, auto&&... args) -> R {
       return (static_cast<const T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
     });
   }
   template <class R, class... A>
   ClassBinder& StaticMethod(const char* name, R (*fn)(A...)) {
-    return AddMethod<R, A...>(name, true, [fn](Component*, auto&&... args) -> R {
+    return AddMethod<R, A...>(name, true, [fn](Component*, World&, auto&&... args) -> R {
       return fn(std::forward<decltype(args)>(args)...);
+    });
+  }
+  // A static method that reads the world it is called in (its preference store, its clients):
+  // `fn` takes that world first, then the call's arguments.
+  template <class R, class... A>
+  ClassBinder& StaticMethodInWorld(const char* name, R (*fn)(World&, A...)) {
+    return AddMethod<R, A...>(name, true, [fn](Component*, World& world, auto&&... args) -> R {
+      return fn(world, std::forward<decltype(args)>(args)...);
     });
   }
 
@@ -200,11 +211,11 @@ class ClassBinder {
       if (!ok)
         return nullptr;
       if constexpr (std::is_void_v<R>) {
-        std::apply([&](auto&... a) { call(self, a...); }, decoded);
+        std::apply([&](auto&... a) { call(self, world, a...); }, decoded);
         return nullptr;
       } else {
         return FieldCodec<std::decay_t<R>>::Encode(
-            std::apply([&](auto&... a) { return call(self, a...); }, decoded));
+            std::apply([&](auto&... a) { return call(self, world, a...); }, decoded));
       }
     };
     info_.methods.push_back(std::move(method));
@@ -240,6 +251,18 @@ class ClassBinder {
   const ::engine::ClassInfo& Class() const override {  \
     return StaticClass();                              \
   }                                                    \
+                                                       \
+ private:                                              \
+  friend class ::engine::ClassBinder<Type>;            \
+  static void Bind(::engine::ClassBinder<Type>& bind); \
+                                                       \
+ public:
+
+// The same for a class of static members only, which is no component: its table lets the harness
+// reach them by the class's name.
+#define ENGINE_STATIC_CLASS(Type)                      \
+ public:                                               \
+  static const ::engine::ClassInfo& StaticClass();     \
                                                        \
  private:                                              \
   friend class ::engine::ClassBinder<Type>;            \

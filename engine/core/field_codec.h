@@ -225,6 +225,29 @@ struct FieldCodec<Ref<T>> {
   }
 };
 
+// An object handed to or returned by a bound method (fields hold Ref<Object> instead, which
+// notices when its object is removed).
+template <>
+struct FieldCodec<Object*> {
+  static std::string TypeName() { return "object"; }
+  static Value Encode(Object* object) {
+    if (!object)
+      return nullptr;
+    return ObjectValue{object};
+  }
+  static std::string Decode(const Value& v, Object*& out, World&) {
+    if (v.IsNull()) {
+      out = nullptr;
+      return {};
+    }
+    const ObjectValue* ov = v.As<ObjectValue>();
+    if (!ov)
+      return std::string("expected an object, got ") + v.KindName();
+    out = ov->object;
+    return {};
+  }
+};
+
 // Shared named resources (clips, sprites, materials): set and read by name.
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> {

@@ -94,6 +94,8 @@ class Object final : public Tracked {
   std::string name_;
   std::string tag_ = "Untagged";
   std::string path_segment_;
+  // Bare names of removed children, which later children do not take back.
+  std::vector<std::string> retired_segments_;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool pending_destroy_ = false;

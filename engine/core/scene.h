@@ -23,6 +23,8 @@ class Scene {
   friend class World;
   std::string name_;
   std::vector<std::unique_ptr<Object>> roots_;
+  // Bare names of removed roots, which later roots of this scene do not take back.
+  std::vector<std::string> retired_segments_;
 };
 
 }  // namespace engine

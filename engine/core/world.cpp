@@ -137,17 +137,22 @@ void World::OpenSceneNow(const std::string& name) {
 
 std::string World::UniqueSegment(const std::string& name, const Object* parent) const {
   auto taken = [&](const std::string& segment) {
-    auto check = [&](const std::vector<std::unique_ptr<Object>>& list) {
+    auto check = [&](const std::vector<std::unique_ptr<Object>>& list,
+                     const std::vector<std::string>& retired) {
       return std::any_of(list.begin(), list.end(),
-                         [&](const auto& o) { return o->path_segment_ == segment; });
+                         [&](const auto& o) { return o->path_segment_ == segment; }) ||
+             std::find(retired.begin(), retired.end(), segment) != retired.end();
     };
     if (parent)
-      return check(parent->children_);
-    return (active_scene_ && check(active_scene_->roots_)) || check(kept_);
+      return check(parent->children_, parent->retired_segments_);
+    return (active_scene_ && check(active_scene_->roots_, active_scene_->retired_segments_)) ||
+           check(kept_, kept_retired_segments_);
   };
   if (!taken(name))
     return name;
-  // Suffixes only grow, so a path is never reused for another object in this launch.
+  // Suffixes only grow and a removed object's bare name is retired where it lived, so a path is
+  // never reused for another object while its parent, or for a root its scene, lives. A scene
+  // loaded again names its objects as its first load did, so its own data finds them.
   std::string segment;
   do {
     char digits[24];
@@ -156,6 +161,15 @@ std::string World::UniqueSegment(const std::string& name, const Object* parent) 
     segment.assign(name).append(1, '#').append(digits, end);
   } while (taken(segment));
   return segment;
+}
+
+void World::RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
+                         std::vector<std::string>& retired) {
+  // Each bare-named sibling retires its name at most once: with room for all of them, removing
+  // an object allocates nothing (steady frames remove pieces).
+  const auto bare = std::count_if(siblings.begin(), siblings.end(),
+                                  [](const auto& o) { return o->path_segment_ == o->name_; });
+  retired.reserve(retired.size() + static_cast<std::size_t>(bare));
 }
 
 Object& World::CreateObject(std::string name, Object* parent) {
@@ -175,6 +189,12 @@ Object& World::CreateObject(std::string name, Object* parent) {
     created.scene_ = scene;
     scene->roots_.push_back(std::move(object));
     created.active_in_hierarchy_ = true;
+  }
+  if (created.path_segment_ == created.name_) {
+    if (parent)
+      RoomToRetire(parent->children_, parent->retired_segments_);
+    else
+      RoomToRetire(created.scene_->roots_, created.scene_->retired_segments_);
   }
   if (assembling()) {
     assembled_.push_back(&created);
@@ -266,6 +286,8 @@ void World::KeepAcrossScenes(Object& object) {
   kept_.push_back(std::move(*it));
   roots.erase(it);
   object.scene_ = nullptr;
+  if (object.path_segment_ == object.name_)
+    RoomToRetire(kept_, kept_retired_segments_);
 }
 
 std::vector<Object*> World::Roots() const {
@@ -313,6 +335,28 @@ Object* World::Find(std::string_view name) const {
   return inactive;
 }
 
+namespace {
+// The object a part of a path names among `candidates`: the one with that segment, or failing
+// that (its name was retired there, so it carries a suffix) the first active one of that name,
+// else the first inactive one.
+Object* PickPart(const std::vector<Object*>& candidates, std::string_view part) {
+  Object* inactive = nullptr;
+  for (Object* o : candidates) {
+    if (o->path_segment() == part)
+      return o;
+  }
+  for (Object* o : candidates) {
+    if (o->name() != part)
+      continue;
+    if (o->IsActiveInHierarchy())
+      return o;
+    if (!inactive)
+      inactive = o;
+  }
+  return inactive;
+}
+}  // namespace
+
 Object* World::FindByPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
@@ -322,27 +366,19 @@ Object* World::FindByPath(std::string_view path) const {
     }
     return Find(path);
   }
-  const std::string_view first = path.substr(0, slash);
-  for (Object* root : Roots()) {
-    if (root->path_segment() != first)
-      continue;
-    Object* at = root;
-    std::string_view rest = path.substr(slash + 1);
-    while (at && !rest.empty()) {
-      const std::size_t next = rest.find('/');
-      const std::string_view part = rest.substr(0, next);
-      Object* found = nullptr;
-      for (const auto& child : at->children()) {
-        if (child->path_segment() == part && !child->IsPendingDestroy())
-          found = child.get();
-      }
-      at = found;
-      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+  Object* at = PickPart(Roots(), path.substr(0, slash));
+  std::string_view rest = path.substr(slash + 1);
+  while (at && !rest.empty()) {
+    const std::size_t next = rest.find('/');
+    std::vector<Object*> children;
+    for (const auto& child : at->children()) {
+      if (!child->IsPendingDestroy())
+        children.push_back(child.get());
     }
-    if (at)
-      return at;
+    at = PickPart(children, rest.substr(0, next));
+    rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
   }
-  return nullptr;
+  return at;
 }
 
 std::string World::PathOf(const Object& object) {
@@ -599,13 +635,19 @@ void World::DestroyNow(Object& object) {
   notify(object);
   ForgetTree(object);
   std::vector<std::unique_ptr<Object>>* owner_list = nullptr;
+  std::vector<std::string>* retired = nullptr;
   if (object.parent_) {
     owner_list = &object.parent_->children_;
+    retired = &object.parent_->retired_segments_;
   } else if (object.scene_) {
     owner_list = &object.scene_->roots_;
+    retired = &object.scene_->retired_segments_;
   } else {
     owner_list = &kept_;
+    retired = &kept_retired_segments_;
   }
+  if (object.path_segment_ == object.name_)
+    retired->push_back(std::move(object.path_segment_));
   auto it = std::find_if(owner_list->begin(), owner_list->end(),
                          [&](const auto& o) { return o.get() == &object; });
   if (it != owner_list->end())

@@ -136,8 +136,9 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::vector<Object*> Roots() const;
   // The first active object of that name anywhere, else the first inactive one.
   Object* Find(std::string_view name) const;
-  // "Root/Child/Leaf" by path segments from a root of the active scene or the kept objects; a
-  // path without "/" is a bare name, as Find.
+  // "Root/Child/Leaf" by path segments from a root of the active scene or the kept objects, each
+  // part a segment or failing that a name (active objects first); a path without "/" is a bare
+  // name, as Find.
   Object* FindByPath(std::string_view path) const;
   // The path FindByPath takes back to this object.
   static std::string PathOf(const Object& object);
@@ -185,6 +186,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   bool assembling() const { return assembly_depth_ > 0; }
   // A unique name for a new object among the live children of `parent` (roots when null).
   std::string UniqueSegment(const std::string& name, const Object* parent) const;
+  static void RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
+                           std::vector<std::string>& retired);
 
  private:
   void OnResolutionRequest(const ResolutionRequest& request) override;
@@ -236,6 +239,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::unique_ptr<Scene> active_scene_;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
+  std::vector<std::string> kept_retired_segments_;  // as Scene's, for kept roots
   std::function<void(Scene&)> scene_built_hook_;
 
   int assembly_depth_ = 0;

@@ -4,19 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
 
-// Past this many kept copies something keeps damaging the file, and keeping more helps nobody.
-constexpr int kMaxDamagedCopies = 999;
+// Set-aside copies are numbered .damaged.1 up to this; a name past it is someone else's.
+constexpr unsigned long kLastDamagedNumber = 999'999'999;
+
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
 
 std::string Describe(std::string_view what, const std::string& path, int error) {
   std::string message(what);
   message.append(" ");
-  message.append(std::filesystem::path(path).filename().string());
+  message.append(FileName(path));
   message.append(": ");
   message.append(std::generic_category().message(error));
   return message;
@@ -44,13 +54,19 @@ class FileDescriptor {
   int fd_;
 };
 
+bool IsRegular(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 PreferenceFile::ReadResult ReadWhole(const std::string& path, std::size_t max_bytes) {
   PreferenceFile::ReadResult result;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK a pipe in the file's place would wait for a writer that never comes.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT)
       return result;
-    result.status = PreferenceFile::ReadStatus::kFailed;
+    result.status = PreferenceFile::ReadStatus::kUnreachable;
     result.error = Describe("cannot open", path, errno);
     return result;
   }
@@ -97,25 +113,48 @@ PreferenceFile::ReadResult ReadWhole(const std::string& path, std::size_t max_by
   return result;
 }
 
-// Writes `text` to `path` from scratch and returns once its bytes are on the disk.
+// Writes `text` to `path` from scratch and returns once its bytes are on the disk. Only a regular
+// file is written: anything else at `path` (a folder, a pipe, a link) is refused and left alone.
 std::string WriteDurably(const std::string& path, std::string_view text) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  FileDescriptor fd(::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666));
   if (fd.get() < 0)
     return Describe("cannot create", path, errno);
+  if (!IsRegular(fd.get()))
+    return "cannot create " + FileName(path) + ": something that is not a file is in the way";
+  // What was written is removed on failure, so a full disk is not left fuller.
+  auto failed = [&path](std::string_view what) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    return Describe(what, path, error);
+  };
+  if (::ftruncate(fd.get(), 0) != 0)
+    return failed("cannot truncate");
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t put = ::write(fd.get(), text.data() + written, text.size() - written);
     if (put < 0 && errno == EINTR)
       continue;
     if (put < 0)
-      return Describe("cannot write", path, errno);
+      return failed("cannot write");
     written += static_cast<std::size_t>(put);
   }
   if (::fsync(fd.get()) != 0)
-    return Describe("cannot sync", path, errno);
+    return failed("cannot sync");
   if (fd.Close() != 0)
-    return Describe("cannot close", path, errno);
+    return failed("cannot close");
   return {};
+}
+
+// A name beside `base` that nothing holds, made as an empty file; empty when none can be made.
+// Used when something that is not ours sits at one of the usual names.
+std::string FreshName(const std::string& base) {
+  std::string pattern = base + ".XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0)
+    return {};
+  ::close(fd);
+  return pattern;
 }
 
 // Makes the renames inside `folder` durable.
@@ -132,13 +171,26 @@ std::string SyncFolder(const std::string& folder) {
 
 std::string Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0)
-    return Describe("cannot rename", from, errno);
+    return Describe("cannot rename " + FileName(from) + " to", to, errno);
   return {};
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+// The number of a set-aside copy's name: `base` is 0, `base.N` is N; nothing for other names.
+std::optional<unsigned long> DamagedNumber(std::string_view name, std::string_view base) {
+  if (name == base)
+    return 0;
+  if (!name.starts_with(base) || name.size() < base.size() + 2 || name[base.size()] != '.')
+    return std::nullopt;
+  const std::string_view digits = name.substr(base.size() + 1);
+  if (digits.front() == '0')
+    return std::nullopt;
+  unsigned long number = 0;
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() ||
+      number > kLastDamagedNumber) {
+    return std::nullopt;
+  }
+  return number;
 }
 
 }  // namespace
@@ -160,50 +212,107 @@ PreferenceFile::ReadResult AtomicTextFile::Read(Copy copy, std::size_t max_bytes
 
 PreferenceFile::SetAsideResult AtomicTextFile::SetAside(Copy copy) {
   const std::string& source = copy == Copy::kCurrent ? path_ : last_good_path_;
-  const std::string base = source + ".damaged";
-  std::string target = base;
-  for (int suffix = 1; suffix <= kMaxDamagedCopies && Exists(target); ++suffix) {
-    target = base + "." + std::to_string(suffix);
-  }
+  const std::string base = FileName(source) + ".damaged";
   SetAsideResult result;
-  if (Exists(target)) {
-    result.error = "no free name left for " + std::filesystem::path(base).filename().string();
+  auto fail = [&](std::string error) {
+    if (copy == Copy::kCurrent)
+      current_damaged_ = true;
+    result.error = std::move(error);
     return result;
+  };
+
+  // The copies set aside before, oldest first; a new one takes the number after the newest, so a
+  // name is never reused while older ones are removed.
+  std::vector<std::pair<unsigned long, std::string>> kept;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (const std::optional<unsigned long> number = DamagedNumber(name, base))
+      kept.emplace_back(*number, std::move(name));
   }
-  result.error = Rename(source, target);
-  if (result.error.empty())
-    result.error = SyncFolder(folder_);
-  result.kept_as = std::filesystem::path(target).filename().string();
+  if (error)
+    return fail("cannot list the folder " + folder_ + ": " + error.message());
+  std::sort(kept.begin(), kept.end());
+  const unsigned long next = kept.empty() ? 0 : kept.back().first + 1;
+  if (next > kLastDamagedNumber)
+    return fail("no free name left for " + base);
+  std::string name = next == 0 ? base : base + "." + std::to_string(next);
+  const std::string target = (std::filesystem::path(folder_) / name).string();
+  if (std::string moved = Rename(source, target); !moved.empty())
+    return fail(std::move(moved));
+
+  kept.emplace_back(next, name);
+  for (std::size_t i = 0; i + kKeptDamagedCopies < kept.size(); ++i) {
+    // Only files are removed: a folder set aside in the file's place stays for its owner.
+    const std::string old = (std::filesystem::path(folder_) / kept[i].second).string();
+    struct stat info {};
+    if (::lstat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      ::unlink(old.c_str());
+  }
+  result.error = SyncFolder(folder_);
+  result.kept_as = std::move(name);
   return result;
 }
 
 // The current file becomes the last good copy through a hard link, so the file itself never goes
 // missing; file systems without hard links get a durable copy instead.
 std::string AtomicTextFile::KeepLastGood() const {
-  ::unlink(last_good_new_path_.c_str());
-  if (::link(path_.c_str(), last_good_new_path_.c_str()) != 0) {
+  std::string fresh;
+  const std::string* linked = &last_good_new_path_;
+  if (::unlink(last_good_new_path_.c_str()) != 0 && errno != ENOENT) {
+    // Not a leftover of ours (a folder, say): link beside it and leave it alone.
+    const int error = errno;
+    fresh = FreshName(last_good_new_path_);
+    if (fresh.empty() || ::unlink(fresh.c_str()) != 0)
+      return Describe("cannot replace", last_good_new_path_, error);
+    linked = &fresh;
+  }
+  if (::link(path_.c_str(), linked->c_str()) != 0) {
     if (errno == ENOENT)
       return {};
     const ReadResult current = ReadWhole(path_, static_cast<std::size_t>(-1) / 2);
     if (current.status == ReadStatus::kMissing)
       return {};
-    if (current.status == ReadStatus::kFailed)
+    if (current.status != ReadStatus::kOk)
       return current.error;
-    if (std::string error = WriteDurably(last_good_new_path_, current.text); !error.empty()) {
+    if (std::string error = WriteDurably(*linked, current.text); !error.empty())
       return error;
-    }
   }
-  return Rename(last_good_new_path_, last_good_path_);
+  std::string error = Rename(*linked, last_good_path_);
+  if (!error.empty())
+    ::unlink(linked->c_str());
+  return error;
 }
 
-std::string AtomicTextFile::Save(std::string_view text) {
-  if (std::string error = WriteDurably(new_path_, text); !error.empty())
-    return error;
-  if (std::string error = KeepLastGood(); !error.empty())
-    return error;
-  if (std::string error = Rename(new_path_, path_); !error.empty())
-    return error;
-  return SyncFolder(folder_);
+PreferenceFile::SaveResult AtomicTextFile::Save(std::string_view text) {
+  SaveResult result;
+  std::string fresh;
+  const std::string* written = &new_path_;
+  result.error = WriteDurably(new_path_, text);
+  if (!result.error.empty()) {
+    // Something not ours may sit at the usual name: write beside it under a fresh one.
+    fresh = FreshName(new_path_);
+    if (fresh.empty())
+      return result;
+    if (!WriteDurably(fresh, text).empty()) {
+      ::unlink(fresh.c_str());
+      return result;
+    }
+    result.error.clear();
+    written = &fresh;
+  }
+  // A damaged current file that could not be set aside is replaced, never kept as the last good.
+  if (!current_damaged_)
+    result.backup_error = KeepLastGood();
+  if (std::string error = Rename(*written, path_); !error.empty()) {
+    ::unlink(written->c_str());
+    result.error = std::move(error);
+    return result;
+  }
+  current_damaged_ = false;
+  result.error = SyncFolder(folder_);
+  return result;
 }
 
 }  // namespace engine

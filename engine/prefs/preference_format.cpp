@@ -286,6 +286,26 @@ std::string CheckEnd(std::string_view end_line, std::string_view text_above, int
   return {};
 }
 
+// What is wrong with the first line, or an empty string when it is the header this reader takes.
+std::string CheckHeader(std::string_view text) {
+  const std::size_t newline = text.find('\n');
+  std::string_view first = text.substr(0, newline);
+  if (first == kHeader && newline != std::string_view::npos)
+    return {};
+  if (!first.starts_with(kHeaderPrefix))
+    return "bad header";
+  if (first.ends_with('\r'))
+    return "lines end in CR LF, not LF";
+  first.remove_prefix(kHeaderPrefix.size());
+  if (first.empty() || first.size() > 16 ||
+      first.find_first_not_of("0123456789") != std::string_view::npos) {
+    return "bad header";
+  }
+  if (first == "1")
+    return "truncated: no end line";
+  return "unsupported format version " + std::string(first);
+}
+
 }  // namespace
 
 void SerialisePreferences(const PreferenceMap& entries, std::string& out) {
@@ -314,8 +334,8 @@ ParsedPreferences ParsePreferences(std::string_view text) {
     parsed.error = "the file is too large";
     return parsed;
   }
-  if (!text.starts_with(kHeader) || text.size() == kHeader.size() || text[kHeader.size()] != '\n') {
-    parsed.error = text.starts_with(kHeaderPrefix) ? "unsupported format version" : "bad header";
+  if (std::string problem = CheckHeader(text); !problem.empty()) {
+    parsed.error = std::move(problem);
     return parsed;
   }
   LineReader reader(text);
@@ -340,6 +360,11 @@ ParsedPreferences ParsePreferences(std::string_view text) {
       parsed.error = reader.AtEnd() ? CheckEnd(line, text.substr(0, reader.line_start()), number,
                                                parsed.entries.size())
                                     : AtLine("text after the end line", number);
+      break;
+    }
+    if (parsed.entries.size() == kMaxPreferenceEntries) {
+      parsed.error =
+          AtLine("more than " + std::to_string(kMaxPreferenceEntries) + " entries", number);
       break;
     }
     parsed.error = ReadEntry(line, number, parsed.entries);

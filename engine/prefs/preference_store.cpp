@@ -51,7 +51,7 @@ const Value* Find(const PreferenceMap& entries, std::string_view key) {
 
 // One stored copy as the loader sees it.
 struct CopyState {
-  enum class Kind { kSound, kMissing, kDamaged };
+  enum class Kind { kSound, kMissing, kDamaged, kUnreachable };
   Kind kind = Kind::kMissing;
   PreferenceMap entries;
   std::string problem;
@@ -60,15 +60,23 @@ struct CopyState {
 CopyState Examine(const PreferenceFile& file, PreferenceFile::Copy copy) {
   CopyState state;
   PreferenceFile::ReadResult read = file.Read(copy, kMaxPreferenceTextBytes);
-  if (read.status == PreferenceFile::ReadStatus::kMissing)
-    return state;
-  state.kind = CopyState::Kind::kDamaged;
-  if (read.status == PreferenceFile::ReadStatus::kFailed) {
-    state.problem = std::move(read.error);
-    return state;
+  switch (read.status) {
+    case PreferenceFile::ReadStatus::kMissing:
+      return state;
+    case PreferenceFile::ReadStatus::kUnreachable:
+      state.kind = CopyState::Kind::kUnreachable;
+      state.problem = std::move(read.error);
+      return state;
+    case PreferenceFile::ReadStatus::kFailed:
+      state.kind = CopyState::Kind::kDamaged;
+      state.problem = std::move(read.error);
+      return state;
+    case PreferenceFile::ReadStatus::kOk:
+      break;
   }
   ParsedPreferences parsed = ParsePreferences(read.text);
   if (!parsed.error.empty()) {
+    state.kind = CopyState::Kind::kDamaged;
     state.problem = std::move(parsed.error);
     return state;
   }
@@ -121,24 +129,39 @@ void PreferenceStore::Load() {
 
   std::string line = "Preferences: ";
   line.append(file_->Name());
-  if (current.kind == CopyState::Kind::kMissing) {
-    line.append(" is missing");
-  } else {
-    line.append(" is damaged (" + current.problem + ")");
-    line.append(SetAside(*file_, PreferenceFile::Copy::kCurrent));
+  switch (current.kind) {
+    case CopyState::Kind::kMissing:
+      line.append(" is missing");
+      break;
+    case CopyState::Kind::kUnreachable:
+      line.append(" cannot be read (" + current.problem + ")");
+      break;
+    default:
+      line.append(" is damaged (" + current.problem + ")");
+      line.append(SetAside(*file_, PreferenceFile::Copy::kCurrent));
+      break;
   }
-  if (last_good.kind == CopyState::Kind::kSound) {
-    line.append("; using the last good copy");
-    entries_ = std::move(last_good.entries);
-    load_outcome_ = PreferenceLoadOutcome::kFromLastGood;
-  } else if (last_good.kind == CopyState::Kind::kMissing) {
-    line.append("; there is no last good copy, starting from defaults");
-    load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
-  } else {
-    load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
-    line.append("; the last good copy is damaged too (" + last_good.problem + ")");
-    line.append(SetAside(*file_, PreferenceFile::Copy::kLastGood));
-    line.append("; starting from defaults");
+  switch (last_good.kind) {
+    case CopyState::Kind::kSound:
+      line.append("; using the last good copy");
+      entries_ = std::move(last_good.entries);
+      load_outcome_ = PreferenceLoadOutcome::kFromLastGood;
+      break;
+    case CopyState::Kind::kMissing:
+      line.append("; there is no last good copy, starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
+      break;
+    case CopyState::Kind::kUnreachable:
+      line.append("; the last good copy cannot be read either (" + last_good.problem +
+                  "); starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
+      break;
+    case CopyState::Kind::kDamaged:
+      line.append("; the last good copy is damaged too (" + last_good.problem + ")");
+      line.append(SetAside(*file_, PreferenceFile::Copy::kLastGood));
+      line.append("; starting from defaults");
+      load_outcome_ = PreferenceLoadOutcome::kStartedAfresh;
+      break;
   }
   Log(line);
   // Writes the recovered entries back as the current copy, so the next start finds them there.
@@ -161,22 +184,22 @@ std::string PreferenceStore::GetString(std::string_view key) const {
   return value != nullptr ? *value : std::string();
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-  Set(key, static_cast<std::int32_t>(value));
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+  return Set(key, static_cast<std::int32_t>(value));
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-  Set(key, value);
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+  return Set(key, value);
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   if (value.size() > kMaxPreferenceStringBytes) {
     Log("Preferences: refused to store " + std::string(key.substr(0, 64)) + ": a string of " +
         std::to_string(value.size()) + " bytes, over the limit of " +
         std::to_string(kMaxPreferenceStringBytes));
-    return;
+    return false;
   }
-  Set(key, value);
+  return Set(key, value);
 }
 
 bool PreferenceStore::Admits(std::string_view key) const {
@@ -194,11 +217,11 @@ bool PreferenceStore::Admits(std::string_view key) const {
 }
 
 template <typename Value>
-void PreferenceStore::Set(std::string_view key, const Value& value) {
+bool PreferenceStore::Set(std::string_view key, const Value& value) {
   auto entry = entries_.lower_bound(key);
   if (entry == entries_.end() || entry->first != key) {
     if (!Admits(key))
-      return;
+      return false;
     entry = entries_.emplace_hint(entry, std::string(key), PreferenceValue());
     Assign(entry->second, value);
     dirty_ = true;
@@ -208,6 +231,7 @@ void PreferenceStore::Set(std::string_view key, const Value& value) {
   }
   if (observer_)
     observer_(entry->first, entry->second);
+  return true;
 }
 
 void PreferenceStore::EndFrame() {
@@ -236,6 +260,8 @@ bool PreferenceStore::Flush() {
     durable = writer_->WaitFor(committed_);
   }
   ReportWriterFailure();
+  if (durable)
+    save_error_.clear();
   return durable;
 }
 
@@ -250,15 +276,20 @@ void PreferenceStore::Commit() {
 }
 
 void PreferenceStore::SaveSnapshotNow() {
-  const std::string error = file_->Save(snapshot_);
-  if (error.empty()) {
+  const PreferenceFile::SaveResult saved = file_->Save(snapshot_);
+  if (saved.error.empty()) {
     unsaved_ = false;
+    save_error_.clear();
+    if (saved.backup_error.empty()) {
+      backup_failing_ = false;
+    } else if (!backup_failing_) {
+      backup_failing_ = true;
+      LogBackupFailure(saved.backup_error);
+    }
     return;
   }
-  if (!unsaved_) {
-    Log("Preferences: could not save " + std::string(file_->Name()) + " (" + error +
-        "); will keep trying");
-  }
+  if (!unsaved_)
+    LogSaveFailure(saved.error);
   unsaved_ = true;
   retry_at_ = std::chrono::steady_clock::now() + kPreferenceSaveRetryPause;
 }
@@ -266,11 +297,21 @@ void PreferenceStore::SaveSnapshotNow() {
 void PreferenceStore::ReportWriterFailure() {
   if (writer_ == nullptr)
     return;
-  const std::string failure = writer_->TakeFailure();
-  if (failure.empty())
-    return;
-  Log("Preferences: could not save " + std::string(file_->Name()) + " (" + failure +
+  if (const std::string failure = writer_->TakeFailure(); !failure.empty())
+    LogSaveFailure(failure);
+  if (const std::string failure = writer_->TakeBackupFailure(); !failure.empty())
+    LogBackupFailure(failure);
+}
+
+void PreferenceStore::LogSaveFailure(std::string_view error) {
+  save_error_ = error;
+  Log("Preferences: could not save " + std::string(file_->Name()) + " (" + std::string(error) +
       "); will keep trying");
+}
+
+void PreferenceStore::LogBackupFailure(std::string_view error) const {
+  Log("Preferences: saved " + std::string(file_->Name()) +
+      ", but could not keep the last good copy (" + std::string(error) + ")");
 }
 
 void PreferenceStore::Log(std::string_view line) const {

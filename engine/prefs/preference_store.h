@@ -56,10 +56,11 @@ class PreferenceStore {
 
   // A set may change a key's type. Setting an existing int or float key allocates nothing; setting
   // a key to the value it holds commits nothing. Keys over kMaxPreferenceKeyBytes, strings over
-  // kMaxPreferenceStringBytes and new keys past kMaxPreferenceEntries are refused with a log line.
-  void SetInt(std::string_view key, int value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
+  // kMaxPreferenceStringBytes and new keys past kMaxPreferenceEntries are refused with a log line
+  // (false).
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
 
   // Called after every stored set, on the setting thread, with the value as now held.
   void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
@@ -72,16 +73,23 @@ class PreferenceStore {
   void EndFrame();
 
   // Saves everything set so far, including changes not yet committed, and returns once it is
-  // durable (on pause and quit). False when the save failed; it is logged and retried later.
+  // durable (on pause and quit). False when the save failed; it is logged and retried later. A
+  // save that could not keep the last good copy is still a save.
   bool Flush();
+
+  // Why saving fails, while it does: set when a failure is logged, cleared when a save lands
+  // (for the background writer, as a Flush finds it).
+  const std::string& save_error() const { return save_error_; }
 
  private:
   template <typename Value>
-  void Set(std::string_view key, const Value& value);
+  bool Set(std::string_view key, const Value& value);
   bool Admits(std::string_view key) const;
   void Commit();
   void SaveSnapshotNow();
   void ReportWriterFailure();
+  void LogSaveFailure(std::string_view error);
+  void LogBackupFailure(std::string_view error) const;
   void Log(std::string_view line) const;
 
   std::unique_ptr<PreferenceFile> file_;
@@ -90,10 +98,13 @@ class PreferenceStore {
   PreferenceMap entries_;
   PreferenceLoadOutcome load_outcome_ = PreferenceLoadOutcome::kAsSaved;
   std::string snapshot_;
+  std::string save_error_;
   bool dirty_ = false;
   PreferenceWriter::Generation committed_ = 0;
-  // Synchronous mode: the last save failed and is tried again at retry_at_.
+  // Synchronous mode: the last save failed and is tried again at retry_at_; the last save landed
+  // without keeping the last good copy.
   bool unsaved_ = false;
+  bool backup_failing_ = false;
   std::chrono::steady_clock::time_point retry_at_;
   std::unique_ptr<PreferenceWriter> writer_;  // null in synchronous mode
 };

@@ -40,12 +40,32 @@ void PreferenceWriter::Settle() {
   retrying_ = false;
 }
 
-std::string PreferenceWriter::TakeFailure() {
-  if (!failure_unreported_.load(std::memory_order_acquire))
+void PreferenceWriter::FailureRun::Record(std::string& error) {
+  if (error.empty()) {
+    failing = false;
+    return;
+  }
+  if (failing)
+    return;
+  failing = true;
+  text = std::move(error);
+  unreported.store(true, std::memory_order_release);
+}
+
+std::string PreferenceWriter::FailureRun::Take(std::mutex& mutex) {
+  if (!unreported.load(std::memory_order_acquire))
     return {};
-  std::lock_guard lock(mutex_);
-  failure_unreported_.store(false, std::memory_order_relaxed);
-  return std::move(failure_);
+  std::lock_guard lock(mutex);
+  unreported.store(false, std::memory_order_relaxed);
+  return std::move(text);
+}
+
+std::string PreferenceWriter::TakeFailure() {
+  return failure_.Take(mutex_);
+}
+
+std::string PreferenceWriter::TakeBackupFailure() {
+  return backup_failure_.Take(mutex_);
 }
 
 void PreferenceWriter::Run() {
@@ -68,22 +88,18 @@ void PreferenceWriter::Run() {
     }
     saving_ = true;
     lock.unlock();
-    std::string error = file_.Save(saving_text_);
+    PreferenceFile::SaveResult saved = file_.Save(saving_text_);
     lock.lock();
     saving_ = false;
     tried_ = saving_generation_;
-    retrying_ = !error.empty();
+    retrying_ = !saved.error.empty();
     if (!retrying_) {
       durable_ = saving_generation_;
-      failing_ = false;
+      backup_failure_.Record(saved.backup_error);
     } else {
       retry_at_ = std::chrono::steady_clock::now() + kPreferenceSaveRetryPause;
-      if (!failing_) {
-        failing_ = true;
-        failure_ = std::move(error);
-        failure_unreported_.store(true, std::memory_order_release);
-      }
     }
+    failure_.Record(saved.error);
     save_tried_.notify_all();
   }
 }

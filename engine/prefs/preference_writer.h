@@ -43,8 +43,21 @@ class PreferenceWriter {
   // Why saving began to fail, reported once for each run of failures; empty otherwise. Cheap
   // enough to ask every frame.
   std::string TakeFailure();
+  // Why saves that landed began to leave the last good copy behind, once for each such run.
+  std::string TakeBackupFailure();
 
  private:
+  // A run of failures of one kind, reported when it begins: the saving thread records, the game
+  // thread takes. `text` is guarded by the writer's mutex.
+  struct FailureRun {
+    bool failing = false;
+    std::string text;
+    std::atomic<bool> unreported{false};
+
+    void Record(std::string& error);
+    std::string Take(std::mutex& mutex);
+  };
+
   void Run();
 
   PreferenceFile& file_;
@@ -56,18 +69,17 @@ class PreferenceWriter {
   bool has_waiting_ = false;
   bool saving_ = false;
   bool retrying_ = false;
-  bool failing_ = false;
   bool stopping_ = false;
   Generation committed_ = 0;
   Generation tried_ = 0;
   Generation durable_ = 0;
-  std::string failure_;
+  FailureRun failure_;
+  FailureRun backup_failure_;
   std::chrono::steady_clock::time_point retry_at_;
   // Owned by the writer thread.
   std::string saving_text_;
   Generation saving_generation_ = 0;
 
-  std::atomic<bool> failure_unreported_{false};
   std::thread thread_;
 };
 

@@ -18,7 +18,7 @@ class VolatilePreferenceFile final : public PreferenceFile {
     return {ReadStatus::kOk, text, {}};
   }
   SetAsideResult SetAside(Copy) override { return {"memory.damaged", {}}; }
-  std::string Save(std::string_view text) override {
+  SaveResult Save(std::string_view text) override {
     last_good_ = std::move(current_);
     current_ = std::string(text);
     return {};

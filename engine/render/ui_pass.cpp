@@ -55,14 +55,18 @@ bool SameRgb(Color a, Color b) {
 
 UiPass::UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts, int atlas_size)
     : device_(&device), resources_(&resources), fonts_(fonts), atlas_(atlas_size) {
+  CreateAtlasTexture();
+  canvases_.reserve(16);
+  texts_.reserve(256);
+}
+
+void UiPass::CreateAtlasTexture() {
   // White with the coverage as alpha, as every interface texture is sampled.
-  atlas_texture_ = device.CreateTexture(
+  atlas_texture_ = device_->CreateTexture(
       {atlas_.size(), atlas_.size(), TextureFilter::kLinear, TextureWrap::kClamp, kAtlasFormat},
       {});
   upload_rows_.reserve(static_cast<std::size_t>(atlas_.size()) * kUploadStripRows *
                        BytesPerPixel(kAtlasFormat));
-  canvases_.reserve(16);
-  texts_.reserve(256);
 }
 
 UiPass::~UiPass() {
@@ -108,9 +112,21 @@ bool UiPass::Prepare(World& world) {
   world_ = &world;
   ++frame_;
   text_scale_ = InterfaceTextScale(world.prefs());
-  // A glyph that found no room last frame: start the atlas afresh with the sizes now in use.
-  if (atlas_.full())
-    atlas_.Reset();
+  // A glyph that found no room last frame: start the atlas afresh with the sizes now in use. When
+  // a fresh atlas could not hold one frame's glyphs either (many sizes on a large screen, larger
+  // text fitted label by label), starting afresh again would drop the same glyphs every frame:
+  // the atlas doubles instead.
+  if (atlas_.full()) {
+    if (frames_since_reset_ <= 1 && atlas_.size() < kMaximumAtlasSize) {
+      device_->DestroyTexture(atlas_texture_);
+      atlas_ = GlyphAtlas(atlas_.size() * 2);
+      CreateAtlasTexture();
+    } else {
+      atlas_.Reset();
+    }
+    frames_since_reset_ = 0;
+  }
+  ++frames_since_reset_;
   canvases_.clear();
   if (const Scene* scene = world.active_scene()) {
     for (const auto& root : scene->roots())

@@ -30,6 +30,7 @@ class Slider final : public Component, public PointerHandler, public NavigationH
   float normalized_value() const;
 
   void OnPointerDown(const PointerEvent& event) override { DragTo(event); }
+  void OnPointerDrag(const PointerEvent& event) override { DragTo(event); }
   // Left and Right step the value; other keys move the focus.
   bool OnNavigate(NavigationKey key) override;
 

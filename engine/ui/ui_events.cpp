@@ -78,10 +78,61 @@ Object* BackControlInTree(Object& object) {
   return nullptr;
 }
 
-Vec2 CentreOf(const Object& object) {
+Rect RectOf(const Object& object) {
   const auto* rect = object.GetComponent<RectTransform>();
-  return rect ? rect->ScreenRect().Centre() : Vec2{};
+  return rect ? rect->ScreenRect() : Rect{};
 }
+
+Vec2 CentreOf(const Object& object) {
+  return RectOf(object).Centre();
+}
+
+// A control that lies the way an arrow points, measured from the focused control as spatial
+// navigation weighs it: rows and columns matter, not only centres, so the step buttons at both
+// ends of a row are below the wide control above them, and Right in a row stays in the row.
+struct Heading {
+  bool horizontal;
+  float sign;  // +1 towards larger coordinates
+
+  struct Measure {
+    bool in_beam;      // overlaps the focus across the direction
+    bool beyond;       // wholly ahead of the focus
+    float near_gap;    // from the focus's leading edge to the candidate's near edge
+    float far_gap;     // ... to its far edge
+    float off_centre;  // its centre's distance off to the side
+    float Weight() const { return 13 * near_gap * near_gap + off_centre * off_centre; }
+  };
+
+  Measure Of(const Rect& from, const Rect& to) const {
+    const float f0 = horizontal ? from.x : from.y;
+    const float f1 = f0 + (horizontal ? from.width : from.height);
+    const float t0 = horizontal ? to.x : to.y;
+    const float t1 = t0 + (horizontal ? to.width : to.height);
+    const float g0 = horizontal ? from.y : from.x;
+    const float g1 = g0 + (horizontal ? from.height : from.width);
+    const float u0 = horizontal ? to.y : to.x;
+    const float u1 = u0 + (horizontal ? to.height : to.width);
+    Measure m;
+    m.in_beam = u1 >= g0 && u0 <= g1;
+    m.near_gap = std::max(0.0f, sign > 0 ? t0 - f1 : f0 - t1);
+    m.far_gap = sign > 0 ? t1 - f1 : f0 - t0;
+    m.beyond = sign > 0 ? t0 >= f1 : t1 <= f0;
+    m.off_centre = std::abs((u0 + u1) / 2 - (g0 + g1) / 2);
+    return m;
+  }
+
+  // Whether `a` is the better next focus than `b`. One in the focus's beam wins over one out of
+  // it, across a row always and down a column unless the other ends nearer than it begins.
+  bool Better(const Measure& a, const Measure& b) const {
+    if (a.in_beam != b.in_beam) {
+      const Measure& beam = a.in_beam ? a : b;
+      const Measure& other = a.in_beam ? b : a;
+      if (!other.beyond || horizontal || beam.near_gap < other.far_gap)
+        return a.in_beam;
+    }
+    return a.Weight() < b.Weight();
+  }
+};
 
 void NearestControlInTree(Object& object, Vec2 point, Object*& nearest, float& distance) {
   if (!object.IsActiveInHierarchy() || object.IsPendingDestroy())
@@ -306,23 +357,22 @@ bool UiEvents::MoveFocus(NavigationKey key) {
                          : key == NavigationKey::kDown ? Vec2{0, -1}
                          : key == NavigationKey::kLeft ? Vec2{-1, 0}
                                                        : Vec2{1, 0};
-  const Vec2 from = CentreOf(*current);
+  const Rect from = RectOf(*current);
+  const Heading heading{direction.x != 0, direction.x != 0 ? direction.x : direction.y};
   Object* best = nullptr;
-  float best_score = 0;
+  Heading::Measure best_measure{};
   for (Object* candidate : window_controls_) {
     if (candidate == current)
       continue;
-    const Vec2 delta = CentreOf(*candidate) - from;
-    const float along = delta.x * direction.x + delta.y * direction.y;
+    const Rect to = RectOf(*candidate);
+    const Vec2 delta = to.Centre() - from.Centre();
     // Controls beside the focus, not ahead of it, are not that way.
-    if (along < 1)
+    if (delta.x * direction.x + delta.y * direction.y < 1)
       continue;
-    const float across = std::abs(delta.x * direction.y - delta.y * direction.x);
-    // Straight ahead wins over nearer but far off to the side.
-    const float score = along + 2 * across;
-    if (!best || score < best_score) {
+    const Heading::Measure measure = heading.Of(from, to);
+    if (!best || heading.Better(measure, best_measure)) {
       best = candidate;
-      best_score = score;
+      best_measure = measure;
     }
   }
   if (!best)
@@ -423,8 +473,9 @@ void UiEvents::ProcessPointer(const Input& input) {
   if (!pointer_present && !hovered)
     return;
   const Vec2 at = input.pointer_position();
+  const bool moved = !(at == last_pointer_);
   // The pointer in use again: the keys' focus ring gives way to it.
-  if (input.pointer_went_down() || !(at == last_pointer_))
+  if (input.pointer_went_down() || moved)
     ring_shown_ = false;
   last_pointer_ = at;
   Object* under = HitTest(at);
@@ -446,6 +497,10 @@ void UiEvents::ProcessPointer(const Input& input) {
   if (input.pointer_went_down() && under) {
     pressed_ = under;
     Deliver(*under, Kind::kDown, at);
+  } else if (Object* pressed = pressed_.get(); pressed && moved && input.pointer_held()) {
+    // A held press follows the pointer wherever it goes, off its element too (a slider's handle).
+    const PointerEvent event{at};
+    ForHandlers(*pressed, [&event](PointerHandler& h) { h.OnPointerDrag(event); });
   }
   if (input.pointer_went_up()) {
     Object* pressed = pressed_.get();

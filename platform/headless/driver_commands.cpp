@@ -11,6 +11,8 @@ namespace {
 
 using When = JsonDriver::When;
 
+constexpr int kMaxTimeScale = 100;
+
 template <class T>
 T Take(Result<T> result) {
   if (!result)
@@ -264,7 +266,7 @@ void AddLifeCycle(JsonDriver& driver) {
                             return Launched(h);
                           }});
   driver.Add("quit", {{}, When::kRunning, [&h](const Request&) {
-                        h.Quit();
+                        Check(h.Quit());
                         return Members();
                       }});
 }
@@ -317,8 +319,12 @@ void AddTime(JsonDriver& driver) {
               }});
   driver.Add("set_time_scale", {{"value"}, When::kRunning, [&h](const Request& r) {
                                   const double scale = r.Number("value");
-                                  if (!(scale >= 0) || scale > 1e6)
-                                    throw CommandError("member \"value\" must be 0 or more");
+                                  // Each frame runs scale times its physics steps: far past a
+                                  // hundredfold one frame would take minutes.
+                                  if (!(scale >= 0) || scale > kMaxTimeScale) {
+                                    throw CommandError("member \"value\" must be from 0 to " +
+                                                       std::to_string(kMaxTimeScale));
+                                  }
                                   h.SetTimeScale(static_cast<float>(scale));
                                   return Members();
                                 }});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -37,11 +39,36 @@ constexpr std::size_t kAudioChunkFrames = 1024;
 constexpr double kClipToneHz = 440;
 constexpr float kClipToneAmplitude = 0.05f;
 
-// Frame counts from seconds: a tolerance keeps 1.0 / (1 / 60.0) at 60 frames, not 61.
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+// Frame counts from seconds: a tolerance keeps 1.0 / (1 / 60.0) at 60 frames, not 61. Counts past
+// what an int holds are refused rather than cut short.
 long FramesFor(double seconds, double frame_seconds) {
-  if (seconds <= 0)
+  if (!(seconds > 0))
     return 0;
-  return static_cast<long>(std::ceil(seconds / frame_seconds - 1e-9));
+  const double frames = std::ceil(seconds / frame_seconds - 1e-9);
+  if (!(frames <= std::numeric_limits<int>::max())) {
+    throw std::out_of_range(Seconds(seconds) + " s at a frame time of " + Seconds(frame_seconds) +
+                            " s is more than " + std::to_string(std::numeric_limits<int>::max()) +
+                            " frames");
+  }
+  return static_cast<long>(frames);
+}
+
+// Whether two spellings name the same folder ("data", "./data/", a link to it).
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error))
+    return true;
+  auto plain = [](const std::filesystem::path& path) {
+    std::filesystem::path normal = path.lexically_normal();
+    return normal.has_filename() || !normal.has_parent_path() ? normal : normal.parent_path();
+  };
+  return plain(a) == plain(b);
 }
 
 Result<std::filesystem::path> MakeTemporaryFolder() {
@@ -178,10 +205,10 @@ const char* Harness::BuildKind() {
 // --- Life cycle ----------------------------------------------------------------------------
 
 Status Harness::CheckOptions(const LaunchOptions& options) const {
-  if (!(options.frame_seconds > 0))
-    return Fail("frame_time must be above 0 seconds");
-  if (options.fixed_seconds && !(*options.fixed_seconds > 0))
-    return Fail("fixed_time must be above 0 seconds");
+  if (!(options.frame_seconds >= kMinFrameSeconds))
+    return Fail("frame_time must be at least " + Seconds(kMinFrameSeconds) + " seconds");
+  if (options.fixed_seconds && !(*options.fixed_seconds >= kMinFixedSeconds))
+    return Fail("fixed_time must be at least " + Seconds(kMinFixedSeconds) + " seconds");
   if (options.screen.width < 0 || options.screen.height < 0)
     return Fail("screen sizes cannot be negative");
   for (const auto& [name, seconds] : options.clips) {
@@ -199,9 +226,10 @@ Status Harness::CheckOptions(const LaunchOptions& options) const {
         return Fail(error);
     }
   }
-  // Scene and class names can be checked before anything ends once the game has been installed.
+  // Scene and class names can be checked before anything ends once the game has been installed,
+  // and the values' types too while a world is running to decode them in.
   if (!scene_names_.empty())
-    return CheckSceneValues(options.scene_values, scene_names_, nullptr);
+    return CheckSceneValues(options.scene_values, scene_names_, world_.get());
   return {};
 }
 
@@ -239,8 +267,7 @@ Status Harness::Launch(LaunchOptions options) {
 Status Harness::Relaunch(LaunchOptions options) {
   if (!launched())
     return Fail("nothing to relaunch: launch first");
-  if (!options.data_dir.empty() &&
-      std::filesystem::path(options.data_dir).lexically_normal() != data_dir_.lexically_normal()) {
+  if (!options.data_dir.empty() && !SameFolder(options.data_dir, data_dir_)) {
     return Fail("relaunch keeps the data folder " + data_dir_.string() +
                 "; launch to use another one");
   }
@@ -259,15 +286,20 @@ Status Harness::Relaunch() {
   return Relaunch(std::move(options));
 }
 
-void Harness::Quit() {
-  if (running())
-    EndWorld(true);
+Status Harness::Quit() {
+  if (!running())
+    return {};
+  EndWorld(true);
+  if (!prefs_->Flush())
+    return Fail("quit without saving the preferences: " + prefs_->save_error());
+  return {};
 }
 
 void Harness::OpenPrefs() {
   prefs_.reset();
   prefs_load_log_.clear();
   prefs_ = OpenPreferenceStore(prefs_path(), [this](std::string_view line) {
+    last_prefs_line_ = line;
     if (world_) {
       world_->log().Write(line);
     } else {
@@ -415,8 +447,10 @@ void Harness::StepOnce() {
 }
 
 void Harness::PullAudio() {
-  // The fraction of a mix frame a frame time leaves over is carried to the next frame.
-  audio_frames_due_ += options_.frame_seconds * engine::AudioClip::kSampleRateHz;
+  // The fraction of a mix frame a frame time leaves over is carried to the next frame. A frame
+  // lasts no longer for the audio than for the world.
+  audio_frames_due_ += std::min(options_.frame_seconds, engine::Time::kMaximumFrameSeconds) *
+                       engine::AudioClip::kSampleRateHz;
   auto frames = static_cast<std::size_t>(audio_frames_due_);
   audio_frames_due_ -= static_cast<double>(frames);
   engine::AudioMixer& mixer = world_->mixer();
@@ -438,7 +472,8 @@ FrameReport Harness::Step(int frames) {
     if (world_->application().quit_requested()) {
       FrameReport report = Report();
       report.quit = true;
-      Quit();
+      // A store that could not be written out has said so in the log.
+      (void)Quit();
       return report;
     }
   }
@@ -482,8 +517,8 @@ void Harness::SetTimeScale(float scale) {
 
 Status Harness::SetFrameTime(double seconds) {
   RunningWorld();
-  if (!(seconds > 0))
-    return Fail("the frame time must be above 0 seconds");
+  if (!(seconds >= kMinFrameSeconds))
+    return Fail("the frame time must be at least " + Seconds(kMinFrameSeconds) + " seconds");
   options_.frame_seconds = seconds;
   return {};
 }
@@ -1075,31 +1110,38 @@ engine::Value Harness::GetPref(std::string_view key, PrefType type) const {
 Status Harness::SetPref(std::string_view key, PrefType type, const engine::Value& value) {
   engine::World& world = RunningWorld();
   std::string error;
+  bool stored = false;
   switch (type) {
     case PrefType::kInt: {
       int number = 0;
       error = engine::FieldCodec<int>::Decode(value, number, world);
       if (error.empty())
-        prefs_->SetInt(key, number);
+        stored = prefs_->SetInt(key, number);
       break;
     }
     case PrefType::kFloat: {
       float number = 0;
       error = engine::FieldCodec<float>::Decode(value, number, world);
+      // A float field would take what rounds to infinity; a stored value must read back.
+      if (error.empty() && !std::isfinite(number))
+        error = "not a finite float";
       if (error.empty())
-        prefs_->SetFloat(key, number);
+        stored = prefs_->SetFloat(key, number);
       break;
     }
     case PrefType::kString: {
       std::string text;
       error = engine::FieldCodec<std::string>::Decode(value, text, world);
       if (error.empty())
-        prefs_->SetString(key, text);
+        stored = prefs_->SetString(key, text);
       break;
     }
   }
   if (!error.empty())
     return Fail("preference \"" + std::string(key) + "\": " + error);
+  // The store has logged why it refused.
+  if (!stored)
+    return Fail(last_prefs_line_);
   return {};
 }
 

@@ -149,8 +149,9 @@ class Harness {
   // launch's; its data_dir must be empty or the same folder.
   Status Relaunch(LaunchOptions options);
   Status Relaunch();
-  // Pause notifications, the preference store written out, the world ended.
-  void Quit();
+  // Pause notifications, the preference store written out, the world ended. Refused when the
+  // store could not be written out; the game has quit all the same.
+  Status Quit();
   bool running() const { return state_ == State::kRunning; }
   bool has_quit() const { return state_ == State::kQuit; }
   // True once a launch has succeeded: relaunch is possible.
@@ -165,10 +166,11 @@ class Harness {
 
   // --- Time --------------------------------------------------------------------------------
   FrameReport Step(int frames = 1);
-  // ceil(seconds / frame time) frames.
+  // ceil(seconds / frame time) frames; more frames than an int holds throw std::out_of_range
+  // before any is stepped.
   FrameReport Advance(double seconds);
   // Steps until `reached` holds (checked before the first frame and after each one), for at
-  // most `max_seconds` of frames. Returns whether it held.
+  // most `max_seconds` of frames (as many as Advance takes). Returns whether it held.
   bool StepUntil(const std::function<bool()>& reached, double max_seconds = 30);
   // The current frame; once the game has ended, its last frame.
   FrameReport Report() const;
@@ -323,6 +325,8 @@ class Harness {
   std::filesystem::path data_dir_;
   bool data_dir_is_temporary_ = false;
   std::vector<std::string> prefs_load_log_;
+  // The store's last log line: the reason for a write it refused.
+  std::string last_prefs_line_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<FakeClients> fakes_;  // of world_, ended before it

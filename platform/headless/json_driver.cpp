@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include "engine/core/json_limits.h"
+
 namespace platform::headless {
 namespace {
 
@@ -171,6 +173,8 @@ std::string JsonDriver::Handle(std::string_view line) {
     line.remove_suffix(1);
   if (line.find_first_not_of(" \t") == std::string_view::npos)
     return {};
+  if (const std::string excess = engine::CheckJsonLimits(line); !excess.empty())
+    return ErrorReply("the line is refused: " + excess).dump();
   const Json body = Json::parse(line, nullptr, false);
   Json reply;
   if (body.is_discarded()) {
@@ -222,7 +226,8 @@ Json JsonDriver::Dispatch(const Json& body) {
 }
 
 void JsonDriver::EndOfInput() {
-  harness_.Quit();
+  // The store has logged why a write-out failed; nobody is left to answer.
+  (void)harness_.Quit();
 }
 
 int RunJsonDriver(GameDefinition game, std::istream& in, std::ostream& out, std::ostream& log) {

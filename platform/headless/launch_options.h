@@ -29,6 +29,12 @@ inline constexpr engine::DateTime kDefaultNow{2025, 3, 10, 12, 0, 0};
 // The longest test clip a launch makes, in seconds: ten minutes of samples is about 110 MB.
 inline constexpr double kMaxClipSeconds = 600;
 
+// The shortest frame time and physics step taken, in seconds. Time summed in steps much shorter
+// stops moving (1/60 + 1e-30 is 1/60), so a frame would never use up its physics time and a
+// second would take more frames than can be counted.
+inline constexpr double kMinFrameSeconds = 1e-4;
+inline constexpr float kMinFixedSeconds = 1e-4f;
+
 struct LaunchOptions {
   // Created if absent; empty: a new temporary folder, removed with the harness.
   std::string data_dir;
@@ -41,8 +47,10 @@ struct LaunchOptions {
   // and the clock going on from where it was at a relaunch.
   std::optional<engine::DateTime> now;
   engine::RuntimePlatform platform = engine::RuntimePlatform::kAndroid;
+  // At least kMinFrameSeconds. A frame longer than the world takes counts as the world counts it
+  // (engine::Time::kMaximumFrameSeconds), for the clock and the audio alike.
   double frame_seconds = 1.0 / 60.0;
-  // The physics step; unset: the game's own.
+  // The physics step, at least kMinFixedSeconds; unset: the game's own.
   std::optional<float> fixed_seconds;
   SceneValues scene_values;
   // Text resources by path, replacing what the resources folder holds.

@@ -1,7 +1,10 @@
 #include "platform/local/event_log_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/world.h"
@@ -60,21 +63,51 @@ bool EventLogFile::Write(const std::string& line, std::string& error) {
     }
     size_ = 0;
   }
-  std::ofstream out(path_, std::ios::app | std::ios::binary);
-  if (!out) {
-    error = std::generic_category().message(errno);
+  // Without O_NONBLOCK a pipe in the file's place would hold the frame until someone reads it.
+  const int fd = ::open(path_.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  struct stat info {};
+  if (fd < 0) {
+    const int open_error = errno;
+    // A pipe nobody reads refuses the open itself; say what is there rather than "no device".
+    error = ::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)
+                ? "not a regular file"
+                : std::generic_category().message(open_error);
     return false;
   }
-  out << line << '\n';
-  out.flush();
-  if (!out) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = "not a regular file";
+    return false;
+  }
+  // The line leaves in one write and is taken back whole when only part of it fits, so a full disk
+  // never leaves half a line for the next one to run on from.
+  std::string whole = line;
+  whole.push_back('\n');
+  ssize_t written = -1;
+  do {
+    written = ::write(fd, whole.data(), whole.size());
+  } while (written < 0 && errno == EINTR);
+  const int write_error = errno;
+  bool ok = written == static_cast<ssize_t>(whole.size());
+  if (!ok) {
+    error = written < 0 ? std::generic_category().message(write_error)
+                        : "only " + std::to_string(written) + " of " +
+                              std::to_string(whole.size()) + " bytes fit";
+    if (written > 0 && ::ftruncate(fd, info.st_size) != 0)
+      error += "; the part written stays: " + std::generic_category().message(errno);
+  }
+  if (::close(fd) != 0 && ok) {
     error = std::generic_category().message(errno);
+    ok = false;
+  }
+  if (ok) {
+    size_ = static_cast<std::uintmax_t>(info.st_size) + line_bytes;
+  } else {
     // What reached the disk is not known: read the size again before the next line.
     size_.reset();
-    return false;
   }
-  *size_ += line_bytes;
-  return true;
+  return ok;
 }
 
 }  // namespace platform::local

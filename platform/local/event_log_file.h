@@ -39,8 +39,9 @@ class EventLogFile {
 
   // Appends {"time": local ISO time, "source", "event", "params": {name: typed value, ...},
   // "user_id"} followed by the members of `extra`. Parameters keep their order; ints stay
-  // integers and doubles stay floating-point numbers. A failed write is one log line; further
-  // failures stay quiet until a write succeeds again.
+  // integers and doubles stay floating-point numbers. A line is appended whole or not at all (a
+  // full disk takes back the part that fit), and only to a regular file. A failed write is one log
+  // line; further failures stay quiet until a write succeeds again.
   void Append(std::string_view source, std::string_view event,
               const std::vector<engine::EventParameter>& parameters,
               const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());

@@ -213,6 +213,13 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ignored);
 }
 
+// SQLite opens what it is given as it is: a pipe in the file's place would hold the open until
+// someone writes to it, so anything there that is not a file is never handed over.
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
 }  // namespace
 
 LeaderboardDatabase::LeaderboardDatabase(std::filesystem::path file, LogLine log, Options options)
@@ -251,6 +258,8 @@ void LeaderboardDatabase::OpenFile() {
   Close();
   std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot open
   std::filesystem::create_directories(file_.parent_path(), ignored);
+  if (Exists(file_) && !IsRegularFile(file_))
+    throw SqliteFailure{SQLITE_CANTOPEN, "not a regular file"};
   auto connection = OpenConnection(file_.string(), options_.busy_timeout_ms);
   sqlite3* db = connection->db;
   // WAL: readers never wait for the writer, and a commit is one append. NORMAL sync keeps every
@@ -276,7 +285,7 @@ void LeaderboardDatabase::OpenMemoryCopy() {
     Close();
     return;
   }
-  if (!Exists(file_))
+  if (!IsRegularFile(file_))
     return;
   // What the file holds is still worth showing; a file that cannot even be read leaves the copy
   // empty, and the session's own runs still count.

@@ -21,17 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/local/leaderboards.h"
+
 namespace platform::local {
 
-struct BoardEntry {
-  std::int64_t rank = 0;  // 1 is the best
-  std::string player_id;
-  std::string name;
-  std::int64_t score = 0;
-  friend bool operator==(const BoardEntry&, const BoardEntry&) = default;
-};
-
-class LeaderboardDatabase {
+class LeaderboardDatabase final : public Leaderboards {
  public:
   static constexpr const char* kFileName = "leaderboard.db";
 
@@ -50,7 +44,7 @@ class LeaderboardDatabase {
   LeaderboardDatabase(std::filesystem::path file, LogLine log, Options options);
   LeaderboardDatabase(std::filesystem::path file, LogLine log)
       : LeaderboardDatabase(std::move(file), std::move(log), Options()) {}
-  ~LeaderboardDatabase();
+  ~LeaderboardDatabase() override;
   LeaderboardDatabase(const LeaderboardDatabase&) = delete;
   LeaderboardDatabase& operator=(const LeaderboardDatabase&) = delete;
 
@@ -58,21 +52,17 @@ class LeaderboardDatabase {
   // True once a fault moved this session's scores into memory.
   bool in_memory() const { return in_memory_; }
 
-  void SetPlayerName(const std::string& player_id, const std::string& name);
-  // `played_at` is the local time as "YYYY-MM-DDTHH:MM:SS". False only when the run could be kept
-  // nowhere, not even in memory.
+  void SetPlayerName(const std::string& player_id, const std::string& name) override;
   bool RecordRun(const std::string& board, const std::string& player_id, std::int64_t score,
-                 const std::string& played_at);
-
-  // Up to `count` entries of the board in rank order, from position `first` (0 is the best).
-  std::vector<BoardEntry> Entries(const std::string& board, std::int64_t first, int count);
-  // The player's position in rank order (0-based); nothing when the player has no run there.
-  std::optional<std::int64_t> Position(const std::string& board, const std::string& player_id);
-  // The player's entry, rank and all; nothing when the player has no run there.
-  std::optional<BoardEntry> PlayerEntry(const std::string& board, const std::string& player_id);
-  std::int64_t EntryCount(const std::string& board);
-  // The stored names of those players that have one, in the order asked.
-  std::vector<std::pair<std::string, std::string>> Names(const std::vector<std::string>& ids);
+                 const std::string& played_at) override;
+  std::vector<BoardEntry> Entries(const std::string& board, std::int64_t first, int count) override;
+  std::optional<std::int64_t> Position(const std::string& board,
+                                       const std::string& player_id) override;
+  std::optional<BoardEntry> PlayerEntry(const std::string& board,
+                                        const std::string& player_id) override;
+  std::int64_t EntryCount(const std::string& board) override;
+  std::vector<std::pair<std::string, std::string>> Names(
+      const std::vector<std::string>& ids) override;
 
   // An open database and its prepared statements; opaque outside the implementation.
   struct Connection;

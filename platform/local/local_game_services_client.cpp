@@ -57,9 +57,16 @@ LocalPlayer AccountPlayer(const std::string& chosen_name) {
   return player;
 }
 
-LocalGameServicesClient::LocalGameServicesClient(engine::World& world,
-                                                 LeaderboardDatabase& database, LocalPlayer player)
-    : world_(&world), database_(&database), player_(std::move(player)) {}
+LocalGameServicesClient::LocalGameServicesClient(engine::World& world, Leaderboards& boards,
+                                                 LocalPlayer player)
+    : world_(&world), boards_(&boards), player_(std::move(player)), own_name_(player_.name) {}
+
+void LocalGameServicesClient::SetDisplayName(const std::string& name) {
+  player_.name = name.empty() ? own_name_ : name;
+  if (signed_in_)
+    boards_->SetPlayerName(player_.id, player_.name);
+  Note("named " + player_.id);
+}
 
 void LocalGameServicesClient::Note(const std::string& line) const {
   if (verbose_)
@@ -70,7 +77,7 @@ void LocalGameServicesClient::Authenticate(engine::SignInPrompt,
                                            std::function<void(bool signed_in)> done) {
   world_->Post([this, done = std::move(done)] {
     if (!signed_in_) {
-      database_->SetPlayerName(player_.id, player_.name);
+      boards_->SetPlayerName(player_.id, player_.name);
       signed_in_ = true;
       Note("signed in as " + player_.id);
     }
@@ -83,16 +90,16 @@ engine::ScorePage LocalGameServicesClient::Window(const PageWindow& window, int 
   engine::ScorePage page;
   std::vector<BoardEntry> entries;
   if (window.centred && rows == 1) {
-    if (std::optional<BoardEntry> mine = database_->PlayerEntry(window.leaderboard_id, player_.id))
+    if (std::optional<BoardEntry> mine = boards_->PlayerEntry(window.leaderboard_id, player_.id))
       entries.push_back(std::move(*mine));
   } else if (window.centred) {
     // Without a score of the player's own there is nothing to centre on.
-    if (const auto position = database_->Position(window.leaderboard_id, player_.id)) {
+    if (const auto position = boards_->Position(window.leaderboard_id, player_.id)) {
       const std::int64_t first = std::max<std::int64_t>(0, *position - (rows - 1) / 2);
-      entries = database_->Entries(window.leaderboard_id, first, rows);
+      entries = boards_->Entries(window.leaderboard_id, first, rows);
     }
   } else {
-    entries = database_->Entries(window.leaderboard_id, window.first, rows);
+    entries = boards_->Entries(window.leaderboard_id, window.first, rows);
   }
   for (BoardEntry& entry : entries)
     page.scores.push_back({entry.score, std::move(entry.player_id), entry.rank});
@@ -135,7 +142,7 @@ void LocalGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids
                                         UsersCallback done) {
   std::vector<engine::UserProfile> users;
   if (signed_in_) {
-    for (auto& [id, name] : database_->Names(user_ids))
+    for (auto& [id, name] : boards_->Names(user_ids))
       users.push_back({std::move(id), std::move(name)});
   }
   world_->Post([done = std::move(done), users = std::move(users)] {
@@ -148,7 +155,7 @@ void LocalGameServicesClient::ReportScore(const std::string& leaderboard_id, std
                                           std::function<void(bool ok)> done) {
   Note("report " + std::to_string(score) + " to " + leaderboard_id);
   const bool ok =
-      signed_in_ && database_->RecordRun(leaderboard_id, player_.id, score, world_->Now().ToIso());
+      signed_in_ && boards_->RecordRun(leaderboard_id, player_.id, score, world_->Now().ToIso());
   world_->Post([done = std::move(done), ok] {
     if (done)
       done(ok);

@@ -1,7 +1,9 @@
-// The desktop's game services: the player is this computer's account, signed in as soon as the
-// game asks, under the name the services settings give (else the account's own name); scores go
-// to the leaderboard database in the data folder. The full leaderboard screen is drawn by the
-// game, through the view the desktop hands in.
+// The local game services: on the desktop the player is this computer's account, signed in as
+// soon as the game asks, under the name the player chose in the game (SetDisplayName), else the
+// one the services settings give, else the account's own name; in the browser, the page's one
+// player, under the name chosen in the game or the client's own. Scores go to the leaderboards in
+// the data folder (an SQLite database on the desktop, a JSON file in the browser). The full
+// leaderboard screen is drawn by the game, through the view the platform hands in.
 //
 // Score pages: a page's next-page token reads again from that page's first row, with the row
 // count given then. The game asks for its rows in two steps (a first page, then "more" from its
@@ -13,7 +15,7 @@
 #include <string>
 
 #include "engine/clients/game_services_client.h"
-#include "platform/local/leaderboard_database.h"
+#include "platform/local/leaderboards.h"
 
 namespace engine {
 class World;
@@ -37,8 +39,8 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   // Puts the full board of `leaderboard_id` on screen for `player_id`.
   using BoardView = std::function<void(const std::string& leaderboard_id)>;
 
-  // `world` and `database` must outlive the client.
-  LocalGameServicesClient(engine::World& world, LeaderboardDatabase& database, LocalPlayer player);
+  // `world` and `boards` must outlive the client.
+  LocalGameServicesClient(engine::World& world, Leaderboards& boards, LocalPlayer player);
 
   void SetBoardView(BoardView view) { board_view_ = std::move(view); }
   const LocalPlayer& player() const { return player_; }
@@ -50,6 +52,8 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   void Authenticate(engine::SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
   bool IsAuthenticated() const override { return signed_in_; }
   std::string DisplayName() const override { return signed_in_ ? player_.name : std::string(); }
+  // The player's runs show under `name` from now on; empty: the name the client was made with.
+  void SetDisplayName(const std::string& name) override;
   void LoadScores(const std::string& leaderboard_id, engine::ScoreStart start, int rows,
                   engine::ScoreCollection collection, engine::ScoreTimeSpan time_span,
                   ScoresCallback done) override;
@@ -67,8 +71,9 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   void Note(const std::string& line) const;
 
   engine::World* world_;
-  LeaderboardDatabase* database_;
+  Leaderboards* boards_;
   LocalPlayer player_;
+  std::string own_name_;
   BoardView board_view_;
   bool signed_in_ = false;
   bool verbose_ = false;

@@ -58,12 +58,18 @@ void LocalNotificationClient::Load() {
     return;
   if (current.status == PreferenceFile::ReadStatus::kOk && Parse(current.text))
     return;
-  std::string line = "Reminders: " + std::string(file_.Name()) + " is damaged";
-  if (!current.error.empty())
-    line += " (" + current.error + ")";
-  const PreferenceFile::SetAsideResult aside = file_.SetAside(PreferenceFile::Copy::kCurrent);
-  line += aside.error.empty() ? "; kept as " + aside.kept_as
-                              : "; it could not be set aside (" + aside.error + ")";
+  std::string line = "Reminders: " + std::string(file_.Name());
+  if (current.status == PreferenceFile::ReadStatus::kUnreachable) {
+    // Nothing was read, so nothing is damaged or set aside: the folder itself is in the way.
+    line += " cannot be read (" + current.error + ")";
+  } else {
+    line += " is damaged";
+    if (!current.error.empty())
+      line += " (" + current.error + ")";
+    const PreferenceFile::SetAsideResult aside = file_.SetAside(PreferenceFile::Copy::kCurrent);
+    line += aside.error.empty() ? "; kept as " + aside.kept_as
+                                : "; it could not be set aside (" + aside.error + ")";
+  }
   const PreferenceFile::ReadResult last_good =
       file_.Read(PreferenceFile::Copy::kLastGood, kMaxFileBytes);
   if (last_good.status == PreferenceFile::ReadStatus::kOk && Parse(last_good.text)) {
@@ -133,7 +139,7 @@ void LocalNotificationClient::Save() {
   }
   const Json root = {{"next_id", next_id_}, {"channels", channels}, {"reminders", reminders}};
   const std::string error =
-      file_.Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+      file_.Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n").error;
   if (error.empty()) {
     save_failing_ = false;
   } else if (!save_failing_) {

@@ -6,20 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "platform/sdl/program_binary_file.h"
 
 namespace platform::sdl {
 namespace {
-
-// File layout: the magic, the driver's binary format, then the binary as the driver gave it.
-constexpr char kMagic[8] = {'S', 'B', 'P', 'R', 'O', 'G', '0', '1'};
-// A program binary is a few kilobytes; anything far larger is not one of ours.
-constexpr std::size_t kMaxBinaryBytes = 16 << 20;
 
 std::string GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -80,21 +74,12 @@ std::filesystem::path ProgramBinaryCache::FileFor(const engine::ProgramSource& s
 bool ProgramBinaryCache::Load(unsigned program, const engine::ProgramSource& source) const {
   if (!enabled())
     return false;
-  std::ifstream in(FileFor(source), std::ios::binary);
-  if (!in)
-    return false;
-  char magic[sizeof kMagic] = {};
-  std::uint32_t format = 0;
-  in.read(magic, sizeof magic);
-  in.read(reinterpret_cast<char*>(&format), sizeof format);
-  if (!in || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
-    return false;
-  const std::vector<char> binary((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-  if (binary.empty() || binary.size() > kMaxBinaryBytes)
+  const std::optional<ProgramBinaryFile> file = ReadProgramBinaryFile(FileFor(source));
+  if (!file)
     return false;
   const auto program_binary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(program_binary_);
-  program_binary(program, format, binary.data(), static_cast<GLint>(binary.size()));
+  program_binary(program, file->format, file->binary.data(),
+                 static_cast<GLint>(file->binary.size()));
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   return linked == GL_TRUE;
@@ -105,7 +90,7 @@ void ProgramBinaryCache::Store(unsigned program, const engine::ProgramSource& so
     return;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH_OES, &length);
-  if (length <= 0 || static_cast<std::size_t>(length) > kMaxBinaryBytes)
+  if (length <= 0 || static_cast<std::size_t>(length) > kMaxProgramBinaryBytes)
     return;
   std::vector<char> binary(static_cast<std::size_t>(length));
   GLsizei written = 0;
@@ -115,31 +100,14 @@ void ProgramBinaryCache::Store(unsigned program, const engine::ProgramSource& so
   if (written <= 0)
     return;
 
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  const std::filesystem::path file = FileFor(source);
-  // Written aside and renamed into place, so a launch never reads half a file.
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    const auto format_word = static_cast<std::uint32_t>(format);
-    out.write(kMagic, sizeof kMagic);
-    out.write(reinterpret_cast<const char*>(&format_word), sizeof format_word);
-    out.write(binary.data(), written);
-    if (!out.flush()) {
-      log_->Write("Render: cannot keep a program binary in " + folder_.string() +
-                  "; the next launch compiles it again");
-      std::filesystem::remove(partial, error);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    log_->Write("Render: cannot keep a program binary in " + folder_.string() + ": " +
-                error.message());
-    std::filesystem::remove(partial, error);
-  }
+  std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be kept
+  std::filesystem::create_directories(folder_, ignored);
+  const std::string error =
+      WriteProgramBinaryFile(FileFor(source), static_cast<std::uint32_t>(format),
+                             std::string_view(binary.data(), static_cast<std::size_t>(written)));
+  if (!error.empty())
+    log_->Write("Render: cannot keep a program binary (" + error +
+                "); the next launch compiles it again");
 }
 
 }  // namespace platform::sdl

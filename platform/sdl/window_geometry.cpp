@@ -84,17 +84,22 @@ std::optional<WindowGeometry> ParseWindowGeometry(std::string_view text) {
 
 std::optional<WindowGeometry> LoadWindowGeometry(const std::filesystem::path& file,
                                                  const engine::Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  // Anything but a file in its place is damage; a pipe would hold the launch until written to.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status))
     return std::nullopt;
-  // A real file is a few dozen bytes; a huge one is damage, not something to read whole.
-  constexpr std::streamsize kLimitBytes = 4096;
-  std::string text(kLimitBytes + 1, '\0');
-  in.read(text.data(), kLimitBytes + 1);
-  text.resize(static_cast<std::size_t>(in.gcount()));
   std::optional<WindowGeometry> geometry;
-  if (text.size() <= static_cast<std::size_t>(kLimitBytes))
-    geometry = ParseWindowGeometry(text);
+  if (std::filesystem::is_regular_file(status)) {
+    std::ifstream in(file, std::ios::binary);
+    // A real file is a few dozen bytes; a huge one is damage, not something to read whole.
+    constexpr std::streamsize kLimitBytes = 4096;
+    std::string text(kLimitBytes + 1, '\0');
+    in.read(text.data(), kLimitBytes + 1);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() <= static_cast<std::size_t>(kLimitBytes))
+      geometry = ParseWindowGeometry(text);
+  }
   if (!geometry)
     log.Write("Window: placement file " + file.string() + " is damaged; using the defaults");
   return geometry;

@@ -96,9 +96,9 @@ engine::PreferenceFile::SetAsideResult WebPreferenceFile::SetAside(Copy copy) {
   return {KeyOf(copy), reply.text};
 }
 
-std::string WebPreferenceFile::Save(std::string_view text) {
+engine::PreferenceFile::SaveResult WebPreferenceFile::Save(std::string_view text) {
   const Reply reply = Call("save", current_key_, last_good_key_, text, text.size());
-  return reply.status == 'o' ? std::string() : reply.text;
+  return {reply.status == 'o' ? std::string() : reply.text, {}};
 }
 
 }  // namespace platform::web

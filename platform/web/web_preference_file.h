@@ -18,7 +18,7 @@ class WebPreferenceFile final : public engine::PreferenceFile {
   std::string_view Name() const override { return current_key_; }
   ReadResult Read(Copy copy, std::size_t max_bytes) const override;
   SetAsideResult SetAside(Copy copy) override;
-  std::string Save(std::string_view text) override;
+  SaveResult Save(std::string_view text) override;
 
  private:
   const std::string& KeyOf(Copy copy) const {

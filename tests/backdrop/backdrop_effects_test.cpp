@@ -17,6 +17,7 @@
 #include "backdrop/shield_pulse.h"
 #include "backdrop/star_flickering.h"
 #include "engine/engine_classes.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/layer_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -391,7 +392,7 @@ TEST_F(Backdrop, EveryEffectStandsStillWhileTheGameIsPaused) {
 
 TEST_F(Backdrop, ReducedMotionSlowsEveryEffectToATenthAndStopsTheFlicker) {
   Everything e = MakeEverything(*this);
-  world.prefs().SetInt(kReduceMotionKey, 1);
+  world.prefs().SetInt(engine::kReduceMotionKey, 1);
   world.Frames(1, 0);
   Seconds(1);
   const Vec3 centre = e.orbiter.pivot->node().position();
@@ -403,7 +404,7 @@ TEST_F(Backdrop, ReducedMotionSlowsEveryEffectToATenthAndStopsTheFlicker) {
   // The glow rises a tenth as fast: after a second, 0.1 s of a 20 s rise.
   EXPECT_NEAR(e.pulse->mainRenderer->GetColor("_Color").a, 0.1f / 20, 1e-3f);
 
-  world.prefs().SetInt(kReduceMotionKey, 0);
+  world.prefs().SetInt(engine::kReduceMotionKey, 0);
   world.Frames(1);
   EXPECT_EQ(e.stars->renderer->GetFloat("_isFlickering"), 1) << "applies at once both ways";
 }

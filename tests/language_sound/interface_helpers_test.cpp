@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/clients/vibrator.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "language_sound/open_url.h"
 #include "language_sound/press_button.h"
 #include "language_sound/set_wight.h"
 #include "language_sound/sound_manager.h"
+#include "language_sound/vibrator_wrapper.h"
 #include "tests/support/game_world.h"
 
 namespace starbore::testing {
@@ -93,6 +96,29 @@ TEST(SetWight, ScalesWithThePortraitAspectRatio) {
     EXPECT_EQ(scale.x, scale.y);
     EXPECT_EQ(scale.z, 1);
   }
+}
+
+class RecordingVibrator final : public engine::Vibrator {
+ public:
+  bool HasVibrator() const override { return present; }
+  void Vibrate(std::int64_t milliseconds) override { buzzes.push_back(milliseconds); }
+  bool present = true;
+  std::vector<std::int64_t> buzzes;
+};
+
+TEST(VibrationMy, BuzzesInStepsOf25MillisecondsOnlyWhereThereIsAVibrator) {
+  GameWorld game;
+  RecordingVibrator vibrator;
+  game->clients().SetVibrator(&vibrator);
+  VibratorWrapper::ResetStatics();
+  VibratorWrapper::Obtain(game.world());
+  VibrationMy::Vibr(1);
+  VibrationMy::Vibr(4);
+  EXPECT_EQ(vibrator.buzzes, (std::vector<std::int64_t>{25, 100}));
+  vibrator.present = false;
+  EXPECT_FALSE(VibratorWrapper::HasVibrator());
+  VibrationMy::Vibr(1);
+  EXPECT_EQ(vibrator.buzzes.size(), 2u);
 }
 
 TEST(OpenURL, HandsTheSceneLinkToThePlatform) {

@@ -129,6 +129,24 @@ TEST_F(ShopTest, ArrowsStepOneBallInAGlideOfThreeEighthsOfASecond) {
   EXPECT_EQ(shop().ball, 6);
 }
 
+TEST_F(ShopTest, WithReducedMotionTheRowStepsWithoutAGlide) {
+  prefs().SetInt("ReduceMotion", 1);
+  OpenShop();
+  EXPECT_FLOAT_EQ(CardX(0), kWidth / 2);
+  Press("Canvas/BallShop/Right");
+  game.Frames(1);
+  EXPECT_FLOAT_EQ(CardX(1), kWidth / 2);
+  EXPECT_FLOAT_EQ(game->FindByPath(Card(1))->node().local_scale().x, 1);
+  Drag(kWidth * 0.2f, kWidth * 0.8f);
+  EXPECT_EQ(shop().ball, 0);
+  EXPECT_FLOAT_EQ(CardX(0), kWidth / 2) << "released, the row is in its slot in the same frame";
+  // Switched off, the glide is back.
+  prefs().SetInt("ReduceMotion", 0);
+  Press("Canvas/BallShop/Right");
+  game.Frames(1);
+  EXPECT_GT(CardX(1), kWidth / 2);
+}
+
 TEST_F(ShopTest, BuyingTakesThePriceOnceAndLeavesTheBallToBeSelected) {
   prefs().SetInt("Money", 600);
   OpenShop();

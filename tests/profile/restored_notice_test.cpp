@@ -26,7 +26,7 @@ class StoredProfile final : public engine::PreferenceFile {
     return {ReadStatus::kOk, text, {}};
   }
   SetAsideResult SetAside(Copy) override { return {"preferences.txt.damaged", {}}; }
-  std::string Save(std::string_view text) override {
+  SaveResult Save(std::string_view text) override {
     last_good_ = std::move(current_);
     current_ = std::string(text);
     return {};

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -175,7 +176,7 @@ TEST_F(GameScene, AHitFlashesAndShakesAndSpeedLeavesATrail) {
   EXPECT_EQ(camera.local_position().y, rest.y);
 
   // Reduced motion: the flash, softer, and a camera that holds still.
-  game.prefs().SetInt(kReduceMotionKey, 1);
+  game.prefs().SetInt(engine::kReduceMotionKey, 1);
   controller->StopBall(false);
   game.Frames(2);
   EXPECT_GT(flash.color.a, 0.1f);

@@ -25,6 +25,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "language_sound/press_button.h"
 #include "platform/gles/gl_device.h"
 #include "platform/local/house_advert_views.h"
 #include "platform/sdl/png_screenshot.h"
@@ -37,7 +38,17 @@
 namespace starbore::testing {
 namespace {
 
-enum class Screen { kMain, kDailyBonus, kRate, kShop, kNoDiamonds, kQuit, kLoading };
+enum class Screen {
+  kMain,
+  kDailyBonus,
+  kRate,
+  kShop,
+  kNoDiamonds,
+  kQuit,
+  kLoading,
+  kSettings,
+  kMoreSettings
+};
 
 struct ScreenCase {
   Screen screen;
@@ -61,6 +72,10 @@ const char* NameOf(Screen s) {
       return "Quit";
     case Screen::kLoading:
       return "Loading";
+    case Screen::kSettings:
+      return "Settings";
+    case Screen::kMoreSettings:
+      return "MoreSettings";
   }
   return "";
 }
@@ -82,6 +97,10 @@ const char* WindowOf(Screen s) {
       return "Canvas/QuitGame";
     case Screen::kLoading:
       return "LoadCanvas/LoadObject";
+    case Screen::kSettings:
+      return "Canvas/SettingsWindow";
+    case Screen::kMoreSettings:
+      return "Canvas/MoreSettingsWindow";
   }
   return "";
 }
@@ -183,6 +202,13 @@ struct MenuScreens : ::testing::TestWithParam<ScreenCase> {
         game->HoldLoad("Game", 0.45f);
         menu.OpenGameLevel();
         break;
+      case Screen::kSettings:
+      case Screen::kMoreSettings:
+        Click("Canvas/Main/SettingsButton");
+        game.Seconds(0.5);
+        if (c.screen == Screen::kMoreSettings)
+          Click("Canvas/SettingsWindow/Panel/More");
+        break;
       default:
         break;
     }
@@ -191,6 +217,9 @@ struct MenuScreens : ::testing::TestWithParam<ScreenCase> {
     ASSERT_TRUE(game->FindByPath(WindowOf(c.screen))->IsActiveInHierarchy());
   }
   void Press(const char* path) { game->FindByPath(path)->GetComponent<engine::Button>()->Press(); }
+  void Click(const char* path) {
+    game->FindByPath(path)->GetComponent<PressButton>()->OnPointerClick({});
+  }
 
   // What the player sees of a screen: its window's texts and controls, and the balance above it.
   // The shop's cards out of view are left out: they wait beside the screen by design.
@@ -284,6 +313,9 @@ struct MenuScreens : ::testing::TestWithParam<ScreenCase> {
     return pixels;
   }
 
+  // Sixty frames drawn, once the screen's texts and glides have been drawn, allocate nothing.
+  void ExpectWarmFramesAllocateNothing(const ScreenCase& c);
+
   static inline platform::sdl::SdlWindow* window = nullptr;
   static inline platform::gles::GlDevice* device = nullptr;
   static inline engine::FontFace* regular = nullptr;
@@ -371,8 +403,7 @@ TEST_P(MenuScreens, ThePictureShowsEveryText) {
     Draw(c, png);
 }
 
-TEST_P(MenuScreens, FramesAllocateNothingOnceWarm) {
-  const ScreenCase c = GetParam();
+void MenuScreens::ExpectWarmFramesAllocateNothing(const ScreenCase& c) {
   Open(c);
   engine::RendererOptions options;
   options.fonts = {regular, bold};
@@ -401,22 +432,45 @@ TEST_P(MenuScreens, FramesAllocateNothingOnceWarm) {
   device->DestroyRenderTarget(target);
 }
 
-std::vector<ScreenCase> AllCases() {
+TEST_P(MenuScreens, FramesAllocateNothingOnceWarm) {
+  ExpectWarmFramesAllocateNothing(GetParam());
+}
+
+// The settings windows' layout and texts are checked by the settings screens' own look test;
+// here their frames are measured as the other windows' are, on the phone-sized screen (the
+// allocations do not depend on the size).
+struct SettingsWindowFrames : MenuScreens {};
+
+TEST_P(SettingsWindowFrames, AllocateNothingOnceWarm) {
+  ExpectWarmFramesAllocateNothing(GetParam());
+}
+
+std::vector<ScreenCase> AllCases(std::initializer_list<Screen> screens, bool large_too = true) {
   std::vector<ScreenCase> cases;
-  for (Screen s : {Screen::kMain, Screen::kDailyBonus, Screen::kRate, Screen::kShop,
-                   Screen::kNoDiamonds, Screen::kQuit, Screen::kLoading}) {
+  for (Screen s : screens) {
     for (const char* language : {"ENG", "RUS"}) {
-      cases.push_back({s, language, 1080, 1920});
+      if (large_too)
+        cases.push_back({s, language, 1080, 1920});
       cases.push_back({s, language, 540, 960});
     }
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuScreens, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
   const ScreenCase& c = info.param;
   return std::string(NameOf(c.screen)) + "_" + c.language + "_" + std::to_string(c.width);
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuScreens,
+    ::testing::ValuesIn(AllCases({Screen::kMain, Screen::kDailyBonus, Screen::kRate, Screen::kShop,
+                                  Screen::kNoDiamonds, Screen::kQuit, Screen::kLoading})),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(Menu, SettingsWindowFrames,
+                         ::testing::ValuesIn(AllCases({Screen::kSettings, Screen::kMoreSettings},
+                                                      /*large_too=*/false)),
+                         CaseName);
 
 }  // namespace
 }  // namespace starbore::testing

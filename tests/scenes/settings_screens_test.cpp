@@ -261,7 +261,7 @@ TEST_F(SettingsScreens, WithNoModeToChooseTheResolutionChooserAsksForNothing) {
       EXPECT_EQ(Text(chosen), std::to_string(end.width) + " x " + std::to_string(end.height))
           << c.what;
     }
-    game.Quit();
+    ASSERT_TRUE(game.Quit());
   }
 }
 

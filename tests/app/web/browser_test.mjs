@@ -3,7 +3,8 @@
 // "Menu", dates the daily bonus by the browser's calendar, keeps its interface on screen, keeps a
 // purchase across a reload, reloads offline from its service worker, recovers a damaged profile
 // and plays on when storage is refused, starts a run on a tap of PLAY with sound from that first
-// gesture, steers by touch, pauses while the tab is hidden and plays the run to its end.
+// gesture, steers by touch, pauses while the tab is hidden, plays the run to its end and keeps its
+// score on the page's leaderboard across a reload.
 // Screenshots of Menu and Game, the page's console and the figures (download size, first frame,
 // frames while music is made, run frames) go to the output folder.
 //   node browser_test.mjs PAGE_FOLDER OUTPUT_FOLDER
@@ -335,6 +336,28 @@ async function runChecks(browser, figures, lines) {
           `${runState.game_frames} frames in ${runState.game_seconds.toFixed(1)} s`);
     figures.run_frame_ms = runState.game_frames ? 1000 * runState.game_seconds / runState.game_frames : 0;
     figures.run_work_ms = runState.game_frames ? 1000 * runState.game_work_seconds / runState.game_frames : 0;
+
+    // The run's score on the page's own leaderboard, kept across a reload. The player leaves the
+    // tab first, which writes the data folder to IndexedDB.
+    // A run can end on an offer to watch an advert and go on; declined, the run ends for good.
+    const ownBest = () => {
+      const file = '/data/leaderboard.json';
+      if (!FS.analyzePath(file).exists)
+        return null;
+      const boards = Object.values(JSON.parse(FS.readFile(file, {encoding: 'utf8'})).boards);
+      return boards.flat().find((run) => run.player === 'web:player') ?? null;
+    };
+    await page.evaluate(() => starbore.call('Controller', 'CloseContinueGame'));
+    await page.waitForFunction(ownBest, null, {timeout: 20000, polling: 200}).catch(() => {});
+    const recorded = await page.evaluate(ownBest);
+    await setHidden(page, true);
+    await pause(page, 1500);
+    await page.goto(served.url);
+    const back = await inScene(page, 'Menu');
+    const kept = await page.evaluate(ownBest);
+    check('the run\'s score is kept on the local leaderboard across a reload',
+          recorded !== null && back && kept !== null && kept.score === recorded.score,
+          `recorded ${JSON.stringify(recorded)}, after the reload ${JSON.stringify(kept)}`);
 
   } finally {
     await context.close();

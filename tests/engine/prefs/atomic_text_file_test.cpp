@@ -20,12 +20,12 @@ TEST(AtomicTextFile, SaveReplacesTheFileAndKeepsThePreviousOneAsTheLastGoodCopy)
   EXPECT_EQ(file.Name(), "prefs.txt");
   EXPECT_EQ(file.Read(Copy::kCurrent, 100).status, Status::kMissing);
 
-  ASSERT_EQ(file.Save("first"), "");
+  ASSERT_EQ(file.Save("first").error, "");
   EXPECT_EQ(file.Read(Copy::kCurrent, 100).text, "first");
   EXPECT_EQ(file.Read(Copy::kLastGood, 100).status, Status::kMissing);
 
-  ASSERT_EQ(file.Save("second"), "");
-  ASSERT_EQ(file.Save("third"), "");
+  ASSERT_EQ(file.Save("second").error, "");
+  ASSERT_EQ(file.Save("third").error, "");
   const PreferenceFile::ReadResult current = file.Read(Copy::kCurrent, 100);
   EXPECT_EQ(current.status, Status::kOk);
   EXPECT_EQ(current.text, "third");
@@ -73,11 +73,29 @@ TEST(AtomicTextFile, SetAsideNeverReusesAName) {
   EXPECT_NE(file.SetAside(Copy::kCurrent).error, "");
 }
 
+TEST(AtomicTextFile, SetAsideKeepsTheNewestThreeCopies) {
+  TempFolder folder;
+  AtomicTextFile file(folder / "prefs.txt");
+  std::filesystem::create_directory(folder / "prefs.txt");
+  EXPECT_EQ(file.SetAside(Copy::kCurrent).kept_as, "prefs.txt.damaged");
+  for (const char* text : {"two", "three", "four", "five"}) {
+    WriteBytes(folder / "prefs.txt", text);
+    EXPECT_EQ(file.SetAside(Copy::kCurrent).error, "");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  // A folder set aside is its owner's to remove; only files go.
+  EXPECT_THAT(names, testing::UnorderedElementsAre("prefs.txt.damaged", "prefs.txt.damaged.2",
+                                                   "prefs.txt.damaged.3", "prefs.txt.damaged.4"));
+  EXPECT_EQ(ReadBytes(folder / "prefs.txt.damaged.4"), "five");
+}
+
 TEST(AtomicTextFile, CreatesItsFolder) {
   TempFolder folder;
   AtomicTextFile file(folder / "a" / "b" / "prefs.txt");
   EXPECT_TRUE(std::filesystem::is_directory(folder / "a" / "b"));
-  EXPECT_EQ(file.Save("text"), "");
+  EXPECT_EQ(file.Save("text").error, "");
   EXPECT_EQ(ReadBytes(folder / "a" / "b" / "prefs.txt"), "text");
 }
 
@@ -85,7 +103,7 @@ TEST(AtomicTextFile, SaveReportsWhyItFailed) {
   TempFolder folder;
   WriteBytes(folder / "not-a-folder", "");
   AtomicTextFile file(folder / "not-a-folder" / "prefs.txt");
-  EXPECT_THAT(file.Save("text"),
+  EXPECT_THAT(file.Save("text").error,
               testing::HasSubstr("cannot create prefs.txt.new: Not a directory"));
 }
 

@@ -80,14 +80,14 @@ class MemoryPreferenceFile final : public PreferenceFile {
     return {"memory.txt.damaged", ""};
   }
 
-  std::string Save(std::string_view text) override {
+  SaveResult Save(std::string_view text) override {
     std::unique_lock lock(state_->mutex);
     ++state_->saves_started;
     state_->changed.notify_all();
     state_->changed.wait(lock, [&] { return !state_->hold_saves; });
     state_->save_threads.push_back(std::this_thread::get_id());
     if (!state_->fail_saves_with.empty())
-      return state_->fail_saves_with;
+      return {state_->fail_saves_with, {}};
     state_->saves.emplace_back(text);
     if (state_->current)
       state_->last_good = state_->current;

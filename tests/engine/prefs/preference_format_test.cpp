@@ -158,16 +158,31 @@ struct DamageCase {
   const char* reason;  // what the error must say
 };
 
+std::string ManyEntries(std::size_t count) {
+  std::string body;
+  for (std::size_t i = 0; i < count; ++i)
+    body += "int \"" + std::to_string(i) + "\" 1\n";
+  return Sealed(body, static_cast<int>(count));
+}
+
 std::vector<DamageCase> DamageCases() {
   std::string flipped = Good();
   flipped[flipped.find("2.5")] = '3';
+  std::string crlf;
+  for (char c : Good())
+    crlf += c == '\n' ? "\r\n"s : std::string(1, c);
   return {
       {"Empty", "", "empty"},
       {"BinaryJunk",
        "\x7f"
        "ELF\x02\x01\x01\0\0\0junk"s,
        "bad header"},
-      {"NewerFormatVersion", "starbore-preferences 2\nend 0 00000000\n", "version"},
+      {"NewerFormatVersion", "starbore-preferences 2\nend 0 00000000\n",
+       "unsupported format version 2"},
+      {"WindowsLineEnds", crlf, "lines end in CR LF, not LF"},
+      {"HeaderAlone", "starbore-preferences 1", "truncated: no end line"},
+      {"MoreEntriesThanTheStoreHolds", ManyEntries(kMaxPreferenceEntries + 1),
+       "more than 1024 entries at line 1026"},
       {"NoEndLine", "starbore-preferences 1\nint \"a\" 1\n", "no end line"},
       {"CutMidLine", Good().substr(0, Good().find("2.5")), "truncated at line 3"},
       {"CutInsideEndLine", Good().substr(0, Good().size() - 3), "truncated at line 5"},
@@ -210,6 +225,8 @@ TEST(Format, GoodTextOfTheDamageTableParses) {
   const ParsedPreferences parsed = ParsePreferences(Good());
   ASSERT_EQ(parsed.error, "");
   ExpectSameEntries(parsed.entries, {{"a", 1}, {"b", 2.5f}, {"c", "x"s}});
+  EXPECT_EQ(ParsePreferences(ManyEntries(kMaxPreferenceEntries)).entries.size(),
+            kMaxPreferenceEntries);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +62,12 @@ std::vector<LoadCase> LoadCases() {
   const std::string older = TextOf(Older());
   std::string changed = newest;
   changed[changed.find("0.75") + 2] = '2';
+  std::string crlf;
+  for (char c : newest)
+    crlf += c == '\n' ? "\r\n"s : std::string(1, c);
+  std::string many;
+  for (std::size_t i = 0; i <= kMaxPreferenceEntries; ++i)
+    many += "int \"" + std::to_string(i) + "\" 1\n";
   const std::string huge_line = "starbore-preferences 1\nstring \"a\" \"" +
                                 std::string(10 * 1024 * 1024, 'x') + "\"\nend 1 00000000\n";
   return {
@@ -79,6 +87,9 @@ std::vector<LoadCase> LoadCases() {
       {"UnparsableNumber", Sealed("float \"volume\" 0.7.5\n", 1), older, Older(),
        "(bad float value at line 2)", true, false},
       {"ChangedByte", changed, older, Older(), "(checksum mismatch at line 5)", true, false},
+      {"WindowsLineEnds", crlf, older, Older(), "(lines end in CR LF, not LF)", true, false},
+      {"MoreEntriesThanTheStoreHolds", Sealed(many, kMaxPreferenceEntries + 1), older, Older(),
+       "(more than 1024 entries at line 1026)", true, false},
       {"DamagedWithoutBackup",
        "junk"s,
        std::nullopt,
@@ -183,6 +194,184 @@ TEST(StoreLoadingFailures, EachDamagedCopyGetsAFreshName) {
   EXPECT_EQ(ReadBytes(folder / "preferences.txt.damaged.1"), "second");
   EXPECT_EQ(ReadBytes(folder / "preferences.txt.damaged.2"), "third");
 }
+
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+class StoreFiles : public testing::Test {
+ protected:
+  std::unique_ptr<PreferenceStore> Open() {
+    return std::make_unique<PreferenceStore>(
+        std::make_unique<AtomicTextFile>(file_),
+        [this](std::string_view line) { log_.emplace_back(line); });
+  }
+  void MakePipe(std::string_view name) {
+    ASSERT_EQ(::mkfifo((folder_ / name).c_str(), 0600), 0) << name;
+  }
+
+  TempFolder folder_;
+  std::filesystem::path file_ = folder_ / "preferences.txt";
+  std::vector<std::string> log_;
+};
+
+// Nothing that sits where a save puts its files keeps the save from landing; what sits there is
+// left alone, and a last good copy that cannot be kept is one log line for a run of saves.
+struct ObstacleCase {
+  const char* name;
+  const char* at;
+  bool pipe;         // a named pipe there instead of a folder holding a file
+  const char* log;   // a part of the one log line; null when the saves say nothing
+  bool backup_kept;  // whether the last good copy still follows the saves
+};
+
+class SavingPastObstacles : public StoreFiles, public testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(SavingPastObstacles, SavesTheCurrentFileAnyway) {
+  const ObstacleCase& c = GetParam();
+  WriteBytes(file_, TextOf(Older()));
+  if (c.pipe) {
+    MakePipe(c.at);
+  } else {
+    std::filesystem::create_directory(folder_ / c.at);
+    WriteBytes(folder_ / c.at / "kept", "someone's");
+  }
+  {
+    auto store = Open();
+    EXPECT_EQ(store->Entries(), Older());
+    store->SetInt("first", 1);
+    EXPECT_TRUE(store->Flush());
+    store->SetInt("second", 2);
+    EXPECT_TRUE(store->Flush());
+  }
+  PreferenceMap expected = Older();
+  expected.emplace("first", 1);
+  expected.emplace("second", 2);
+  EXPECT_EQ(ParsePreferences(ReadBytes(file_).value_or("")).entries, expected);
+  if (c.log != nullptr) {
+    EXPECT_THAT(log_, testing::ElementsAre(HasSubstr(c.log)));
+  } else {
+    EXPECT_THAT(log_, IsEmpty());
+  }
+  expected.erase("second");
+  const std::filesystem::path backup = folder_ / "preferences.txt.bak";
+  EXPECT_EQ(std::filesystem::is_regular_file(backup) &&
+                ParsePreferences(ReadBytes(backup).value_or("")).entries == expected,
+            c.backup_kept);
+  if (!c.pipe) {
+    EXPECT_EQ(ReadBytes(folder_ / c.at / "kept"), "someone's");
+  }
+  // Nothing half-made is left beside them.
+  EXPECT_THAT(Names(folder_), testing::Each(testing::Not(HasSubstr(".new."))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SavingPastObstacles,
+    testing::Values(
+        ObstacleCase{"FolderAtTheLastGoodCopy", "preferences.txt.bak", false,
+                     "Preferences: saved preferences.txt, but could not keep the last good copy "
+                     "(cannot rename preferences.txt.bak.new to preferences.txt.bak: Is a "
+                     "directory)",
+                     false},
+        ObstacleCase{"FolderAtTheNewFile", "preferences.txt.new", false, nullptr, true},
+        ObstacleCase{"FolderAtTheNewLastGoodCopy", "preferences.txt.bak.new", false, nullptr, true},
+        ObstacleCase{"PipeAtTheNewFile", "preferences.txt.new", true, nullptr, true},
+        ObstacleCase{"PipeAtTheLastGoodCopy", "preferences.txt.bak", true, nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFiles, PipesAreDamagedFilesAndNeverWaitedFor) {
+  MakePipe("preferences.txt");
+  WriteBytes(folder_ / "preferences.txt.bak", TextOf(Older()));
+  EXPECT_EQ(Open()->Entries(), Older());
+  EXPECT_THAT(log_, testing::ElementsAre(
+                        "Preferences: preferences.txt is damaged (not a regular file), kept as "
+                        "preferences.txt.damaged; using the last good copy"));
+
+  log_.clear();
+  for (const char* name : {"preferences.txt", "preferences.txt.bak", "preferences.txt.damaged"})
+    std::filesystem::remove(folder_ / name);
+  MakePipe("preferences.txt.bak");
+  EXPECT_THAT(Open()->Entries(), IsEmpty());
+  EXPECT_THAT(log_, testing::ElementsAre(HasSubstr(
+                        "is missing; the last good copy is damaged too (not a regular file)")));
+}
+
+TEST_F(StoreFiles, SetAsideNamesNeverRunOutAndOnlyTheNewestThreeStay) {
+  WriteBytes(folder_ / "preferences.txt.damaged", "0");
+  for (int i = 1; i <= 999; ++i)
+    WriteBytes(folder_ / ("preferences.txt.damaged." + std::to_string(i)), std::to_string(i));
+  WriteBytes(file_, "junk");
+  WriteBytes(folder_ / "preferences.txt.bak", TextOf(Older()));
+  EXPECT_EQ(Open()->Entries(), Older());
+  EXPECT_THAT(log_, testing::ElementsAre(HasSubstr(
+                        "is damaged (bad header), kept as preferences.txt.damaged.1000; using the "
+                        "last good copy")));
+  EXPECT_THAT(Names(folder_),
+              testing::UnorderedElementsAre(
+                  "preferences.txt", "preferences.txt.bak", "preferences.txt.damaged.998",
+                  "preferences.txt.damaged.999", "preferences.txt.damaged.1000"));
+  EXPECT_EQ(ReadBytes(folder_ / "preferences.txt.damaged.1000"), "junk");
+  EXPECT_EQ(ReadBytes(folder_ / "preferences.txt.bak"), TextOf(Older()));
+}
+
+TEST_F(StoreFiles, ADamagedFileLeftInPlaceNeverBecomesTheLastGoodCopy) {
+  // A name past the last number a set-aside copy takes leaves no name for the next.
+  WriteBytes(folder_ / "preferences.txt.damaged.999999999", "");
+  WriteBytes(file_, "junk");
+  WriteBytes(folder_ / "preferences.txt.bak", TextOf(Older()));
+  {
+    auto store = Open();
+    EXPECT_EQ(store->Entries(), Older());
+    EXPECT_THAT(log_, testing::ElementsAre(HasSubstr(
+                          "is damaged (bad header), could not set it aside (no free name left for "
+                          "preferences.txt.damaged); using the last good copy")));
+    ASSERT_TRUE(store->Flush());
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "preferences.txt.bak"), TextOf(Older()));
+  EXPECT_EQ(ReadBytes(file_), TextOf(Older()));
+}
+
+// A folder that cannot hold the file is not a damaged file: the log line says what is wrong.
+struct UnreachableCase {
+  const char* name;
+  std::string folder;  // under the test's folder; "plain-file" is made a file
+  const char* reason;
+};
+
+class UnreachableFolder : public testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(UnreachableFolder, IsReportedForWhatItIs) {
+  TempFolder root;
+  WriteBytes(root / "plain-file", "");
+  std::vector<std::string> log;
+  {
+    PreferenceStore store(
+        std::make_unique<AtomicTextFile>(root / GetParam().folder / "preferences.txt"),
+        [&](std::string_view line) { log.emplace_back(line); });
+    EXPECT_THAT(store.Entries(), IsEmpty());
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+  }
+  const std::string reason = GetParam().reason;
+  ASSERT_THAT(log, SizeIs(2));
+  EXPECT_EQ(log[0],
+            "Preferences: preferences.txt cannot be read (cannot open preferences.txt: " + reason +
+                "); the last good copy cannot be read either (cannot open "
+                "preferences.txt.bak: " +
+                reason + "); starting from defaults");
+  EXPECT_THAT(log[1], HasSubstr("could not save preferences.txt (cannot create "
+                                "preferences.txt.new: " +
+                                reason + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnreachableFolder,
+    testing::Values(UnreachableCase{"DataFolderIsAFile", "plain-file", "Not a directory"},
+                    UnreachableCase{"OverLongName", std::string(300, 'n'), "File name too long"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

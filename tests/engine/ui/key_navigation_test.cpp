@@ -96,6 +96,25 @@ TEST_F(KeyNavigation, ArrowsGoToTheNearestControlThatWayAndTabThroughTheWindowIn
   EXPECT_EQ(clicks, std::vector<std::string>{"d"});
 }
 
+TEST_F(KeyNavigation, TheStepButtonsAtTheEndsOfARowAreStraightBelowAWideControlAbove) {
+  //   [  wide  ]
+  // <            >
+  //   [ lower  ]
+  Object& wide = Control("wide", 540, 1300);
+  wide.GetComponent<RectTransform>()->layout.size_delta = {500, 100};
+  Control("previous", 210, 1150);
+  Control("next", 870, 1150);
+  Object& lower = Control("lower", 540, 900);
+  lower.GetComponent<RectTransform>()->layout.size_delta = {500, 100};
+  Keys({Key::kDown});
+  ASSERT_EQ(Keys({}), "wide");
+  EXPECT_EQ(Keys({Key::kDown}), "previous");
+  EXPECT_EQ(Keys({Key::kRight}), "next");
+  EXPECT_EQ(Keys({Key::kDown}), "lower");
+  EXPECT_EQ(Keys({Key::kUp}), "previous");
+  EXPECT_EQ(Keys({Key::kUp}), "wide");
+}
+
 TEST_F(KeyNavigation, BackPressesTheFrontWindowsBackControlOrIsLeftToTheApplication) {
   Control("ok", 300, 500);
   Control("cancel", 700, 500);

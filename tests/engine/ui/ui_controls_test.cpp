@@ -120,6 +120,32 @@ TEST_F(Ui, SliderClampsRoundsAndFiresOnlyOnChange) {
   EXPECT_FLOAT_EQ(slider.value(), 10);
 }
 
+TEST_F(Ui, AHeldSliderFollowsThePointerOffItsElementTooUntilReleased) {
+  // 100 screen pixels wide, from x 220 to 320.
+  Object& s = Element("s", 540, 960);
+  auto& slider = s.AddComponent<Slider>();
+  world->input().PointerDown({300, 480});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 0.8f);
+  world->input().PointerMove({245, 480});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+  world->input().PointerMove({100, 700});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 0) << "off the element, the held press still drags";
+  world->input().PointerUp({100, 700});
+  world.Frames(1);
+  world->input().PointerMove({300, 480});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 0) << "released, the pointer moves over it freely";
+  // A press that went down elsewhere drags nothing over the slider.
+  world->input().PointerDown({100, 100});
+  world.Frames(1);
+  world->input().PointerMove({300, 480});
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 0);
+}
+
 TEST_F(Ui, HitTestFindsTheElementUnderThePointInScreenPixels) {
   Object& e = Element("e", 540, 960);
   EXPECT_EQ(world->ui_events().HitTest({270, 480}), &e);

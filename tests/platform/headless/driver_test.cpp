@@ -333,6 +333,45 @@ TEST_F(DriverTest, RealDriverHearsTheSoundManagerAndRecordsServiceCalls) {
   EXPECT_EQ(calls[0]["args"], json::array());
 }
 
+TEST_F(DriverTest, RealDriverCallsTheTrackBuildersAndTheTextTables) {
+  const std::string controller = R"("path":"Controller","component":"Controller")";
+  const std::vector<Step> steps = {
+      {R"({"cmd":"launch","data_dir":"$DIR"})", R"({"ok":true})"},
+      {R"({"cmd":"call","class":"Langs","method":"Lang","args":[11]})",
+       R"({"ok":true,"value":"Kolvaro is waiting for you!"})"},
+      {R"({"cmd":"call","class":"Langs","method":"LangMessage","args":[0]})",
+       R"({"ok":true,"value":"Not bad! For a beginner!"})"},
+      {R"({"cmd":"call","class":"Langs","method":"LangInfoBall","args":[8]})",
+       R"({"ok":true,"value":""})"},
+      {R"({"cmd":"prefs_set","key":"Language","type":"string","value":"RUS"})", R"({"ok":true})"},
+      {R"({"cmd":"call","class":"Langs","method":"LangInfoBall","args":[0]})",
+       R"({"ok":true,"value":"Ускорение"})"},
+      {R"({"cmd":"call","class":"Langs","method":"Lang","args":["one"]})",
+       R"({"ok":false,"error":"Langs.Lang: argument 1: expected an int, got string"})"},
+      {R"({"cmd":"step_until","scene":"Menu"})", R"({"ok":true,"reached":true})"},
+      {R"({"cmd":"load_scene","name":"Game"})", R"({"ok":true})"},
+      {R"({"cmd":"advance","seconds":0.5})", R"({"ok":true,"scene":"Game"})"},
+      {R"({"cmd":"call",)" + controller + R"(,"method":"NewWall","args":[]})", R"({"ok":true})"},
+      {R"({"cmd":"call",)" + controller + R"(,"method":"NewCapsule","args":[null]})",
+       R"({"ok":true})"},
+      {R"({"cmd":"call",)" + controller + R"(,"method":"NewPart","args":[null,null]})",
+       R"({"ok":true})"},
+      {R"({"cmd":"call",)" + controller + R"(,"method":"NewMoney","args":[7]})",
+       R"({"ok":false,"error":"Controller.NewMoney: argument 1: expected an object, got int"})"},
+  };
+  const Outcome run = RunScript(STARBORE_HARNESS_BINARY, steps);
+  ExpectReplies(steps, run);
+  ASSERT_EQ(run.replies.size(), steps.size());
+  std::vector<std::string> laid;
+  for (std::size_t i = 10; i < 13; ++i) {
+    const json value = json::parse(run.replies[i])["value"];
+    ASSERT_TRUE(value.is_object() && value["object"].is_string()) << run.replies[i];
+    laid.push_back(value["object"]);
+  }
+  EXPECT_NE(laid[0], laid[1]);
+  EXPECT_NE(laid[1], laid[2]);
+}
+
 TEST_F(DriverTest, TestGameScriptReadsTheInterfaceAndUsesItsControls) {
   // The panel's ids, made as the engine makes them for the test game's Tuner.
   engine::ImmediateUi panel;

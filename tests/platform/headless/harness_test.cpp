@@ -120,6 +120,15 @@ TEST_F(HarnessTest, PathsNameObjectsFromTheRootAndAreNeverReused) {
   const std::string third = harness.PathOf(*harness.Copy("Player").value());
   EXPECT_NE(third, first);
   EXPECT_NE(third, "Player");
+
+  // A removed object's bare name is not taken back by a later one, child or root.
+  ASSERT_TRUE(harness.Destroy(second));
+  ASSERT_TRUE(harness.Destroy("Player"));
+  harness.Step();
+  EXPECT_NE(harness.PathOf(*harness.Copy(third, "Canvas").value()), second);
+  const std::string root = harness.PathOf(*harness.Copy(third).value());
+  EXPECT_NE(root, "Player");
+  EXPECT_NE(harness.Find(root), nullptr);
 }
 
 TEST_F(HarnessTest, NodeReportsWorldAndLocalPoses) {
@@ -431,7 +440,7 @@ TEST_F(HarnessTest, InputIsSeenAtTheNextFrame) {
 TEST_F(HarnessTest, QuitPausesWritesOutAndOnlyRelaunchGoesOn) {
   ASSERT_TRUE(harness.Launch());
   harness.Step(5);
-  harness.Quit();
+  ASSERT_TRUE(harness.Quit());
   EXPECT_FALSE(harness.running());
   EXPECT_TRUE(harness.has_quit());
   EXPECT_TRUE(Logged("player pause laps=1 speed=1.5"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +176,13 @@ std::shared_ptr<void> Overwrite(const fs::path& file) {
   return nullptr;
 }
 
+// A pipe nobody writes to, where the file was: opening it for reading would wait for ever.
+std::shared_ptr<void> ReplaceWithPipe(const fs::path& file) {
+  fs::remove(file);
+  EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  return nullptr;
+}
+
 LeaderboardDatabase::Options FewPages() {
   LeaderboardDatabase::Options options;
   options.max_pages = 8;
@@ -186,7 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"locked", "kept in memory", HoldWriteLock, {.busy_timeout_ms = 20}},
                       FaultCase{"full", "kept in memory", [](const fs::path&) { return nullptr; },
                                 FewPages()},
-                      FaultCase{"damaged", "is damaged", Overwrite, {}, false}),
+                      FaultCase{"damaged", "is damaged", Overwrite, {}, false},
+                      FaultCase{"pipe",
+                                "(not a regular file); this session's scores are kept in memory",
+                                ReplaceWithPipe,
+                                {},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardDatabaseTest, DamagedFileIsSetAsideAndANewOneServesTheNextLaunch) {

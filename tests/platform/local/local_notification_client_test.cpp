@@ -114,5 +114,15 @@ TEST_F(LocalNotificationClientTest, ADamagedScheduleIsOneLineAndTheLastGoodCopyI
   EXPECT_GT(client->Schedule(Reminder("again", 22), "channel_id"), 0);
 }
 
+TEST_F(LocalNotificationClientTest, ADataFolderThatIsAFileIsReportedAsSuch) {
+  fs::create_directories(folder_.parent_path());
+  std::ofstream(folder_) << "not a folder";
+  auto client = Launch();
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_[0],
+            "Reminders: reminders.json cannot be read (cannot open reminders.json: Not a "
+            "directory); the schedule starts empty");
+}
+
 }  // namespace
 }  // namespace platform::local

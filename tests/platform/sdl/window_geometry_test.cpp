@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,6 +86,14 @@ TEST_F(WindowGeometryFile, DamagedOrHugeFileIsOneLogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
   }
+}
+
+TEST_F(WindowGeometryFile, APipeInTheFilesPlaceIsDamagedAndNeverWaitedFor) {
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "window.txt").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::sdl::LoadWindowGeometry(folder / "window.txt", log));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
 }
 
 TEST_F(WindowGeometryFile, UnwritableFolderIsLoggedNotFatal) {
