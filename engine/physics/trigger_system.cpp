@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -42,8 +43,10 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
   // Index loop: a handler may add components.
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-    if (b && b->IsActiveAndEnabled())
+    if (b && b->IsActiveAndEnabled()) {
+      World::ActingScope acting(object.world(), object);
       fn(*b);
+    }
   }
 }
 
