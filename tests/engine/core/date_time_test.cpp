@@ -26,9 +26,9 @@ TEST(DateTime, SecondsSince1970ReadBackAsTheSameDate) {
 }
 
 TEST(DateTime, ParseIsoRefusesDatesTheCalendarLacks) {
-  for (const char* bad : {"2023-02-29T00:00:00", "2100-02-29T00:00:00", "2024-04-31T00:00:00",
-                          "2024-13-01T00:00:00", "2024-00-10T00:00:00", "2024-01-01T24:00:00",
-                          "2024-01-01T00:00:00Z", "yesterday"}) {
+  for (const char* bad :
+       {"2023-02-29T00:00:00", "2100-02-29T00:00:00", "2024-04-31T00:00:00", "2024-13-01T00:00:00",
+        "2024-00-10T00:00:00", "2024-01-01T24:00:00", "2024-01-01T00:00:00Z", "yesterday"}) {
     EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
   }
   EXPECT_TRUE(DateTime::ParseIso("2000-02-29T00:00:00"));
