@@ -55,11 +55,13 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
 void TriggerSystem::Add(Collider& collider) {
   colliders_.push_back({&collider, collider.attached_body()});
   // Room for every collider to be live at once (and, with one moving body, touching it), made
-  // as a collider comes rather than in a step.
-  triggers_.reserve(colliders_.size());
-  moving_.reserve(colliders_.size());
-  contacts_.reserve(colliders_.size());
-  next_contacts_.reserve(colliders_.size());
+  // as a collider comes rather than in a step, and grown as the list grows (by doubling), so a
+  // track that lays more pieces than ever before asks for memory now and then, not on each.
+  const std::size_t room = colliders_.capacity();
+  triggers_.reserve(room);
+  moving_.reserve(room);
+  contacts_.reserve(room);
+  next_contacts_.reserve(room);
 }
 void TriggerSystem::Remove(Collider& collider) {
   std::erase_if(colliders_, [&collider](const Entry& e) { return e.collider == &collider; });

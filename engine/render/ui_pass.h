@@ -118,6 +118,9 @@ class UiPass {
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1
   std::unordered_map<const Label*, CachedText> texts_;
+  // Entries of labels no longer drawn, and some made at construction, with their buffers: a
+  // label that comes with a laid piece takes one rather than the heap.
+  std::vector<std::unordered_map<const Label*, CachedText>::node_type> spare_texts_;
   std::vector<TextRun> plain_run_;  // one run, its text replaced for each immediate control
   TextLayout layout_;
   TextBlock block_;
