@@ -47,12 +47,14 @@ double Percentile(std::vector<double>& values, double p) {
   return values[at];
 }
 
-// A structurally valid record, different for each (client, n): the server stores it and its
-// checker later refuses it, which is all a post's cost needs.
+// A structurally valid record, different for each (client, n) and for each start of the tool (a
+// record posted twice is refused): the server stores it and its checker later refuses it, which
+// is all a post's cost needs.
 std::string Record(int client, long n) {
+  static const auto start = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
   engine::RunRecord run;
   run.start.random_state =
-      (static_cast<std::uint64_t>(client) << 40) ^ static_cast<std::uint64_t>(n);
+      (start * 1000003 + static_cast<std::uint64_t>(client)) << 24 ^ static_cast<std::uint64_t>(n);
   run.frames.assign(600, {1.0 / 60, 0.25f});
   run.checkpoint_frames = {300};
   run.score = 1;
@@ -183,6 +185,9 @@ int main(int argc, char** argv) {
                 my_accepted.push_back(json::parse(res->body)["run"].get<std::int64_t>());
               } else {
                 ++failed_in_second[second];
+                // As a game's client would, rather than spin on a server that is away.
+                if (faults)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
               }
               return res;
             },

@@ -55,7 +55,8 @@ std::string BoardConnection::CheckAddress(const std::string& address) {
 }
 
 BoardConnection::BoardConnection(std::string address, Cancelled cancelled)
-    : address_(std::move(address)), cancelled_(std::move(cancelled)),
+    : address_(std::move(address)),
+      cancelled_(std::move(cancelled)),
       handle_(std::make_unique<Handle>()) {
   // Not thread-safe itself, and needed once in the process.
   static std::once_flag initialised;

@@ -41,8 +41,7 @@ bool IsBoardPlayer(const std::string& id) {
 }
 
 bool Public(engine::ScoreCollection collection, engine::ScoreTimeSpan span) {
-  return collection == engine::ScoreCollection::kPublic &&
-         span == engine::ScoreTimeSpan::kAllTime;
+  return collection == engine::ScoreCollection::kPublic && span == engine::ScoreTimeSpan::kAllTime;
 }
 
 }  // namespace
@@ -123,7 +122,8 @@ void BoardGameServicesClient::LoadCredentials() {
   }
   // A token is the one server's that handed it out.
   if (root["address"].get<std::string>() == settings_.address)
-    credentials_ = Credentials{root["player"].get<std::int64_t>(), root["token"].get<std::string>()};
+    credentials_ =
+        Credentials{root["player"].get<std::int64_t>(), root["token"].get<std::string>()};
 }
 
 void BoardGameServicesClient::SaveCredentials() {
@@ -133,16 +133,16 @@ void BoardGameServicesClient::SaveCredentials() {
     saved = *credentials_;
   }
   const std::string text =
-      Json{{"address", settings_.address}, {"player", saved.player}, {"token", saved.token}}
-          .dump(2);
+      Json{{"address", settings_.address}, {"player", saved.player}, {"token", saved.token}}.dump(
+          2);
   const fs::path file = settings_.data_folder / kCredentialsFileName;
   const fs::path partial = fs::path(file).concat(".partial");
   std::error_code error;
   fs::create_directories(settings_.data_folder, error);
   // The token is a secret: only this account may read it.
   const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool written = fd >= 0 && ::write(fd, text.data(), text.size()) ==
-                                static_cast<ssize_t>(text.size());
+  bool written =
+      fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   written = written && ::fsync(fd) == 0;
   if (fd >= 0)
     ::close(fd);
@@ -200,8 +200,8 @@ void BoardGameServicesClient::ReportRun(const std::string& leaderboard_id,
   });
 }
 
-std::optional<std::vector<BoardEntry>> BoardGameServicesClient::Entries(
-    BoardConnection& connection, const std::string& path) {
+std::optional<std::vector<BoardEntry>> BoardGameServicesClient::Entries(BoardConnection& connection,
+                                                                        const std::string& path) {
   const HttpAnswer answer = connection.Get(path, {});
   if (answer.status != 200) {
     Note("Board: GET " + path + ": " +
@@ -251,9 +251,9 @@ std::optional<std::vector<BoardEntry>> BoardGameServicesClient::Page(BoardConnec
   // Not yet known to the server: no place of the player's own there.
   if (!player)
     return std::vector<BoardEntry>{};
-  std::optional<std::vector<BoardEntry>> entries =
-      Entries(connection, "/v1/boards/" + token.substr(std::strlen(kPlayerPage)) + "/players/" +
-                              std::to_string(*player) + "?around=" + std::to_string((rows - 1) / 2));
+  std::optional<std::vector<BoardEntry>> entries = Entries(
+      connection, "/v1/boards/" + token.substr(std::strlen(kPlayerPage)) + "/players/" +
+                      std::to_string(*player) + "?around=" + std::to_string((rows - 1) / 2));
   if (entries && rows == 1) {
     const std::string own = PlayerId(*player);
     std::erase_if(*entries, [&own](const BoardEntry& e) { return e.player_id != own; });
@@ -271,8 +271,8 @@ void BoardGameServicesClient::LoadScores(const std::string& leaderboard_id,
   }
   const std::string token =
       (start == engine::ScoreStart::kTop ? kTopPage : kPlayerPage) + leaderboard_id;
-  Ask([this, token, rows, leaderboard_id, start, done = std::move(done)](
-          BoardConnection& connection) mutable {
+  Ask([this, token, rows, leaderboard_id, start,
+       done = std::move(done)](BoardConnection& connection) mutable {
     std::optional<std::vector<BoardEntry>> entries = Page(connection, token, rows);
     Answer([this, entries = std::move(entries), token, leaderboard_id, start, rows,
             done = std::move(done)]() mutable {
@@ -355,9 +355,8 @@ void BoardGameServicesClient::ShowLeaderboard(const std::string& leaderboard_id)
       }
       // The top, then the player's neighbourhood when it lies below it.
       for (BoardEntry& e : *own) {
-        const bool listed = std::any_of(entries->begin(), entries->end(), [&e](const auto& t) {
-          return t.player_id == e.player_id;
-        });
+        const bool listed = std::any_of(entries->begin(), entries->end(),
+                                        [&e](const auto& t) { return t.player_id == e.player_id; });
         if (!listed && (entries->empty() || e.rank >= entries->back().rank))
           entries->push_back(std::move(e));
       }

@@ -95,8 +95,8 @@ class BoardGameServicesClient final : public engine::GameServicesClient {
   bool Register(BoardConnection& connection);
   std::optional<std::vector<BoardEntry>> Entries(BoardConnection& connection,
                                                  const std::string& path);
-  std::optional<std::vector<BoardEntry>> Page(BoardConnection& connection,
-                                              const std::string& token, int rows);
+  std::optional<std::vector<BoardEntry>> Page(BoardConnection& connection, const std::string& token,
+                                              int rows);
   void Ask(Read read);
   void Answer(std::function<void()> on_main);
   void LoadCredentials();

@@ -92,7 +92,8 @@ bool ReadRun(const fs::path& file, QueuedRun& run, std::string& why) {
 }  // namespace
 
 RunQueue::RunQueue(fs::path folder, std::size_t capacity, LogLine log)
-    : folder_(std::move(folder)), capacity_(std::max<std::size_t>(capacity, 1)),
+    : folder_(std::move(folder)),
+      capacity_(std::max<std::size_t>(capacity, 1)),
       log_(std::move(log)) {
   Load();
 }
@@ -143,12 +144,13 @@ bool RunQueue::Add(const std::string& board, const engine::RunRecord& run) {
   const std::lock_guard lock(mutex_);
   if (entries_.size() >= capacity_) {
     // The lowest score goes, the oldest of equal ones; the new run counts as the newest.
-    const auto lowest = std::min_element(
-        entries_.begin(), entries_.end(),
-        [](const Entry& a, const Entry& b) { return a.score < b.score; });
+    const auto lowest =
+        std::min_element(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.score < b.score; });
     if (lowest->score >= run.score) {
-      log_("Board: the queue of runs for the board is full and this run scores no more than any "
-           "in it; it is kept on this computer's board only");
+      log_(
+          "Board: the queue of runs for the board is full and this run scores no more than any "
+          "in it; it is kept on this computer's board only");
       return false;
     }
     std::error_code error;

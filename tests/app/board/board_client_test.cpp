@@ -56,13 +56,16 @@ struct Player {
       : database(folder / platform::local::LeaderboardDatabase::kFileName,
                  [this](std::string_view line) { world->log().Write(line); }),
         local(world.world(), database, {"local:" + name, name}),
-        board(world.world(), local, {.address = address, .data_folder = folder,
-                                     .first_retry_seconds = 0.05, .last_retry_seconds = 0.2}) {
-    board.SetRowsView([this](const std::string&, std::vector<BoardEntry> entries,
-                             std::int64_t own) {
-      shown = std::move(entries);
-      own_position = own;
-    });
+        board(world.world(), local,
+              {.address = address,
+               .data_folder = folder,
+               .first_retry_seconds = 0.05,
+               .last_retry_seconds = 0.2}) {
+    board.SetRowsView(
+        [this](const std::string&, std::vector<BoardEntry> entries, std::int64_t own) {
+          shown = std::move(entries);
+          own_position = own;
+        });
     board.Authenticate(engine::SignInPrompt::kOnce, nullptr);
     Pump();
   }

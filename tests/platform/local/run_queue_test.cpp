@@ -28,9 +28,7 @@ engine::RunRecord RunScoring(std::int64_t score) {
 
 class RunQueueTest : public ::testing::Test {
  protected:
-  RunQueueTest() {
-    fs::remove_all(folder_);
-  }
+  RunQueueTest() { fs::remove_all(folder_); }
   ~RunQueueTest() override { fs::remove_all(folder_); }
 
   RunQueue Open(std::size_t capacity = 3) {
