@@ -1,6 +1,7 @@
 #include "platform/headless/fake_ad_client.h"
 
 #include <algorithm>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/world.h"
@@ -11,12 +12,19 @@ template <class Events, class... Args>
 void FakeAdClient::PostTo(const std::weak_ptr<Events>& target,
                           std::function<void(Args...)> Events::*event,
                           std::decay_t<Args>... args) const {
-  Post([target, event, values = std::make_tuple(std::move(args)...)] {
+  auto raise = [target, event, values = std::make_tuple(std::move(args)...)] {
     // Held for the call: a handler that replaces its own advert must not free what runs it.
     std::shared_ptr<Events> events = target.lock();
     if (events && (*events).*event)
       std::apply((*events).*event, values);
-  });
+  };
+  if (Flag("worker_thread")) {
+    // Raised at once on a thread of the network's own, which ends before this returns: the game
+    // must hand the event to its main thread, and nothing of the game runs meanwhile.
+    std::thread(std::move(raise)).join();
+    return;
+  }
+  Post(std::move(raise));
 }
 
 template <class Events, class... Args>
@@ -125,7 +133,8 @@ FakeAdClient::FakeAdClient(engine::World& world)
                   {{"interstitial_loaded", false},
                    {"rewarded_loaded", false},
                    {"fail", false},
-                   {"fail_message", "No fill"}}),
+                   {"fail_message", "No fill"},
+                   {"worker_thread", false}}),
       self_(std::make_shared<FakeAdClient*>(this)) {
   RegisterCallbacks();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/test_world.h"
@@ -450,6 +451,28 @@ TEST_F(FakeClientsTest, DeliveriesAnswerWaitingRequestsOldestFirst) {
                         "share Cancelled",
                     }));
   EXPECT_EQ(clients().notifications().Status(reminder), NotificationStatus::kDelivered);
+}
+
+// A network with threads of its own raises advert events on one: the fake raises them there at once
+// (the test's thread waits), and anything the game wants on its main thread it must hand over.
+TEST_F(FakeClientsTest, AWorkerThreadRaisesAdvertEventsWhenAsked) {
+  std::vector<std::thread::id> raised_on;
+  auto rewarded = clients().ads().CreateRewarded(
+      "r", {.loaded = [&] { raised_on.push_back(std::this_thread::get_id()); },
+            .failed_to_load =
+                [&](const std::string&) { raised_on.push_back(std::this_thread::get_id()); }});
+  ASSERT_EQ(fakes_.SetState("ads", {{"worker_thread", true}, {"fail", true}}), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "rewarded_loaded"), "");
+  rewarded->Load();  // a failing network answers a load on its worker too
+  ASSERT_EQ(raised_on.size(), 2u) << "raised at once, not at the next frame";
+  EXPECT_NE(raised_on[0], std::this_thread::get_id());
+  EXPECT_NE(raised_on[1], std::this_thread::get_id());
+
+  ASSERT_EQ(fakes_.SetState("ads", {{"worker_thread", false}}), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "rewarded_loaded"), "");
+  Step();
+  ASSERT_EQ(raised_on.size(), 3u);
+  EXPECT_EQ(raised_on[2], std::this_thread::get_id());
 }
 
 TEST_F(FakeClientsTest, EventsGoToTheNewestLiveAdvertAndDieWithIt) {
