@@ -27,6 +27,7 @@
 #include "run/pause.h"
 #include "run/rotation_tutorial_logo.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -268,6 +269,10 @@ void BuildGameScene(World& world) {
   // The carrier is posed at every physics step: one step a 60 Hz frame moves it every frame.
   world.time().SetFixedDeltaTime(m.physicsStep);
   track::RegisterTrackArt(world, ShapeOf(m));
+
+  // First, so that it notes where the random generator and the clocks stand before anything of
+  // the run wakes, and sees each frame before the controller does.
+  world.CreateObject("RunRecorder").AddComponent<RunRecorder>();
 
   // --- The ball carrier: the controller, the ball and both cameras ride on it. -------------
   Object& carrier = world.CreateObject("Controller");
