@@ -1,7 +1,10 @@
 // starbore-board-load: drives a board server on loopback with many concurrent clients for a
 // bounded time and prints what it measured: requests a second, p50/p99 latency for posts and
 // for each kind of read, and errors. With --fill N it first stores N runs (checked, ranked by
-// many players) straight into the database, so the reads meet a board of that size.
+// many players) straight into the database, so the reads meet a board of that size. For the fault
+// checks (tools/board --faults) --accepted FILE writes the number of every run the server took
+// (a 202), and --faults reports errors without failing, with what was accepted and refused in
+// each second, so the outage and the recovery show.
 #include <httplib.h>
 
 #include <algorithm>
@@ -17,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/board/base64.h"
+#include "engine/clients/base64.h"
 #include "engine/clients/run_record.h"
 
 namespace {
@@ -27,6 +30,7 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "usage: starbore-board-load --port N [--clients N] [--seconds S] [--fill RUNS --db CONNINFO]\n"
+    "                           [--accepted FILE] [--faults]\n"
     "Every client registers, then posts a run and reads the top three and its own place in\n"
     "turn until the time is up. Loopback only.\n";
 
@@ -43,16 +47,18 @@ double Percentile(std::vector<double>& values, double p) {
   return values[at];
 }
 
-// A structurally valid record, different for each (client, n): the server stores it and its
-// checker later refuses it, which is all a post's cost needs.
+// A structurally valid record, different for each (client, n) and for each start of the tool (a
+// record posted twice is refused): the server stores it and its checker later refuses it, which
+// is all a post's cost needs.
 std::string Record(int client, long n) {
+  static const auto start = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
   engine::RunRecord run;
   run.start.random_state =
-      (static_cast<std::uint64_t>(client) << 40) ^ static_cast<std::uint64_t>(n);
+      (start * 1000003 + static_cast<std::uint64_t>(client)) << 24 ^ static_cast<std::uint64_t>(n);
   run.frames.assign(600, {1.0 / 60, 0.25f});
   run.checkpoint_frames = {300};
   run.score = 1;
-  return starbore::board::EncodeBase64(engine::EncodeRunRecord(run));
+  return engine::EncodeBase64(engine::EncodeRunRecord(run));
 }
 
 void Fill(const std::string& db, long runs) {
@@ -86,9 +92,16 @@ int main(int argc, char** argv) {
   int port = 0, clients = 200;
   double seconds = 60;
   long fill = 0;
-  std::string db;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string arg = argv[i], value = argv[i + 1];
+  std::string db, accepted_file;
+  bool faults = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--faults") {
+      faults = true;
+      continue;
+    }
+    if (i + 1 >= argc)
+      break;
+    const std::string arg = argv[i], value = argv[++i];
     if (arg == "--port")
       port = std::atoi(value.c_str());
     else if (arg == "--clients")
@@ -99,6 +112,8 @@ int main(int argc, char** argv) {
       fill = std::atol(value.c_str());
     else if (arg == "--db")
       db = value;
+    else if (arg == "--accepted")
+      accepted_file = value;
   }
   if (port <= 0 || (fill > 0 && db.empty())) {
     std::cerr << kUsage;
@@ -114,7 +129,11 @@ int main(int argc, char** argv) {
   std::mutex mutex;
   Latencies posts, tops, places;
   std::atomic<long> total{0};
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  std::vector<std::int64_t> accepted;
+  const auto start = Clock::now();
+  const auto end = start + std::chrono::duration<double>(seconds);
+  const auto seconds_whole = static_cast<std::size_t>(seconds) + 1;
+  std::vector<std::atomic<long>> posted_in_second(seconds_whole), failed_in_second(seconds_whole);
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
@@ -122,8 +141,15 @@ int main(int argc, char** argv) {
       http.set_keep_alive(true);
       http.set_read_timeout(10, 0);
       Latencies my_posts, my_tops, my_places;
+      std::vector<std::int64_t> my_accepted;
       auto registered = http.Post("/v1/players", json{{"name", "load " + std::to_string(c)}}.dump(),
                                   "application/json");
+      // A fault check may start with the server away; a client keeps asking until it answers.
+      while (faults && (!registered || registered->status != 201) && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        registered = http.Post("/v1/players", json{{"name", "load " + std::to_string(c)}}.dump(),
+                               "application/json");
+      }
       if (!registered || registered->status != 201) {
         const std::lock_guard lock(mutex);
         ++posts.errors;
@@ -147,13 +173,32 @@ int main(int argc, char** argv) {
           ++total;
         };
         time(
-            my_posts, [&] { return http.Post("/v1/runs", auth, body, "application/json"); }, 202);
+            my_posts,
+            [&] {
+              auto res = http.Post("/v1/runs", auth, body, "application/json");
+              const auto second =
+                  std::min(seconds_whole - 1,
+                           static_cast<std::size_t>(
+                               std::chrono::duration<double>(Clock::now() - start).count()));
+              if (res && res->status == 202) {
+                ++posted_in_second[second];
+                my_accepted.push_back(json::parse(res->body)["run"].get<std::int64_t>());
+              } else {
+                ++failed_in_second[second];
+                // As a game's client would, rather than spin on a server that is away.
+                if (faults)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+              return res;
+            },
+            202);
         time(
             my_tops, [&] { return http.Get("/v1/boards/load/top?count=3"); }, 200);
         time(
             my_places, [&] { return http.Get(place.c_str()); }, 200);
       }
       const std::lock_guard lock(mutex);
+      accepted.insert(accepted.end(), my_accepted.begin(), my_accepted.end());
       for (auto [from, to] :
            {std::pair{&my_posts, &posts}, {&my_tops, &tops}, {&my_places, &places}}) {
         to->ms.insert(to->ms.end(), from->ms.begin(), from->ms.end());
@@ -171,5 +216,26 @@ int main(int argc, char** argv) {
                 l->ms.size(), static_cast<double>(l->ms.size()) / seconds, Percentile(l->ms, 0.5),
                 Percentile(l->ms, 0.99), l->errors);
   }
+  if (faults) {
+    std::printf("posts taken, each second:   ");
+    for (const std::atomic<long>& n : posted_in_second)
+      std::printf(" %ld", n.load());
+    std::printf("\nposts refused, each second: ");
+    for (const std::atomic<long>& n : failed_in_second)
+      std::printf(" %ld", n.load());
+    std::printf("\n");
+  }
+  if (!accepted_file.empty()) {
+    std::FILE* out = std::fopen(accepted_file.c_str(), "w");
+    if (!out) {
+      std::perror(accepted_file.c_str());
+      return 1;
+    }
+    for (const std::int64_t run : accepted)
+      std::fprintf(out, "%lld\n", static_cast<long long>(run));
+    std::fclose(out);
+  }
+  if (faults)
+    return 0;
   return posts.errors + tops.errors + places.errors == 0 ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "app/board/base64.h"
 #include "app/board/display_name.h"
+#include "engine/clients/base64.h"
 #include "engine/clients/run_record.h"
 
 namespace starbore::board {
@@ -224,7 +224,8 @@ void BoardServer::Route() {
     static const std::regex kBoard(kBoardPattern);
     if (!std::regex_match(board_id, kBoard))
       return Refuse(res, 400, "\"board\" must be 1 to 64 of A-Z, a-z, 0-9, '_', '-', '.'");
-    const std::optional<std::string> bytes = DecodeBase64(encoded->get_ref<const std::string&>());
+    const std::optional<std::string> bytes =
+        engine::DecodeBase64(encoded->get_ref<const std::string&>());
     if (!bytes)
       return Refuse(res, 400, "\"record\" is not base64");
     engine::RunRecord record;

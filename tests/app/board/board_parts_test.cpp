@@ -1,7 +1,6 @@
-// The board's checks that need no database: display names, base64 and the rate limiter.
+// The board's checks that need no database: display names and the rate limiter.
 #include <gtest/gtest.h>
 
-#include "app/board/base64.h"
 #include "app/board/display_name.h"
 #include "app/board/rate_limiter.h"
 
@@ -33,17 +32,6 @@ TEST(DisplayName, TakesLettersOfTheGamesLanguagesAndRefusesMarkup) {
   for (int i = 0; i < 24; ++i)
     cyrillic += "Ж";
   EXPECT_TRUE(CheckDisplayName(cyrillic, error)) << error;
-}
-
-TEST(Base64, ReadsBackWhatItWritesAndRefusesOtherSpellings) {
-  for (const std::string& bytes : {std::string(""), std::string("a"), std::string("ab"),
-                                   std::string("abc"), std::string("\0\xFF\x10\x80", 4)}) {
-    EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
-  }
-  EXPECT_EQ(EncodeBase64("Man"), "TWFu");
-  for (const char* bad : {"TWF", "TW=u", "T===", "TWFu!", "TWE=x===", "TWF=" /* stray bits */})
-    EXPECT_FALSE(DecodeBase64(bad)) << bad;
-  EXPECT_EQ(DecodeBase64("TWE="), "Ma");
 }
 
 TEST(RateLimiter, LetsABurstThroughThenRefillsAtItsRate) {

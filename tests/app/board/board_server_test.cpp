@@ -9,10 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "app/board/base64.h"
 #include "app/board/board_server.h"
 #include "app/board/board_store.h"
+#include "engine/clients/base64.h"
 #include "engine/clients/run_record.h"
+#include "tests/app/board/running_server.h"
 #include "tests/app/board/temp_postgres.h"
 #include "tests/support/recorded_run.h"
 
@@ -21,48 +22,8 @@ namespace {
 
 using nlohmann::json;
 
-// A server on a free loopback port over `store`, serving on a thread of its own.
-class RunningServer {
- public:
-  RunningServer(BoardStore& store, ServerSettings settings)
-      : server_(store, settings, [this](const std::string& line) {
-          const std::lock_guard lock(mutex_);
-          log_ += line + "\n";
-        }) {
-    port_ = server_.Bind("127.0.0.1", 0);
-    thread_ = std::thread([this] { server_.Listen(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    client_->set_read_timeout(10, 0);
-    // Listening starts on the thread; wait for the first answer.
-    for (int i = 0; i < 200 && !client_->Get("/"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ~RunningServer() {
-    server_.Stop();
-    thread_.join();
-  }
-  httplib::Client& client() { return *client_; }
-  std::string log() {
-    const std::lock_guard lock(mutex_);
-    return log_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string log_;
-  BoardServer server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::unique_ptr<httplib::Client> client_;
-};
-
-ServerSettings Unlimited() {
-  ServerSettings s;
-  s.posts_per_second = s.reads_per_second = s.registrations_per_second = 1e6;
-  s.post_burst = s.read_burst = s.registration_burst = 1e6;
-  s.threads = 4;
-  return s;
-}
+using testing::RunningServer;
+using testing::Unlimited;
 
 httplib::Headers Bearer(const std::string& token) {
   return {{"Authorization", "Bearer " + token}};
@@ -109,7 +70,8 @@ class Board : public ::testing::Test {
                        const engine::RunRecord& run) {
     return http().Post(
         "/v1/runs", Bearer(token),
-        json{{"board", board}, {"record", EncodeBase64(engine::EncodeRunRecord(run))}}.dump(),
+        json{{"board", board}, {"record", engine::EncodeBase64(engine::EncodeRunRecord(run))}}
+            .dump(),
         "application/json");
   }
   // The run's state once the checker has settled it.
@@ -191,10 +153,10 @@ TEST_F(Board, CheckedRunsOfTwoPlayersRankOnTheBoardAndAnEditedOneNever) {
 
 TEST_F(Board, RefusesBadRequestsWithAReasonAndNeverFailsOnThem) {
   const auto [player, token] = Register("Table");
-  const std::string record = EncodeBase64(engine::EncodeRunRecord(*run_));
+  const std::string record = engine::EncodeBase64(engine::EncodeRunRecord(*run_));
   engine::RunRecord steered = *run_;
   steered.frames[0].steering = 5;
-  const std::string out_of_range = EncodeBase64(engine::EncodeRunRecord(steered));
+  const std::string out_of_range = engine::EncodeBase64(engine::EncodeRunRecord(steered));
   const std::string forged_token(64, 'a');
   const std::string sql = "'; DROP TABLE runs; --";
   struct Case {
@@ -232,7 +194,7 @@ TEST_F(Board, RefusesBadRequestsWithAReasonAndNeverFailsOnThem) {
       {"a record of the wrong type", "POST", "/v1/runs", token,
        json{{"board", "b"}, {"record", 1}}.dump(), 400},
       {"a record that is no run", "POST", "/v1/runs", token,
-       json{{"board", "b"}, {"record", EncodeBase64(sql)}}.dump(), 400},
+       json{{"board", "b"}, {"record", engine::EncodeBase64(sql)}}.dump(), 400},
       {"a record steering beyond full", "POST", "/v1/runs", token,
        json{{"board", "b"}, {"record", out_of_range}}.dump(), 400},
       {"a count too large", "GET", "/v1/boards/b/top?count=101", "", "", 400},

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace starbore::board {
+namespace engine {
 
 std::string EncodeBase64(std::string_view bytes);
 // Nothing for text that is not canonical padded base64.
 std::optional<std::string> DecodeBase64(std::string_view text);
 
-}  // namespace starbore::board
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "app/board/base64.h"
+#include "engine/clients/base64.h"
 
 #include <cstdint>
 
-namespace starbore::board {
+namespace engine {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -67,4 +67,4 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return out;
 }
 
-}  // namespace starbore::board
+}  // namespace engine
