@@ -249,7 +249,18 @@ engine::Button& ControlTo(World& world, Object& parent, const char* name, engine
   return button;
 }
 
+art::TrackShape ShapeOf(const track::TrackMeasures& m) {
+  // The camera rides this far from the axis; what crosses the tube keeps a margin clear of it.
+  const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
+  return {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance};
+}
+
 }  // namespace
+
+art::TrackShape GameTrackShape(World& world) {
+  return ShapeOf(
+      track::ReadTrackMeasures(LoadSceneData(world, "scenes/game")["Track"], world.log()));
+}
 
 void BuildGameScene(World& world) {
   nlohmann::json data = LoadSceneData(world, "scenes/game");
@@ -257,10 +268,7 @@ void BuildGameScene(World& world) {
   data.erase("Track");
   // The carrier is posed at every physics step: one step a 60 Hz frame moves it every frame.
   world.time().SetFixedDeltaTime(m.physicsStep);
-  // The camera rides this far from the axis; what crosses the tube keeps a margin clear of it.
-  const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
-  track::RegisterTrackArt(world,
-                          {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance});
+  track::RegisterTrackArt(world, ShapeOf(m));
 
   // First, so that it notes where the random generator and the clocks stand before anything of
   // the run wakes, and sees each frame before the controller does.

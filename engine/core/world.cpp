@@ -65,6 +65,7 @@ DateTime World::Now() const {
 }
 
 void World::Post(std::function<void()> callback) {
+  const std::lock_guard<std::mutex> lock(posted_mutex_);
   posted_.push_back(std::move(callback));
 }
 
@@ -727,12 +728,14 @@ void World::Step(double real_seconds) {
     ui_events_->Process(input_);
 
   stage_ = Stage::kPostedCallbacks;
-  if (!posted_.empty()) {
+  {
+    // Run outside the lock: a callback may post the next frame's, and a worker may post meanwhile.
+    const std::lock_guard<std::mutex> lock(posted_mutex_);
     delivering_.swap(posted_);
-    for (auto& callback : delivering_)
-      callback();
-    delivering_.clear();
   }
+  for (auto& callback : delivering_)
+    callback();
+  delivering_.clear();
 
   stage_ = Stage::kFrameWork;
   RunStartSteps();

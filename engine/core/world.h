@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/clients/clients.h"
@@ -90,8 +92,11 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   DateTime Now() const;
   void SetNowSource(std::function<DateTime()> source) { now_source_ = std::move(source); }
   // Runs `callback` on the main thread at the next frame, right after the input sample: the way
-  // outside service clients deliver their results.
+  // outside service clients deliver their results. Any thread may post (a client's own worker),
+  // while the world lives.
   void Post(std::function<void()> callback);
+  // The thread that made the world and runs its frames, and so every behaviour.
+  std::thread::id main_thread() const { return main_thread_; }
   // The object whose code runs now (a behaviour's step, a delayed call, a routine, a trigger
   // handler, a control's bound method, a guarded service callback), or null: the service fakes
   // name it as the requester of the calls they record.
@@ -317,6 +322,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::vector<Ref<Behaviour>> start_queue_;
   std::vector<Ref<Behaviour>> start_batch_;
 
+  const std::thread::id main_thread_ = std::this_thread::get_id();
+  std::mutex posted_mutex_;  // guards posted_, the one member other threads reach
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> delivering_;
   std::vector<Ref<Object>> destroy_queue_;
