@@ -343,6 +343,24 @@ void BuildGameScene(World& world) {
   controller.Capsule = t.capsule;
   controller.Money = t.money;
   controller.Checkpoint = t.checkpoint;
+  // Copies made ahead, so laying the track takes no memory while the ball rolls: about eleven
+  // segments are alive at once, with some five obstacle slots of up to three pieces each along
+  // them, a pickup a slot or two and no more than two gates or walls.
+  std::size_t laid_at_once = 0;
+  const auto pool = [&](const Object& original, std::size_t count) {
+    world.Pool(original, count);
+    laid_at_once += count;
+  };
+  for (const engine::Ref<Object>& segment : t.segments)
+    pool(*segment, 12);
+  for (const engine::Ref<Object>& obstacle : t.obstacles)
+    pool(*obstacle, 10);
+  pool(*t.rotating, 8);
+  pool(*t.wall, 3);
+  pool(*t.capsule, 3);
+  pool(*t.money, 8);
+  pool(*t.checkpoint, 3);
+  parts.ReserveChildren(laid_at_once);
   for (int style = 0; style < track::kTubeStyles; ++style) {
     controller.colorMaterials.push_back(
         world.assets().Find<engine::Material>(track::ObstacleStyleMaterial(style)));
