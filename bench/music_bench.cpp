@@ -33,6 +33,27 @@ void BM_RenderTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTrack)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
+// One 1024-frame block of a track mixed as it plays, walking through the whole piece.
+void BM_MixTrackBlock(benchmark::State& state) {
+  const auto track = static_cast<int>(state.range(0));
+  const Score score = track == 0   ? MenuScore()
+                      : track <= 3 ? RunScore(track - 1)
+                                   : ComicScore(track - 4);
+  ScoreRendering rendering(score, ScoreRendering::ForBlocks{});
+  while (!rendering.Step()) {
+  }
+  constexpr std::size_t kBlock = 1024;
+  std::vector<float> out(2 * kBlock);
+  std::size_t at = 0;
+  for (auto _ : state) {
+    rendering.MixBlock(at, kBlock, out.data());
+    benchmark::DoNotOptimize(out.data());
+    at += kBlock;
+  }
+  state.SetLabel(score.name);
+}
+BENCHMARK(BM_MixTrackBlock)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
 void BM_MakeSoundEffects(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(MakeClickSound("Click"));

@@ -142,6 +142,31 @@ class PlacementMixer {
     }
     std::sort(placements_.begin(), placements_.end(),
               [](const Placement& a, const Placement& b) { return a.start < b.start; });
+    for (const Placement& p : placements_)
+      longest_ = std::max(longest_, p.samples.size());
+  }
+
+  // Adds frames [from, from + count) of the piece (no wrap) into `out` in the order MixTile
+  // adds them, the order of the sorted placements, so each sample sums to the same float.
+  void MixRange(std::size_t from, std::size_t count, float* out) const {
+    const std::size_t to = from + count;
+    const std::size_t earliest = from > longest_ ? from - longest_ : 0;
+    auto it =
+        std::lower_bound(placements_.begin(), placements_.end(), earliest,
+                         [](const Placement& p, std::size_t frame) { return p.start < frame; });
+    for (; it != placements_.end() && it->start < to; ++it) {
+      const Placement& p = *it;
+      const std::size_t a = std::max(from, p.start);
+      const std::size_t b = std::min(to, p.start + p.samples.size());
+      if (a >= b)
+        continue;
+      float* dst = out + 2 * (a - from);
+      const float* src = p.samples.data() + (a - p.start);
+      for (std::size_t i = 0; i < b - a; ++i) {
+        dst[2 * i] += p.level.left * src[i];
+        dst[2 * i + 1] += p.level.right * src[i];
+      }
+    }
   }
 
   // Mixes the next tile; false once the whole mix is done.
@@ -170,6 +195,7 @@ class PlacementMixer {
  private:
   std::vector<Placement> placements_;
   std::size_t frames_;
+  std::size_t longest_ = 0;
   std::vector<Placement> active_;
   std::size_t next_ = 0;
   std::size_t tile_ = 0;
@@ -185,7 +211,7 @@ struct EnergyAndPeak {
   std::size_t at = 0;
 
   // Measures the next chunk; false once every sample is measured.
-  bool MeasureChunk(const std::vector<float>& samples) {
+  bool MeasureChunk(std::span<const float> samples) {
     constexpr std::size_t kLanes = 8;
     if (at >= samples.size())
       return false;
@@ -253,6 +279,11 @@ struct ScoreRendering::Work {
   enum class Phase { kPart, kNotes, kPremix, kAllocate, kMix, kMeasure, kScale, kDone };
 
   Score score;
+  bool for_blocks = false;
+  // For blocks: the piece is measured a block at a time through this scratch, whose size is a
+  // whole number of measuring chunks so the sums fold as over the whole mix.
+  std::vector<float> block;
+  std::size_t measured_frames = 0;
   Phase phase = Phase::kPart;
   std::size_t frames = 0;
   std::vector<float> mix;
@@ -283,6 +314,11 @@ struct ScoreRendering::Work {
   void StartPart() {
     if (part_index == score.parts.size()) {
       mixer.emplace(std::move(placements), frames);
+      if (for_blocks) {
+        block.assign(EnergyAndPeak::kChunk * 16, 0.0f);
+        phase = Phase::kMeasure;
+        return;
+      }
       mix.reserve(2 * frames);
       phase = Phase::kAllocate;
       return;
@@ -390,15 +426,33 @@ struct ScoreRendering::Work {
       phase = Phase::kMix;
   }
 
+  // Mixes and measures the next block; false once the whole piece is measured.
+  bool MeasureBlock() {
+    if (measured_frames >= frames)
+      return false;
+    const std::size_t count = std::min(frames - measured_frames, block.size() / 2);
+    std::fill(block.begin(), block.end(), 0.0f);
+    mixer->MixRange(measured_frames, count, block.data());
+    const std::span<const float> mixed = std::span<const float>(block).first(2 * count);
+    measure.at = 0;
+    while (measure.MeasureChunk(mixed)) {
+    }
+    measured_frames += count;
+    return true;
+  }
+
   void ChooseGain() {
-    const double rms = std::sqrt(measure.energy / static_cast<double>(mix.size()));
+    const double rms = std::sqrt(measure.energy / static_cast<double>(2 * frames));
     if (measure.peak > 0.0f) {
       gain = static_cast<float>(
           std::min(score.loudness_rms / rms, static_cast<double>(score.peak_limit / measure.peak)));
-      phase = Phase::kScale;
+      phase = for_blocks ? Phase::kDone : Phase::kScale;
     } else {
+      gain = 1.0f;
       phase = Phase::kDone;
     }
+    if (for_blocks)
+      block = {};
   }
 
   void ScaleChunk() {
@@ -450,6 +504,11 @@ bool ScoreRendering::Step() {
       }
       break;
     case Work::Phase::kMeasure:
+      if (work.for_blocks) {
+        if (!work.MeasureBlock())
+          work.ChooseGain();
+        break;
+      }
       for (int chunk = 0; chunk < 16; ++chunk) {
         if (!work.measure.MeasureChunk(work.mix)) {
           work.ChooseGain();
@@ -468,6 +527,31 @@ bool ScoreRendering::Step() {
 
 std::vector<float> ScoreRendering::TakeSamples() {
   return std::move(work_->mix);
+}
+
+ScoreRendering::ScoreRendering(Score score, ForBlocks) : ScoreRendering(std::move(score)) {
+  work_->for_blocks = true;
+}
+
+std::size_t ScoreRendering::frames() const {
+  return work_->frames;
+}
+
+void ScoreRendering::MixBlock(std::size_t from, std::size_t frames, float* out) const {
+  const Work& work = *work_;
+  std::fill(out, out + 2 * frames, 0.0f);
+  if (work.frames == 0 || !work.mixer)
+    return;
+  std::size_t at = from % work.frames;
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t count = std::min(frames - done, work.frames - at);
+    work.mixer->MixRange(at, count, out + 2 * done);
+    done += count;
+    at = 0;
+  }
+  for (std::size_t i = 0; i < 2 * frames; ++i)
+    out[i] *= work.gain;
 }
 
 }  // namespace starbore::music

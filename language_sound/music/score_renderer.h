@@ -43,6 +43,17 @@ class ScoreRendering {
   // The samples, once Step has returned true.
   std::vector<float> TakeSamples();
 
+  // A rendering made for blocks holds no whole mix: its steps synthesize the notes, premix the
+  // patterns and measure the loudness by mixing the piece once a block at a time; once Step has
+  // returned true, MixBlock gives any stretch of the piece, scaled, equal sample for sample to
+  // the same stretch of TakeSamples' whole mix.
+  struct ForBlocks {};
+  ScoreRendering(Score score, ForBlocks);
+  // Writes `frames` frames (interleaved stereo) from frame `from` of the piece into `out`,
+  // wrapping at the loop point.
+  void MixBlock(std::size_t from, std::size_t frames, float* out) const;
+  std::size_t frames() const;
+
  private:
   struct Work;
   std::unique_ptr<Work> work_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "language_sound/music/game_scores.h"
 #include "language_sound/music/score_parts.h"
 
 namespace starbore::music {
@@ -192,6 +193,34 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
   const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(loud_peak, score.peak_limit, kStep);
   EXPECT_LT(loud_rms, 0.9);
+}
+
+// Blocks mixed as the piece plays hold the same floats as the whole mix, at any block size and
+// across the loop point, for a test piece and for the game's menu and first run tracks.
+TEST(ScoreRenderer, BlocksEqualTheWholeMixAcrossTheLoop) {
+  for (const Score& score : {TwoBars(), MenuScore(), RunScore(0)}) {
+    SCOPED_TRACE(score.name);
+    const std::vector<float> whole = RenderScoreSamples(score);
+    ScoreRendering blocks(score, ScoreRendering::ForBlocks{});
+    while (!blocks.Step()) {
+    }
+    const std::size_t frames = blocks.frames();
+    ASSERT_EQ(whole.size(), 2 * frames);
+    for (const std::size_t block : {std::size_t{256}, std::size_t{4099}}) {
+      std::vector<float> out(2 * block);
+      // From the start, and from just before the end on round past the loop point.
+      for (const std::size_t from : {std::size_t{0}, frames - block / 3}) {
+        for (std::size_t at = from; at < from + 3 * block; at += block) {
+          blocks.MixBlock(at, block, out.data());
+          for (std::size_t i = 0; i < block; ++i) {
+            const std::size_t frame = (at + i) % frames;
+            ASSERT_EQ(out[2 * i], whole[2 * frame]) << frame;
+            ASSERT_EQ(out[2 * i + 1], whole[2 * frame + 1]) << frame;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
