@@ -451,6 +451,8 @@ int RunDesktop(const DesktopOptions& options, double start_seconds, std::ostream
     }
     if (sink)
       sink->Pump();
+    if (options.after_frame)
+      options.after_frame(world, played_in_target);
     if (options.bench && in_target) {
       if (played_in_target >= kBenchWarmupFrames * kFixedFrame && bench.started == 0) {
         device.Finish();

@@ -37,10 +37,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace starbore {
 
@@ -63,6 +68,9 @@ struct DesktopOptions {
   double time_scale = -1;  // negative: not given
   int bench_frames = 300;
   bool version = false;
+  // For a test that runs the loop in its own process: called after each frame's present with
+  // the world and the seconds played so far in the scene the run is for (0 before it).
+  std::function<void(engine::World& world, double seconds_in_scene)> after_frame;
 
   // A run without a player: screenshots and benchmarks.
   bool unattended() const { return !screenshot.empty() || bench; }

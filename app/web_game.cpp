@@ -127,6 +127,7 @@ class WebGame {
     boards_.emplace(
         std::string(platform::web::kDataFolder) + "/" + platform::local::LeaderboardFile::kFileName,
         [this](std::string_view line) { world_.log().Write(line); });
+    boards_->SetOnWritten([this] { platform::web::KeepDataFolder(log_); });
     games_.emplace(world_, *boards_, platform::local::LocalPlayer{kPlayerId, kPlayerName});
     games_->SetBoardView(
         [this](const std::string& board) { ShowLocalBoard(world_, *boards_, kPlayerId, board); });

@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_model.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ void RegisterEngineClasses() {
                                &Button::StaticClass(),        &Slider::StaticClass(),
                                &RectTransform::StaticClass(), &Canvas::StaticClass(),
                                &CanvasScaler::StaticClass(),  &BackControl::StaticClass(),
-                               &UiModel::StaticClass()}) {
+                               &UiModel::StaticClass(),       &TextField::StaticClass()}) {
     ClassRegistry::Add(*cls);
   }
 }

@@ -1,5 +1,7 @@
 #include "language_sound/set_wight.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 namespace starbore {
@@ -19,7 +21,9 @@ void SetWight::Start() {
 
 void SetWight::Interpolation() {
   const float ratio = height / width;
-  const float scale = (ratio - 2.5f) * -0.2770083f + 0.8f;
+  // Never above 1: a screen squatter than 16:9 portrait already fits the design by its height,
+  // and growing the element there would push it off the screen.
+  const float scale = std::min(1.0f, (ratio - 2.5f) * -0.2770083f + 0.8f);
   node().SetLocalScale({scale, scale, 1});
 }
 

@@ -1,5 +1,5 @@
 // Scales an interface element once, when it starts, to the screen's aspect ratio: 1 at 16:9
-// portrait, 0.8 at 2.5, linear in between and beyond.
+// portrait, 0.8 at 2.5, linear in between and beyond on taller screens, never above 1.
 #pragma once
 
 #include "engine/core/class_binder.h"

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text_field.h"
 #include "language_sound/accessibility_menu.h"
 #include "language_sound/change_slider_volume.h"
 #include "language_sound/enabled_audio.h"
@@ -23,6 +24,7 @@
 #include "scenes/art/interface_icons.h"
 #include "scenes/scene_data.h"
 #include "scenes/ui_builder.h"
+#include "services/player_name.h"
 
 namespace starbore {
 namespace {
@@ -186,8 +188,30 @@ Object& BuildSettingsWindow(World& world, Object& canvas) {
   return window;
 }
 
+// A caption and, under it, the field where the player types the name the leaderboards show.
+void PlayerNameRow(World& world, Object& panel, Object& window, float top) {
+  Object& row = world.CreateObject("PlayerName", &panel);
+  row.AddComponent<engine::RectTransform>().layout = Row(top, {kRowWidth, 190});
+  ui::LocalizedText(world, row, "Caption", Row(0, {kRowWidth, 70}), "PlayerName", 48, kCaption);
+  Object& box =
+      ui::Panel(world, row, "Field", ui::Box({0.5f, 0}, {0, 0}, {kRowWidth, 110}), kControl)
+          .object();
+  auto& field = box.AddComponent<engine::TextField>();
+  engine::Label& text = ui::Text(world, box, "Text", ui::Stretch({24, 8}), "", 50);
+  text.align = engine::Label::Align::kLeft;
+  field.label = &text;
+  auto& name = window.AddComponent<PlayerName>();
+  name.field = &field;
+  const engine::Ref<PlayerName> chooser = &name;
+  field.on_end_edit.AddListener([chooser](const engine::Value& value) {
+    const std::string* text = value.As<std::string>();
+    if (PlayerName* to = chooser.get(); to && text)
+      to->Choose(*text);
+  });
+}
+
 Object& BuildSwitchesWindow(World& world, Object& canvas) {
-  Object& window = Window(world, canvas, "MoreSettingsWindow", 1420);
+  Object& window = Window(world, canvas, "MoreSettingsWindow", 1480);
   Object& panel = *window.FindChild("Panel");
   auto& switches = window.AddComponent<SettingMenu>();
   auto& access = window.AddComponent<AccessibilityMenu>();
@@ -196,35 +220,37 @@ Object& BuildSwitchesWindow(World& world, Object& canvas) {
   PressButton* face0 = nullptr;
   PressButton* face1 = nullptr;
   switches.soundSetting =
-      SwitchFaces(world, panel, "SoundSwitch", 190, "SoundsOn", "SoundsOff", face0, face1);
+      SwitchFaces(world, panel, "SoundSwitch", 170, "SoundsOn", "SoundsOff", face0, face1);
   Call(*face0, window, "SettingMenu", "SelSoundSetting", 0.0);
   Call(*face1, window, "SettingMenu", "SelSoundSetting", 1.0);
   switches.musicSetting =
-      SwitchFaces(world, panel, "MusicSwitch", 340, "MusicOn", "MusicOff", face0, face1);
+      SwitchFaces(world, panel, "MusicSwitch", 305, "MusicOn", "MusicOff", face0, face1);
   Call(*face0, window, "SettingMenu", "SelMusicSetting", 0.0);
   Call(*face1, window, "SettingMenu", "SelMusicSetting", 1.0);
   switches.graphicSetting =
-      SwitchFaces(world, panel, "GraphicsSwitch", 490, "GraphicsHigh", "GraphicsLow", face0, face1);
+      SwitchFaces(world, panel, "GraphicsSwitch", 440, "GraphicsHigh", "GraphicsLow", face0, face1);
   Call(*face0, window, "SettingMenu", "SelGraphicSetting", 0);
   Call(*face1, window, "SettingMenu", "SelGraphicSetting", 1);
-  switches.gameControl = SwitchFaces(world, panel, "ControlSwitch", 640, "ControlTouch",
+  switches.gameControl = SwitchFaces(world, panel, "ControlSwitch", 575, "ControlTouch",
                                      "ControlSlider", face0, face1);
   Call(*face0, window, "SettingMenu", "SelGameControl", 1);
   Call(*face1, window, "SettingMenu", "SelGameControl", 0);
 
-  ui::LocalizedText(world, panel, "AccessibilityCaption", Row(800, {kRowWidth, 80}),
+  ui::LocalizedText(world, panel, "AccessibilityCaption", Row(715, {kRowWidth, 80}),
                     "Accessibility", 52, kCaption);
-  access.reduceMotion = SwitchFaces(world, panel, "ReduceMotionSwitch", 890, "ReduceMotionOff",
+  access.reduceMotion = SwitchFaces(world, panel, "ReduceMotionSwitch", 800, "ReduceMotionOff",
                                     "ReduceMotionOn", face0, face1);
   Call(*face0, window, "AccessibilityMenu", "SelReduceMotion", 1);
   Call(*face1, window, "AccessibilityMenu", "SelReduceMotion", 0);
-  access.largerText = SwitchFaces(world, panel, "LargerTextSwitch", 1040, "LargerTextOff",
+  access.largerText = SwitchFaces(world, panel, "LargerTextSwitch", 935, "LargerTextOff",
                                   "LargerTextOn", face0, face1);
   Call(*face0, window, "AccessibilityMenu", "SelLargerText", 1);
   Call(*face1, window, "AccessibilityMenu", "SelLargerText", 0);
 
+  PlayerNameRow(world, panel, window, 1085);
+
   PressButton& back =
-      ui::PressControl(world, panel, "Back", Row(1230, {420, 150}), "Back", kAccent, 56);
+      ui::PressControl(world, panel, "Back", Row(1305, {420, 150}), "Back", kAccent, 56);
   back.object().AddComponent<engine::BackControl>();
   return window;
 }

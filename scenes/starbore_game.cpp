@@ -65,6 +65,7 @@
 #include "services/leaderboard.h"
 #include "services/leaderboard_board.h"
 #include "services/login_services.h"
+#include "services/player_name.h"
 #include "services/push.h"
 #include "services/rewarded.h"
 #include "services/share.h"
@@ -129,7 +130,8 @@ void RegisterGameClasses() {
                                        &Leaderboard::StaticClass(),
                                        &LeaderboardBoard::StaticClass(),
                                        &Analytics::StaticClass(),
-                                       &Push::StaticClass()}) {
+                                       &Push::StaticClass(),
+                                       &PlayerName::StaticClass()}) {
     engine::ClassRegistry::Add(*cls);
   }
   // The space backdrop.

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "services/player_name.h"
 
 namespace starbore {
 namespace {
@@ -80,6 +82,9 @@ void LoginServices::Awake() {
   engine::GameServicesClient& client = world().clients().games();
   client.SetDebugLogging(kVerboseProvider);
   client.Activate();
+  // The name chosen in the settings, for this launch's sign-in and every score report.
+  if (const std::string chosen = PlayerName::Stored(world().prefs()); !chosen.empty())
+    client.SetDisplayName(chosen);
   AuthenticateStart();
 
   gameServices = &object();

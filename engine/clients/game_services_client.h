@@ -54,6 +54,9 @@ class GameServicesClient {
   virtual bool IsAuthenticated() const = 0;
   // The signed-in player's name; empty when nobody is signed in.
   virtual std::string DisplayName() const = 0;
+  // The name the player chose to go by; empty gives back the provider's own name for them. A
+  // provider whose players cannot choose a name leaves this as it is.
+  virtual void SetDisplayName(const std::string& name) { (void)name; }
   virtual void LoadScores(const std::string& leaderboard_id, ScoreStart start, int rows,
                           ScoreCollection collection, ScoreTimeSpan time_span,
                           ScoresCallback done) = 0;

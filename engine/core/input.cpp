@@ -64,7 +64,41 @@ void Input::Scroll(Vec2 notches) {
   pending_scroll_ = pending_scroll_ + notches;
 }
 
+void Input::TypeText(std::string_view utf8) {
+  if (utf8.size() > static_cast<std::size_t>(kMaxTypedBytes - pending_typed_count_))
+    return;
+  for (const char byte : utf8)
+    pending_typed_[static_cast<std::size_t>(pending_typed_count_++)] = byte;
+}
+
+void Input::EraseText() {
+  // An erase after text typed in the same frame takes back that text first.
+  if (pending_typed_count_ > 0) {
+    while (pending_typed_count_ > 0 &&
+           (static_cast<unsigned char>(
+                pending_typed_[static_cast<std::size_t>(pending_typed_count_ - 1)]) &
+            0xC0) == 0x80)
+      --pending_typed_count_;
+    if (pending_typed_count_ > 0)
+      --pending_typed_count_;
+    return;
+  }
+  ++pending_erases_;
+}
+
+void Input::EndTextEntry(bool keep) {
+  if (pending_text_end_ == TextEnd::kNone)
+    pending_text_end_ = keep ? TextEnd::kKeep : TextEnd::kPutBack;
+}
+
 void Input::Sample() {
+  typed_ = pending_typed_;
+  typed_count_ = pending_typed_count_;
+  pending_typed_count_ = 0;
+  erases_ = pending_erases_;
+  pending_erases_ = 0;
+  text_end_ = pending_text_end_;
+  pending_text_end_ = TextEnd::kNone;
   scroll_ = pending_scroll_;
   pending_scroll_ = {};
   navigation_ = pending_navigation_;

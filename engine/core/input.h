@@ -2,7 +2,9 @@
 // are screen pixels, x to the right and y up from the bottom edge. Steering is a deflection from
 // keys or a gamepad, -1 (full left) to 1 (full right), handed over as the value the game steers by
 // rather than as a position on a screen of some shape. The platform queues what happened since
-// the last frame; Sample() turns it into this frame's state.
+// the last frame; Sample() turns it into this frame's state. While the game takes text (a text
+// field is being edited) the platform hands the keyboard over as typed text and edits instead of
+// navigation and steering.
 #pragma once
 
 #include <array>
@@ -33,6 +35,12 @@ class Input {
  public:
   static constexpr int kMaxTouches = 16;
   static constexpr int kMaxNavigationPresses = 8;
+  static constexpr int kMaxTypedBytes = 64;
+  enum class TextEnd { kNone, kKeep, kPutBack };
+
+  // Game side, heard by the platform at once: whether keys are text from now on.
+  void SetTextEntry(bool on) { text_entry_ = on; }
+  bool text_entry() const { return text_entry_; }
 
   // Platform side: events since the last sample.
   void PointerDown(Vec2 position);
@@ -48,6 +56,13 @@ class Input {
   // A mouse wheel or a touchpad turned, in notches: y positive away from the player (up), x
   // positive to the right. Turns between two samples add up.
   void Scroll(Vec2 notches);
+  // Text typed (UTF-8) while text entry is on. What would pass kMaxTypedBytes in one frame is
+  // dropped whole, so no character is ever cut.
+  void TypeText(std::string_view utf8);
+  // Backspace while text entry is on: erases the last character.
+  void EraseText();
+  // Enter (keep) or Esc (put back) while text entry is on.
+  void EndTextEntry(bool keep);
 
   void Sample();
   // A mouse can hover without pressing; a touch screen cannot.
@@ -69,6 +84,12 @@ class Input {
   }
   // This frame's deflection from keys or a gamepad; 0 when none is held.
   float steering() const { return steering_; }
+  // This frame's typed text, erased characters (applied before the text) and end of the entry.
+  std::string_view typed_text() const {
+    return {typed_.data(), static_cast<std::size_t>(typed_count_)};
+  }
+  int text_erases() const { return erases_; }
+  TextEnd text_end() const { return text_end_; }
 
  private:
   struct PendingPointer {
@@ -95,6 +116,12 @@ class Input {
   int navigation_count_ = 0;
   std::array<NavigationKey, kMaxNavigationPresses> pending_navigation_{};
   int pending_navigation_count_ = 0;
+
+  bool text_entry_ = false;
+  std::array<char, kMaxTypedBytes> typed_{}, pending_typed_{};
+  int typed_count_ = 0, pending_typed_count_ = 0;
+  int erases_ = 0, pending_erases_ = 0;
+  TextEnd text_end_ = TextEnd::kNone, pending_text_end_ = TextEnd::kNone;
 };
 
 }  // namespace engine

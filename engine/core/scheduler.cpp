@@ -115,7 +115,7 @@ void Scheduler::RunRoutines() {
         !WaitIsOver(running)) {
       continue;
     }
-    running.routine.Resume();
+    targets_->Resume(*owner, running.routine);
     // Resume may have started routines and grown the list.
     RunningRoutine& after = routines_[i];
     if (!after.routine.done())

@@ -37,6 +37,8 @@ class Scheduler {
     // Whether the routines of `owner` go on; false ends them.
     virtual bool RunsRoutines(const Behaviour& owner) const = 0;
     virtual void Call(Behaviour& target, const MethodInfo& method) = 0;
+    // Resumes a routine of `owner` that is due.
+    virtual void Resume(Behaviour& owner, Routine& routine) = 0;
 
    protected:
     ~Targets() = default;

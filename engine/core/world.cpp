@@ -451,6 +451,7 @@ void World::OnComponentAdded(Component& component) {
   Object& object = component.object();
   if (object.awake_ && object.active_in_hierarchy_) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+      ActingScope acting(*this, object);
       if (!b->awoken_) {
         b->awoken_ = true;
         b->Awake();
@@ -469,6 +470,7 @@ void World::AwakeAndEnable(Object& object) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (!b)
       continue;
+    ActingScope acting(*this, object);
     if (!b->awoken_) {
       b->awoken_ = true;
       b->Awake();
@@ -499,8 +501,10 @@ void World::DisableTree(Object& object) {
       if (!b)
         continue;
       StopRoutines(*b);
-      if (b->awoken_ && b->enabled())
+      if (b->awoken_ && b->enabled()) {
+        ActingScope acting(*this, object);
         b->OnDisable();
+      }
     }
   }
   object.active_in_hierarchy_ = false;
@@ -521,6 +525,7 @@ void World::OnDeactivated(Object& object) {
 void World::OnBehaviourEnabled(Behaviour& behaviour, bool enabled) {
   if (!behaviour.object().awake_)
     return;
+  ActingScope acting(*this, behaviour.object());
   if (enabled) {
     if (!behaviour.awoken_) {
       behaviour.awoken_ = true;
@@ -539,8 +544,10 @@ void World::ForEachBehaviourWith(std::uint32_t hook, Fn&& fn) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && (b->Class().hooks & hook) && b->IsActiveAndEnabled())
+    if (b && (b->Class().hooks & hook) && b->IsActiveAndEnabled()) {
+      ActingScope acting(*this, b->object());
       fn(*b);
+    }
   }
 }
 
@@ -553,6 +560,7 @@ void World::RunStartSteps() {
       if (!b || b->started_ || !b->IsActiveAndEnabled() || b->object().pending_destroy_)
         continue;
       b->started_ = true;
+      ActingScope acting(*this, b->object());
       b->Start();
     }
     start_batch_.clear();
@@ -565,8 +573,10 @@ void World::Dispatch(const std::vector<Behaviour*>& list, Fn&& step) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
-    if (b && b->started_ && b->IsActiveAndEnabled())
+    if (b && b->started_ && b->IsActiveAndEnabled()) {
+      ActingScope acting(*this, b->object());
       step(*b);
+    }
   }
 }
 
@@ -598,8 +608,14 @@ bool World::RunsRoutines(const Behaviour& owner) const {
 }
 
 void World::Call(Behaviour& target, const MethodInfo& method) {
+  ActingScope acting(*this, target.object());
   std::string error;
   method.call(&target, {}, *this, error);
+}
+
+void World::Resume(Behaviour& owner, Routine& routine) {
+  ActingScope acting(*this, owner.object());
+  routine.Resume();
 }
 
 // --- Removal -----------------------------------------------------------------------------------
@@ -626,8 +642,10 @@ void World::DestroyNow(Object& object) {
   std::function<void(Object&)> notify = [&](Object& o) {
     for (const auto& c : o.components_) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->awoken_ && (b->Class().hooks & kHookOnDestroy))
+      if (b && b->awoken_ && (b->Class().hooks & kHookOnDestroy)) {
+        ActingScope acting(*this, o);
         b->OnDestroy();
+      }
     }
     for (const auto& child : o.children_)
       notify(*child);

@@ -92,6 +92,24 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   // Runs `callback` on the main thread at the next frame, right after the input sample: the way
   // outside service clients deliver their results.
   void Post(std::function<void()> callback);
+  // The object whose code runs now (a behaviour's step, a delayed call, a routine, a trigger
+  // handler, a control's bound method, a guarded service callback), or null: the service fakes
+  // name it as the requester of the calls they record.
+  const Object* acting() const { return acting_; }
+  // Marks an object as the acting one for the scope's life, then puts the previous one back.
+  class ActingScope {
+   public:
+    ActingScope(World& world, const Object& object) : world_(world), previous_(world.acting_) {
+      world.acting_ = &object;
+    }
+    ~ActingScope() { world_.acting_ = previous_; }
+    ActingScope(const ActingScope&) = delete;
+    ActingScope& operator=(const ActingScope&) = delete;
+
+   private:
+    World& world_;
+    const Object* previous_;
+  };
 
   // --- Scenes ------------------------------------------------------------------------------
   // The scene table and the requests to open one (engine/core/scene_loader.h); the functions
@@ -195,6 +213,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   bool TakesCalls(const Behaviour& target) const override;
   bool RunsRoutines(const Behaviour& owner) const override;
   void Call(Behaviour& target, const MethodInfo& method) override;
+  void Resume(Behaviour& owner, Routine& routine) override;
 
   Object& CopyTree(const Object& from, Object* under);
   void AwakeAndEnable(Object& object);
@@ -239,6 +258,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::unique_ptr<Scene> active_scene_;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
+  const Object* acting_ = nullptr;
   std::vector<std::string> kept_retired_segments_;  // as Scene's, for kept roots
   std::function<void(Scene&)> scene_built_hook_;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -42,8 +43,10 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
   // Index loop: a handler may add components.
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-    if (b && b->IsActiveAndEnabled())
+    if (b && b->IsActiveAndEnabled()) {
+      World::ActingScope acting(object.world(), object);
       fn(*b);
+    }
   }
 }
 
@@ -52,11 +55,13 @@ void ForTriggerHandlers(Object& object, Fn&& fn) {
 void TriggerSystem::Add(Collider& collider) {
   colliders_.push_back({&collider, collider.attached_body()});
   // Room for every collider to be live at once (and, with one moving body, touching it), made
-  // as a collider comes rather than in a step.
-  triggers_.reserve(colliders_.size());
-  moving_.reserve(colliders_.size());
-  contacts_.reserve(colliders_.size());
-  next_contacts_.reserve(colliders_.size());
+  // as a collider comes rather than in a step, and grown as the list grows (by doubling), so a
+  // track that lays more pieces than ever before asks for memory now and then, not on each.
+  const std::size_t room = colliders_.capacity();
+  triggers_.reserve(room);
+  moving_.reserve(room);
+  contacts_.reserve(room);
+  next_contacts_.reserve(room);
 }
 void TriggerSystem::Remove(Collider& collider) {
   std::erase_if(colliders_, [&collider](const Entry& e) { return e.collider == &collider; });

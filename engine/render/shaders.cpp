@@ -1,6 +1,18 @@
 #include "engine/render/shaders.h"
 
 namespace engine::shaders {
+namespace {
+
+// Sprites and the interface both draw a texel times the vertex's colour.
+constexpr const char* kTintedTexture = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
+)";
+
+}  // namespace
 
 ProgramSource Lit() {
   ProgramSource source;
@@ -123,13 +135,7 @@ void main() {
   gl_Position = u_view_projection * vec4(a_position, 1.0);
 }
 )";
-  source.fragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
-)";
+  source.fragment = kTintedTexture;
   source.attributes = {"a_position", "a_uv", "a_color"};
   source.uniforms = {"u_view_projection", "u_texture"};
   return source;
@@ -150,13 +156,7 @@ void main() {
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-  source.fragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
-)";
+  source.fragment = kTintedTexture;
   source.attributes = {"a_position", "a_uv", "a_color"};
   source.uniforms = {"u_screen", "u_texture"};
   return source;

@@ -22,6 +22,10 @@ constexpr int kUploadStripRows = 64;
 constexpr TextureFormat kAtlasFormat = TextureFormat::kLuminanceAlpha8;
 // Labels not drawn for this many frames lose their parsed runs.
 constexpr long kForgetTextAfterFrames = 120;
+// Labels whose texts are kept at once before the table grows, and entries made ready for them.
+constexpr std::size_t kTextRoom = 256;
+constexpr int kSpareTexts = 64;
+constexpr std::size_t kSpareTextBytes = 32;
 constexpr int kHandleSegments = 20;
 // Panels and buttons smaller than the screen get rounded corners of this radius (canvas units),
 // at most a quarter of their shorter side; covers of the whole screen stay square.
@@ -55,14 +59,25 @@ bool SameRgb(Color a, Color b) {
 
 UiPass::UiPass(RenderDevice& device, RenderResources& resources, UiFonts fonts, int atlas_size)
     : device_(&device), resources_(&resources), fonts_(fonts), atlas_(atlas_size) {
+  CreateAtlasTexture();
+  canvases_.reserve(16);
+  texts_.reserve(kTextRoom);
+  spare_texts_.reserve(kTextRoom);
+  for (int i = 0; i < kSpareTexts; ++i) {
+    CachedText& cached = texts_[nullptr];
+    cached.text.reserve(kSpareTextBytes);
+    cached.runs.reserve(2);
+    spare_texts_.push_back(texts_.extract(nullptr));
+  }
+}
+
+void UiPass::CreateAtlasTexture() {
   // White with the coverage as alpha, as every interface texture is sampled.
-  atlas_texture_ = device.CreateTexture(
+  atlas_texture_ = device_->CreateTexture(
       {atlas_.size(), atlas_.size(), TextureFilter::kLinear, TextureWrap::kClamp, kAtlasFormat},
       {});
   upload_rows_.reserve(static_cast<std::size_t>(atlas_.size()) * kUploadStripRows *
                        BytesPerPixel(kAtlasFormat));
-  canvases_.reserve(16);
-  texts_.reserve(256);
 }
 
 UiPass::~UiPass() {
@@ -108,9 +123,21 @@ bool UiPass::Prepare(World& world) {
   world_ = &world;
   ++frame_;
   text_scale_ = InterfaceTextScale(world.prefs());
-  // A glyph that found no room last frame: start the atlas afresh with the sizes now in use.
-  if (atlas_.full())
-    atlas_.Reset();
+  // A glyph that found no room last frame: start the atlas afresh with the sizes now in use. When
+  // a fresh atlas could not hold one frame's glyphs either (many sizes on a large screen, larger
+  // text fitted label by label), starting afresh again would drop the same glyphs every frame:
+  // the atlas doubles instead.
+  if (atlas_.full()) {
+    if (frames_since_reset_ <= 1 && atlas_.size() < kMaximumAtlasSize) {
+      device_->DestroyTexture(atlas_texture_);
+      atlas_ = GlyphAtlas(atlas_.size() * 2);
+      CreateAtlasTexture();
+    } else {
+      atlas_.Reset();
+    }
+    frames_since_reset_ = 0;
+  }
+  ++frames_since_reset_;
   canvases_.clear();
   if (const Scene* scene = world.active_scene()) {
     for (const auto& root : scene->roots())
@@ -137,7 +164,15 @@ void UiPass::Emit(UiBatch& batch) {
   WalkCanvases();
   if (frame_ % kForgetTextAfterFrames == 0) {
     for (auto it = texts_.begin(); it != texts_.end();) {
-      it = frame_ - it->second.seen_frame > kForgetTextAfterFrames ? texts_.erase(it) : ++it;
+      if (frame_ - it->second.seen_frame <= kForgetTextAfterFrames) {
+        ++it;
+        continue;
+      }
+      const auto forgotten = it++;
+      if (spare_texts_.size() < spare_texts_.capacity())
+        spare_texts_.push_back(texts_.extract(forgotten));
+      else
+        texts_.erase(forgotten);
     }
   }
 }
@@ -295,7 +330,17 @@ void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform)
 }
 
 const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {
-  CachedText& cached = texts_[&label];
+  auto found = texts_.find(&label);
+  if (found == texts_.end() && !spare_texts_.empty()) {
+    auto node = std::move(spare_texts_.back());
+    spare_texts_.pop_back();
+    node.key() = &label;
+    node.mapped().seen_frame = 0;
+    found = texts_.insert(std::move(node)).position;
+  } else if (found == texts_.end()) {
+    found = texts_.emplace(&label, CachedText{}).first;
+  }
+  CachedText& cached = found->second;
   if (cached.seen_frame == 0 || cached.text != label.text || cached.size != label.font_size ||
       !SameRgb(cached.color, label.color) || cached.rich != label.rich_text) {
     cached.text = label.text;
@@ -303,10 +348,14 @@ const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {
     cached.color = label.color;
     cached.rich = label.rich_text;
     // Parsed opaque: the label's own alpha (a fade) is applied to every run when drawn.
-    if (label.rich_text)
-      cached.runs = ParseRichText(label.text, label.font_size, Opaque(label.color));
-    else
-      cached.runs.assign(1, TextRun{label.text, label.font_size, Opaque(label.color)});
+    if (label.rich_text) {
+      ParseRichText(label.text, label.font_size, Opaque(label.color), cached.runs);
+    } else {
+      cached.runs.resize(1);
+      cached.runs[0].text = label.text;
+      cached.runs[0].size = label.font_size;
+      cached.runs[0].color = Opaque(label.color);
+    }
   }
   cached.seen_frame = frame_;
   return cached.runs;

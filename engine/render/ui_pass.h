@@ -39,6 +39,8 @@ class UiPass {
  public:
   // Labels at least this large (canvas units) are headings, set in the bold face.
   static constexpr float kBoldFromSize = 56;
+  // The glyph atlas grows up to this size (pixels, square) where one frame's glyphs need it.
+  static constexpr int kMaximumAtlasSize = 4096;
   // The focus ring: its line and its gap outside the control, canvas units.
   static constexpr float kFocusRingWidth = 8;
   static constexpr float kFocusRingGap = 10;
@@ -80,6 +82,7 @@ class UiPass {
     long seen_frame = 0;
   };
 
+  void CreateAtlasTexture();
   void CollectCanvases(const Object& object);
   void WalkCanvases();
   bool Covers(const Image& image, const Rect& rect, const Affine& transform) const;
@@ -101,6 +104,7 @@ class UiPass {
   RenderResources* resources_;
   UiFonts fonts_;
   GlyphAtlas atlas_;
+  int frames_since_reset_ = 0;  // frames drawn since the atlas was last emptied or made
   TextureHandle atlas_texture_;
   std::vector<std::uint8_t> upload_rows_;
   World* world_ = nullptr;
@@ -114,6 +118,9 @@ class UiPass {
   int element_ = 0;  // drawable components met so far this walk, in drawing order
   int cover_ = -1;   // the last one that covers the screen, or -1
   std::unordered_map<const Label*, CachedText> texts_;
+  // Entries of labels no longer drawn, and some made at construction, with their buffers: a
+  // label that comes with a laid piece takes one rather than the heap.
+  std::vector<std::unordered_map<const Label*, CachedText>::node_type> spare_texts_;
   std::vector<TextRun> plain_run_;  // one run, its text replaced for each immediate control
   TextLayout layout_;
   TextBlock block_;

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 constexpr int kSolidBlock = 4;  // pixels; sampled at its centre, so filtering never reaches out
+constexpr int kGlyphRoom = 2048;
 
 std::uint64_t Key(int face_id, int glyph, int pixels) {
   return (static_cast<std::uint64_t>(face_id & 0xff) << 56) |
@@ -17,13 +18,19 @@ std::uint64_t Key(int face_id, int glyph, int pixels) {
 GlyphAtlas::GlyphAtlas(int size)
     : size_(std::max(size, 16)), pixels_(static_cast<std::size_t>(size_) * size_) {
   // Sized for a few screens' worth of sizes: growing during play would allocate mid-frame.
-  glyphs_.reserve(2048);
+  glyphs_.reserve(kGlyphRoom);
   shelves_.reserve(64);
+  spare_.reserve(kGlyphRoom);
+  for (int i = 0; i < kGlyphRoom; ++i) {
+    glyphs_.emplace(0, AtlasGlyph{});
+    spare_.push_back(glyphs_.extract(0));
+  }
   Reset();
 }
 
 void GlyphAtlas::Reset() {
-  glyphs_.clear();
+  while (!glyphs_.empty())
+    spare_.push_back(glyphs_.extract(glyphs_.begin()));
   shelves_.clear();
   for (int y = 0; y < kSolidBlock + kPadding; ++y) {
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock + kPadding,
@@ -104,7 +111,13 @@ const AtlasGlyph* GlyphAtlas::Find(const FontFace& face, int face_id, int glyph,
     entry.uv_top_left = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
     entry.uv_bottom_right = {static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv};
   }
-  return &glyphs_.emplace(key, entry).first->second;
+  if (spare_.empty())
+    return &glyphs_.emplace(key, entry).first->second;
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  node.mapped() = entry;
+  return &glyphs_.insert(std::move(node)).position->second;
 }
 
 AtlasRegion GlyphAtlas::TakeChanged() {

@@ -64,6 +64,9 @@ class GlyphAtlas {
   int size_;
   std::vector<std::uint8_t> pixels_;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  // Entries made at construction and handed back by Reset: a glyph first drawn mid-run (a new
+  // size, a letter not met before) takes one rather than the heap.
+  std::vector<std::unordered_map<std::uint64_t, AtlasGlyph>::node_type> spare_;
   std::vector<Shelf> shelves_;
   int next_shelf_y_ = 0;
   Vec2 solid_uv_;

@@ -108,8 +108,11 @@ std::optional<Tag> ParseTag(std::string_view body) {
 // Calls emit(piece, size, color) for each stretch of drawn text, in order.
 template <typename Emit>
 void Walk(std::string_view text, float base_size, Color base_color, Emit&& emit) {
-  std::vector<float> sizes;
-  std::vector<Color> colors;
+  // The open tags; kept from walk to walk, so nesting as deep as before takes no memory.
+  thread_local std::vector<float> sizes;
+  thread_local std::vector<Color> colors;
+  sizes.clear();
+  colors.clear();
   const auto flush = [&](std::size_t from, std::size_t to) {
     if (from == to)
       return;
@@ -162,14 +165,26 @@ void Walk(std::string_view text, float base_size, Color base_color, Emit&& emit)
 
 std::vector<TextRun> ParseRichText(std::string_view text, float base_size, Color base_color) {
   std::vector<TextRun> runs;
-  Walk(text, base_size, base_color, [&](std::string_view piece, float size, Color color) {
-    if (!runs.empty() && runs.back().size == size && runs.back().color == color) {
-      runs.back().text.append(piece);
-    } else {
-      runs.push_back({std::string(piece), size, color});
-    }
-  });
+  ParseRichText(text, base_size, base_color, runs);
   return runs;
+}
+
+void ParseRichText(std::string_view text, float base_size, Color base_color,
+                   std::vector<TextRun>& runs) {
+  std::size_t used = 0;
+  Walk(text, base_size, base_color, [&](std::string_view piece, float size, Color color) {
+    if (used > 0 && runs[used - 1].size == size && runs[used - 1].color == color) {
+      runs[used - 1].text.append(piece);
+      return;
+    }
+    if (used == runs.size())
+      runs.emplace_back();
+    TextRun& run = runs[used++];
+    run.text.assign(piece);
+    run.size = size;
+    run.color = color;
+  });
+  runs.resize(used);
 }
 
 std::string StripTags(std::string_view text) {

@@ -31,6 +31,10 @@ struct TextRun {
 // Runs are maximal: none is empty, and neighbours differ in size or colour. Parse when the
 // label's text changes, not every frame.
 std::vector<TextRun> ParseRichText(std::string_view text, float base_size, Color base_color);
+// The same into `runs`, whose elements and their texts' room are reused: a label whose text
+// changes every frame (a counter) parses without allocating once it has been this long.
+void ParseRichText(std::string_view text, float base_size, Color base_color,
+                   std::vector<TextRun>& runs);
 
 // The text that is drawn: the concatenation of ParseRichText's runs.
 std::string StripTags(std::string_view text);

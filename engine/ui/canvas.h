@@ -28,12 +28,13 @@ class CanvasScaler final : public Component {
   ENGINE_CLASS(CanvasScaler, Component)
  public:
   Vec2 reference_resolution{1080, 1920};
-  float match = 0;  // 0 fits the width, 1 the height
+  float match = 0;                  // 0 fits the width, 1 the height
+  bool wide_matches_height = true;  // see CanvasFit
 
   CanvasScaler() = default;
   CanvasScaler(const CanvasScaler& other) = default;
   CanvasScale Scale(Vec2 screen_pixels) const {
-    return CanvasFit{reference_resolution, match}.Scale(screen_pixels);
+    return CanvasFit{reference_resolution, match, wide_matches_height}.Scale(screen_pixels);
   }
 };
 

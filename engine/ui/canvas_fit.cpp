@@ -17,7 +17,11 @@ CanvasScale CanvasFit::Scale(Vec2 screen_pixels) const {
       !IsPositiveFinite(reference_resolution.x) || !IsPositiveFinite(reference_resolution.y)) {
     return {};
   }
-  const double blend = std::isnan(match) ? 0.0 : std::clamp(static_cast<double>(match), 0.0, 1.0);
+  const bool wider_than_reference = static_cast<double>(screen_pixels.x) * reference_resolution.y >
+                                    static_cast<double>(screen_pixels.y) * reference_resolution.x;
+  const double blend = wide_matches_height && wider_than_reference ? 1.0
+                       : std::isnan(match)                         ? 0.0
+                                           : std::clamp(static_cast<double>(match), 0.0, 1.0);
   const double log_width = std::log2(static_cast<double>(screen_pixels.x) / reference_resolution.x);
   const double log_height =
       std::log2(static_cast<double>(screen_pixels.y) / reference_resolution.y);

@@ -19,6 +19,9 @@ struct CanvasFit {
   // 0 matches the width, 1 the height; between them the two scales are blended in log2 space,
   // so 0.5 gives their geometric mean. Clamped to 0..1; NaN counts as 0.
   float match = 0.0f;
+  // A screen wider than the reference matches its height whatever `match` says, so a design
+  // made for a tall screen stays whole (centred, with room at the sides) on a landscape window.
+  bool wide_matches_height = false;
 
   // scale = 2^lerp(log2(w / ref_w), log2(h / ref_h), match); canvas_size = screen / scale.
   // Degenerate unless the screen size (pixels) and the reference resolution are positive and

@@ -29,6 +29,7 @@ void ControlEvent::Fire(World& world, const Value& control_value) const {
       continue;
     }
     const Value argument = binding.pass_value ? control_value : binding.argument;
+    const World::ActingScope acting(world, component->object());
     std::string error;
     if (has_argument) {
       method->call(component, std::span<const Value>(&argument, 1), world, error);

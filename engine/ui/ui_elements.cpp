@@ -203,7 +203,8 @@ void Canvas::OnDetached() {
 ENGINE_DEFINE_CLASS(CanvasScaler)
 void CanvasScaler::Bind(ClassBinder<CanvasScaler>& bind) {
   bind.Field("match", &CanvasScaler::match)
-      .Field("reference_resolution", &CanvasScaler::reference_resolution);
+      .Field("reference_resolution", &CanvasScaler::reference_resolution)
+      .Field("wide_matches_height", &CanvasScaler::wide_matches_height);
 }
 
 }  // namespace engine

@@ -127,6 +127,12 @@ std::string FakeGameServicesClient::DisplayName() const {
   return Flag("signed_in") ? Text("display_name") : std::string();
 }
 
+void FakeGameServicesClient::SetDisplayName(const std::string& name) {
+  Record("set_display_name", {name});
+  if (!name.empty())
+    Put("display_name", name);
+}
+
 void FakeGameServicesClient::LoadScores(const std::string& leaderboard_id, engine::ScoreStart start,
                                         int rows, engine::ScoreCollection collection,
                                         engine::ScoreTimeSpan time_span, ScoresCallback done) {

@@ -19,6 +19,7 @@ class FakeGameServicesClient final : public engine::GameServicesClient, public F
   void Authenticate(engine::SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
   bool IsAuthenticated() const override;
   std::string DisplayName() const override;
+  void SetDisplayName(const std::string& name) override;
   void LoadScores(const std::string& leaderboard_id, engine::ScoreStart start, int rows,
                   engine::ScoreCollection collection, engine::ScoreTimeSpan time_span,
                   ScoresCallback done) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "platform/headless/object_path.h"
 
 namespace platform::headless {
 
@@ -123,6 +124,8 @@ void FakeService::Record(std::string call, engine::ValueList args) const {
   event.text = name_;
   event.detail = std::move(call);
   event.args = std::move(args);
+  if (const engine::Object* requester = world_->acting())
+    event.object = ObjectPath(*requester);
   event.frame = world_->frame();
   world_->journal().Add(std::move(event));
 }

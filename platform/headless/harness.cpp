@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -747,6 +748,9 @@ Result<engine::Value> Harness::Call(const Member& member, std::string_view metho
     return Fail(bound->cls->name + "." + std::string(method) +
                 " is not static: name the object that holds it");
   }
+  std::optional<engine::World::ActingScope> acting;
+  if (bound->self)
+    acting.emplace(*world_, bound->self->object());
   std::string error;
   engine::Value result = info->call(bound->self, args, *world_, error);
   if (!error.empty())

@@ -14,10 +14,8 @@ namespace platform::headless {
 
 std::string ObjectPath(const engine::Object& object);
 
-// The object a path names among the world's roots (the active scene's, then the kept ones). A
-// bare name is the first active object of that name anywhere, else the first inactive one, else
-// a root with that path segment. Along a longer path each part is a path segment, or failing
-// that the name of a child (active ones first). Objects being removed are not found.
+// The object a path names, as the world's own FindByPath resolves it (the scene data and the
+// desktop's keys name objects the same way); an empty path names nothing.
 engine::Object* ResolveObjectPath(const engine::World& world, std::string_view path);
 
 // Marked for removal at the frame's safe point, itself or through a parent.

@@ -115,7 +115,10 @@ void LeaderboardFile::Write() {
     log_("Leaderboard: cannot write " + file_.string() + " (" + error.message() +
          "); this session's scores are kept in memory");
     in_memory_ = true;
+    return;
   }
+  if (on_written_)
+    on_written_();
 }
 
 void LeaderboardFile::SetPlayerName(const std::string& player_id, const std::string& name) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/local/leaderboards.h"
@@ -29,6 +30,9 @@ class LeaderboardFile final : public Leaderboards {
 
   // True once a write failed and the scores stay in memory.
   bool in_memory() const { return in_memory_; }
+  // Called after each change has reached the file: the browser then hands its data folder to
+  // its own storage at once, so a run's score outlives a page that is ended without a word.
+  void SetOnWritten(std::function<void()> written) { on_written_ = std::move(written); }
 
   void SetPlayerName(const std::string& player_id, const std::string& name) override;
   bool RecordRun(const std::string& board, const std::string& player_id, std::int64_t score,
@@ -60,6 +64,7 @@ class LeaderboardFile final : public Leaderboards {
 
   std::filesystem::path file_;
   LogLine log_;
+  std::function<void()> on_written_;
   bool in_memory_ = false;
   std::int64_t next_run_ = 1;
   std::map<std::string, std::string> names_;

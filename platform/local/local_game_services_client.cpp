@@ -59,7 +59,14 @@ LocalPlayer AccountPlayer(const std::string& chosen_name) {
 
 LocalGameServicesClient::LocalGameServicesClient(engine::World& world, Leaderboards& boards,
                                                  LocalPlayer player)
-    : world_(&world), boards_(&boards), player_(std::move(player)) {}
+    : world_(&world), boards_(&boards), player_(std::move(player)), own_name_(player_.name) {}
+
+void LocalGameServicesClient::SetDisplayName(const std::string& name) {
+  player_.name = name.empty() ? own_name_ : name;
+  if (signed_in_)
+    boards_->SetPlayerName(player_.id, player_.name);
+  Note("named " + player_.id);
+}
 
 void LocalGameServicesClient::Note(const std::string& line) const {
   if (verbose_)

@@ -1,8 +1,9 @@
 // The local game services: on the desktop the player is this computer's account, signed in as
-// soon as the game asks, under the name the services settings give (else the account's own
-// name); in the browser, the page's one player. Scores go to the leaderboards in the data folder
-// (an SQLite database on the desktop, a JSON file in the browser). The full leaderboard screen is
-// drawn by the game, through the view the platform hands in.
+// soon as the game asks, under the name the player chose in the game (SetDisplayName), else the
+// one the services settings give, else the account's own name; in the browser, the page's one
+// player, under the name chosen in the game or the client's own. Scores go to the leaderboards in
+// the data folder (an SQLite database on the desktop, a JSON file in the browser). The full
+// leaderboard screen is drawn by the game, through the view the platform hands in.
 //
 // Score pages: a page's next-page token reads again from that page's first row, with the row
 // count given then. The game asks for its rows in two steps (a first page, then "more" from its
@@ -51,6 +52,8 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   void Authenticate(engine::SignInPrompt prompt, std::function<void(bool signed_in)> done) override;
   bool IsAuthenticated() const override { return signed_in_; }
   std::string DisplayName() const override { return signed_in_ ? player_.name : std::string(); }
+  // The player's runs show under `name` from now on; empty: the name the client was made with.
+  void SetDisplayName(const std::string& name) override;
   void LoadScores(const std::string& leaderboard_id, engine::ScoreStart start, int rows,
                   engine::ScoreCollection collection, engine::ScoreTimeSpan time_span,
                   ScoresCallback done) override;
@@ -70,6 +73,7 @@ class LocalGameServicesClient final : public engine::GameServicesClient {
   engine::World* world_;
   Leaderboards* boards_;
   LocalPlayer player_;
+  std::string own_name_;
   BoardView board_view_;
   bool signed_in_ = false;
   bool verbose_ = false;

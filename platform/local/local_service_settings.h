@@ -2,7 +2,8 @@
 // a player edits by hand (comments are allowed). Every member is optional:
 //
 //   {
-//     "player_name": "Ann",          // the name on the leaderboards; empty: the account's own
+//     "player_name": "Ann",          // the name on the boards unless one is chosen in the game;
+//                                    // empty: the account's own
 //     "ads": {
 //       "load_seconds": 1,           // real seconds before an advert loads
 //       "fail": false,               // every advert fails to load

@@ -142,6 +142,18 @@ int SdlInput::TouchSlot(std::int64_t sdl_finger, bool allocate) {
   return -1;
 }
 
+void SdlInput::TextKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  if (code == SDL_SCANCODE_BACKSPACE)
+    input_->EraseText();
+  else if (key.repeat)
+    return;
+  else if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)
+    input_->EndTextEntry(true);
+  else if (code == SDL_SCANCODE_ESCAPE)
+    input_->EndTextEntry(false);
+}
+
 void SdlInput::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -224,10 +236,22 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       break;
     }
 
+    case SDL_TEXTINPUT:
+      if (input_->text_entry() && !ignoring_input())
+        input_->TypeText(event.text.text);
+      break;
+
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = event.type == SDL_KEYDOWN;
       SDL_Scancode code = event.key.keysym.scancode;
+      // While the game takes text, a pressed key is a letter or an edit; releases still let go of
+      // what was held before.
+      if (down && input_->text_entry()) {
+        if (!ignoring_input())
+          TextKeyDown(event.key);
+        break;
+      }
       if (down && !ignoring_input())
         NavigationKeyDown(event.key);
       if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) {

@@ -81,6 +81,8 @@ class SdlInput {
   // Opens the pad at SDL's device index unless it is open already.
   void OpenPad(int device_index);
   void NavigationKeyDown(const SDL_KeyboardEvent& key);
+  // A key pressed while the game takes text: Backspace erases, Enter keeps, Esc puts back.
+  void TextKeyDown(const SDL_KeyboardEvent& key);
   void PadNavigation(std::uint8_t button);
   // A stick axis moving from `was` to `now` (-1 to 1).
   void StickNavigation(float was, float now, engine::NavigationKey negative,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/ui/text_field.h"
 #include "platform/web/web_canvas.h"
 
 namespace platform::web {
@@ -288,6 +289,24 @@ void WebInput::NavigationKeyDown(const EmscriptenKeyboardEvent& event) {
 bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   const char* code = event.code;
+  // While the game takes text, a pressed key is a letter or an edit; releases still let go of
+  // what was held before. Shortcuts stay the browser's.
+  if (down && input_->text_entry()) {
+    if (hidden_)
+      return false;
+    if (Is(code, "Backspace")) {
+      input_->EraseText();
+    } else if (Is(code, "Enter") || Is(code, "NumpadEnter") || Is(code, "Escape")) {
+      if (!event.repeat)
+        input_->EndTextEntry(!Is(code, "Escape"));
+    } else if (!event.ctrlKey && !event.metaKey && !event.altKey &&
+               engine::CountCharacters(event.key) == 1) {
+      input_->TypeText(event.key);
+    } else {
+      return false;
+    }
+    return true;
+  }
   // The browser's own keys (reload, zoom, developer tools) keep working.
   const bool used = Is(code, "ArrowUp") || Is(code, "ArrowDown") || Is(code, "ArrowLeft") ||
                     Is(code, "ArrowRight") || Is(code, "KeyA") || Is(code, "KeyD") ||

@@ -86,7 +86,9 @@ TEST(SetWight, ScalesWithThePortraitAspectRatio) {
     float scale;
   };
   for (const Case c : {Case{1080, 1920, 1.0f}, Case{1080, 2700, 0.8f}, Case{1080, 2160, 0.9385f},
-                       Case{1080, 2400, 0.8769f}, Case{1440, 1920, 1.1232f}}) {
+                       Case{1080, 2400, 0.8769f},
+                       // Squatter screens already fit the design by its height: never grown.
+                       Case{1440, 1920, 1.0f}, Case{1920, 1080, 1.0f}}) {
     GameWorld game;
     game->screen().SetSize(c.width, c.height);
     auto& element = game->CreateObject("Element").AddComponent<SetWight>();

@@ -1,4 +1,5 @@
-// Every screen of the menu, in both languages, on a tall phone's 1080 x 1920 and on 540 x 960:
+// Every screen of the menu, in both languages, on a tall phone's 1080 x 1920, on 540 x 960 and on
+// landscape desktop windows (1920 x 1080, 1280 x 720, 2100 x 900):
 // drawn by the real renderer into an offscreen target of that size (on the display the tests run
 // under) and looked at as a player would. Each text fits its place and is set in glyphs the fonts
 // have (no boxes for Cyrillic letters), no two texts or controls lie on each other, nothing
@@ -449,8 +450,13 @@ std::vector<ScreenCase> AllCases(std::initializer_list<Screen> screens, bool lar
   std::vector<ScreenCase> cases;
   for (Screen s : screens) {
     for (const char* language : {"ENG", "RUS"}) {
-      if (large_too)
+      if (large_too) {
         cases.push_back({s, language, 1080, 1920});
+        // Landscape desktop windows: 16:9, 16:9 small, 21:9.
+        cases.push_back({s, language, 1920, 1080});
+        cases.push_back({s, language, 1280, 720});
+        cases.push_back({s, language, 2100, 900});
+      }
       cases.push_back({s, language, 540, 960});
     }
   }

@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_events.h"
 #include "platform/headless/fake_clients.h"
 #include "scenes/full_leaderboard.h"
 #include "services/leaderboard.h"
 #include "services/leaderboard_board.h"
 #include "services/login_services.h"
+#include "services/player_name.h"
 #include "tests/services/service_calls.h"
 #include "tests/support/game_world.h"
 
@@ -215,6 +218,36 @@ TEST_F(LeaderboardTest, AFailingProviderLeavesPlaceholdersAndTheFullBoardOpensWh
   s.board->ShowRecords("ignored");
   EXPECT_EQ(CallsOf(game.world(), "games", "show_leaderboard"),
             std::vector<ValueList>{{"starbore.checkpoints"}});
+}
+
+// The settings' name field over the fake provider.
+TEST_F(LeaderboardTest, TheNameChosenInTheSettingsIsStoredAndHandedToTheProvider) {
+  game.prefs().SetString(kPlayerNameKey, "Mira");  // chosen at an earlier launch
+  SignIn();
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name"), std::vector<ValueList>{{"Mira"}});
+  engine::Object& window = game->CreateObject("MoreSettingsWindow");
+  window.SetActive(false);
+  auto& field = game->CreateObject("Field", &window).AddComponent<engine::TextField>();
+  auto& name = window.AddComponent<PlayerName>();
+  name.field = &field;
+  window.SetActive(true);
+  game.Frames(1);
+  EXPECT_EQ(field.text(), "Mira") << "the name the provider uses now";
+  const int queries = CountCalls(game.world(), "games", "load_scores");
+
+  name.Choose("  Zoë <b>\"Ace\"</b>\t and more letters ");
+  const std::string tidy = "Zoë <b>\"Ace\"</b> and";
+  EXPECT_EQ(game.prefs().GetString(kPlayerNameKey), tidy);
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name").back(), ValueList{tidy});
+  EXPECT_EQ(LoginServices::nameCurrentPlayer, tidy);
+  EXPECT_EQ(field.text(), tidy);
+  EXPECT_EQ(CountCalls(game.world(), "games", "load_scores"), queries + 2)
+      << "the extract is asked for again, with the new name in the player's row";
+
+  // Cleared: the provider's own name for the player again.
+  name.Choose("   ");
+  EXPECT_EQ(game.prefs().GetString(kPlayerNameKey), "");
+  EXPECT_EQ(CallsOf(game.world(), "games", "set_display_name").back(), ValueList{""});
 }
 
 // The full board as the desktop shows it: 30 players, the player 21st.

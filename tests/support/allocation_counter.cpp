@@ -10,9 +10,11 @@ namespace {
 std::atomic<std::size_t> allocations{0};
 thread_local bool counting_this_thread = false;
 thread_local int this_thread_allocations = 0;
+thread_local std::size_t this_thread_total = 0;
 
 void* CountedMalloc(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++this_thread_total;
   if (counting_this_thread)
     ++this_thread_allocations;
   return std::malloc(size == 0 ? 1 : size);
@@ -30,6 +32,10 @@ namespace engine::test_support {
 
 std::size_t AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
+}
+
+std::size_t ThisThreadAllocationCount() {
+  return this_thread_total;
 }
 
 int CountAllocations(const std::function<void()>& work) {

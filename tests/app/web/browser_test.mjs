@@ -4,7 +4,7 @@
 // purchase across a reload, reloads offline from its service worker, recovers a damaged profile
 // and plays on when storage is refused, starts a run on a tap of PLAY with sound from that first
 // gesture, steers by touch, pauses while the tab is hidden, plays the run to its end and keeps its
-// score on the page's leaderboard across a reload.
+// score on the page's leaderboard, in the browser's storage at once and across a reload.
 // Screenshots of Menu and Game, the page's console and the figures (download size, first frame,
 // frames while music is made, run frames) go to the output folder.
 //   node browser_test.mjs PAGE_FOLDER OUTPUT_FOLDER
@@ -337,9 +337,9 @@ async function runChecks(browser, figures, lines) {
     figures.run_frame_ms = runState.game_frames ? 1000 * runState.game_seconds / runState.game_frames : 0;
     figures.run_work_ms = runState.game_frames ? 1000 * runState.game_work_seconds / runState.game_frames : 0;
 
-    // The run's score on the page's own leaderboard, kept across a reload. The player leaves the
-    // tab first, which writes the data folder to IndexedDB.
-    // A run can end on an offer to watch an advert and go on; declined, the run ends for good.
+    // The run's score on the page's own leaderboard, handed to the browser's storage at once, with
+    // no hidden tab or reload to prompt it (a phone may end a page without either), and found
+    // there by the next visit.
     const ownBest = () => {
       const file = '/data/leaderboard.json';
       if (!FS.analyzePath(file).exists)
@@ -347,17 +347,41 @@ async function runChecks(browser, figures, lines) {
       const boards = Object.values(JSON.parse(FS.readFile(file, {encoding: 'utf8'})).boards);
       return boards.flat().find((run) => run.player === 'web:player') ?? null;
     };
+    // A run can end on an offer to watch an advert and go on; declined, the run ends for good.
     await page.evaluate(() => starbore.call('Controller', 'CloseContinueGame'));
     await page.waitForFunction(ownBest, null, {timeout: 20000, polling: 200}).catch(() => {});
     const recorded = await page.evaluate(ownBest);
-    await setHidden(page, true);
-    await pause(page, 1500);
+    // What IndexedDB holds of the file, as the page's file system stores it there.
+    const stored = () => page.evaluate(() => new Promise((resolve) => {
+      const opened = indexedDB.open('/data');
+      opened.onerror = () => resolve(null);
+      opened.onsuccess = () => {
+        const read = opened.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                         .get('/data/leaderboard.json');
+        read.onerror = () => resolve(null);
+        read.onsuccess = () => {
+          const entry = read.result;
+          opened.result.close();
+          resolve(entry ? new TextDecoder().decode(entry.contents) : null);
+        };
+      };
+    }));
+    const storedBest = (text) => text && Object.values(JSON.parse(text).boards).flat()
+                                             .find((run) => run.player === 'web:player');
+    let inStorage = null;
+    for (let tries = 0; tries < 8 && !inStorage; ++tries) {
+      inStorage = storedBest(await stored()) ?? null;
+      if (!inStorage)
+        await pause(page, 250);
+    }
     await page.goto(served.url);
     const back = await inScene(page, 'Menu');
     const kept = await page.evaluate(ownBest);
-    check('the run\'s score is kept on the local leaderboard across a reload',
-          recorded !== null && back && kept !== null && kept.score === recorded.score,
-          `recorded ${JSON.stringify(recorded)}, after the reload ${JSON.stringify(kept)}`);
+    check('the run\'s score is in the browser\'s storage at once and kept across a reload',
+          recorded !== null && inStorage !== null && inStorage.score === recorded.score && back &&
+              kept !== null && kept.score === recorded.score,
+          `recorded ${JSON.stringify(recorded)}, in IndexedDB ${JSON.stringify(inStorage)}, ` +
+              `after the reload ${JSON.stringify(kept)}`);
 
   } finally {
     await context.close();

@@ -30,6 +30,7 @@ struct SchedulerTest : ::testing::Test, Scheduler::Targets {
     if (on_call)
       on_call(static_cast<Named&>(target));
   }
+  void Resume(Behaviour&, Routine& routine) override { routine.Resume(); }
 
   void Frame(double seconds = 0.1) {
     time.BeginFrame(seconds);

@@ -1,12 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/engine/core/recorder.h"
 #include "tests/engine/test_world.h"
 
 namespace engine::testing {
 namespace {
+
+// Notes which object the world names as acting while each of its steps runs.
+class ActingProbe : public Behaviour {
+  ENGINE_CLASS(ActingProbe, Behaviour)
+ public:
+  std::vector<std::string>* seen = nullptr;
+  void Start() override {
+    Note("Start");
+    Invoke("Later", 0);
+  }
+  void Update() override { Note("Update"); }
+  void Later() { Note("Later"); }
+  void Note(const char* step) {
+    const Object* acting = world().acting();
+    seen->push_back(std::string(step) + ":" + (acting ? acting->name() : "none"));
+  }
+};
+ENGINE_DEFINE_CLASS(ActingProbe)
+void ActingProbe::Bind(ClassBinder<ActingProbe>& bind) {
+  bind.Method("Later", &ActingProbe::Later);
+}
 
 class WorldLifecycle : public ::testing::Test {
  protected:
@@ -171,6 +194,16 @@ TEST_F(WorldLifecycle, PauseReachesBehavioursThatAsk) {
   world->SetPaused(true);
   world->SetPaused(false);
   EXPECT_EQ(Take(), "p:Pause,p:Resume");
+}
+
+TEST_F(WorldLifecycle, EachStepRunsWithItsOwnObjectActing) {
+  std::vector<std::string> seen;
+  for (const char* name : {"a", "b"})
+    world->CreateObject(name).AddComponent<ActingProbe>().seen = &seen;
+  world.Frames(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Start:a", "Start:b", "Update:a", "Update:b", "Later:a",
+                                            "Later:b", "Update:a", "Update:b"}));
+  EXPECT_EQ(world->acting(), nullptr) << "no object acts between steps";
 }
 
 TEST_F(WorldLifecycle, FindPrefersActiveObjectsAndFindComponentsListsActiveFirst) {

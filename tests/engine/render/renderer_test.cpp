@@ -372,6 +372,35 @@ TEST_F(RendererTest, LabelsSetGlyphsInsideTheirRectAtTheCanvasScale) {
   EXPECT_TRUE(inked);
 }
 
+TEST_F(RendererTest, WhenOneFramesGlyphsDoNotFitTheAtlasGrowsAndDrawsThemAll) {
+  RendererOptions options;
+  options.fonts = {font, nullptr};
+  options.atlas_size = 128;
+  renderer = std::make_unique<Renderer>(device, options);
+  Object& canvas = Canvas(0);
+  const Color ink{0.9f, 0.8f, 0.6f, 1};
+  // Forty-odd different glyphs 60 pixels high: far more than 128 x 128 pixels hold.
+  auto& label = Element(canvas, {0, 0}, {1080, 1600}).AddComponent<Label>();
+  label.color = ink;
+  label.font_size = 120;
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnop";
+  label.text = text;
+  const auto glyphs = static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+  for (int i = 0; i < 6; ++i)
+    Frame();
+  EXPECT_EQ(VerticesOf(ink).size() / 4, glyphs);
+  const auto draws = UiDraws();
+  ASSERT_FALSE(draws.empty());
+  const int size = device.textures.at(draws.back()->texture).desc.width;
+  EXPECT_GT(size, 128);
+  EXPECT_LE(size, UiPass::kMaximumAtlasSize);
+  // Grown once, it stays: the next frames draw everything without starting afresh.
+  Frame();
+  EXPECT_EQ(device.textures.at(UiDraws().back()->texture).desc.width, size);
+  EXPECT_EQ(VerticesOf(ink).size() / 4, glyphs);
+}
+
 TEST_F(RendererTest, LargerTextGrowsAQuarterWithinItsElementAndNeverBelowItsSize) {
   Object& canvas = Canvas(0);
   const Color ink{0.9f, 0.8f, 0.7f, 1};

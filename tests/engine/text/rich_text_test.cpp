@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/allocation_counter.h"
 
 namespace engine {
 
@@ -51,6 +54,28 @@ TEST_P(RichTextParse, GivesRunsAndStrippedText) {
   const std::vector<TextRun> runs = ParseRichText(c.input, kBaseSize, kWhite);
   EXPECT_EQ(runs, c.runs);
   EXPECT_EQ(StripTags(c.input), Concatenate(c.runs));
+  // Into runs that held another text, more runs and fewer: the same runs.
+  for (const char* before : {"", "a<size=5>b<color=red>c</color></size>d<color=blue>e"}) {
+    std::vector<TextRun> reused = ParseRichText(before, 3.0f, kRed);
+    ParseRichText(c.input, kBaseSize, kWhite, reused);
+    EXPECT_EQ(reused, c.runs) << "after \"" << before << "\"";
+  }
+}
+
+TEST(RichText, ParsingAnotherTextIntoTheSameRunsTakesNoMemory) {
+  // A counter's text changes every frame, its digits no longer than before.
+  std::vector<TextRun> runs;
+  ParseRichText("<size=40>9999</size> <color=#ffcc00>points</color>", kBaseSize, kWhite, runs);
+  const int allocations = test_support::CountAllocations([&] {
+    for (int score = 0; score < 1000; score += 7) {
+      char text[64];
+      std::snprintf(text, sizeof text, "<size=40>%d</size> <color=#ffcc00>points</color>", score);
+      ParseRichText(text, kBaseSize, kWhite, runs);
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "994");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -173,5 +173,24 @@ TEST_F(TextLayoutTest, AtlasRasterisesEachSizeOnceAndReportsWhenFull) {
             255);
 }
 
+TEST_F(TextLayoutTest, GlyphsFirstDrawnLaterTakeNoMemory) {
+  GlyphAtlas atlas;
+  atlas.Find(*face, 0, face->GlyphIndex('0'), 40);
+  // New letters and new sizes (a counter that grows, a label fitted smaller), before and after
+  // a reset.
+  const int allocations = test_support::CountAllocations([&] {
+    for (int round = 0; round < 2; ++round) {
+      for (int size = 20; size < 60; size += 3) {
+        for (char c : std::string("0123456789+x")) {
+          ASSERT_NE(atlas.Find(*face, 0, face->GlyphIndex(static_cast<unsigned char>(c)), size),
+                    nullptr);
+        }
+      }
+      atlas.Reset();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -44,6 +44,22 @@ TEST(CanvasFit, BlendsWidthAndHeightMatchInLogSpace) {
   }
 }
 
+TEST(CanvasFit, WideScreenMatchesHeightWhenAsked) {
+  const ScaleCase cases[] = {
+      {{1920, 1080}, 0.5f, 0.5625f, {3413.3333f, 1920}},
+      {{2100, 900}, 0.0f, 0.46875f, {4480, 1920}},
+      {{1080, 1920}, 0.5f, 1.0f, {1080, 1920}},
+      {{1170, 2532}, 0.5f, 1.1952597f, {978.86674f, 2118.3680f}},  // taller: match still holds
+  };
+  for (const ScaleCase& c : cases) {
+    const CanvasScale result = CanvasFit{{1080, 1920}, c.match, true}.Scale(c.screen);
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+    EXPECT_NEAR(result.scale, c.scale, 1e-5f * c.scale);
+    EXPECT_NEAR(result.canvas_size.x, c.canvas.x, 1e-5f * c.canvas.x);
+    EXPECT_NEAR(result.canvas_size.y, c.canvas.y, 1e-5f * c.canvas.y);
+  }
+}
+
 TEST(CanvasFit, ScreenWithoutAreaIsDegenerateAndFinite) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -176,7 +176,7 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
       {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}])"));
   ASSERT_FALSE(services.empty());
   EXPECT_EQ(services[0], json::parse(R"({"kind":"service","service":"vibrator",
-      "call":"has_vibrator","args":[],"object":null,"frame":0})"));
+      "call":"has_vibrator","args":[],"object":"FirstLoading","frame":0})"));
 
   // The second launch applies the mode the first one stored, and writes no default profile.
   const json all = reply_to(R"({"cmd":"events"})")["events"];
@@ -449,7 +449,7 @@ TEST_F(DriverTest, TestGameScriptReadsTheInterfaceAndUsesItsControls) {
       {R"({"cmd":"step"})", R"({"ok":true})"},
       {R"({"cmd":"events","since":3})",
        R"({"ok":true,"next":5,"events":[
-           {"kind":"service","service":"games","call":"authenticate","args":["once"],"object":null,"frame":16},
+           {"kind":"service","service":"games","call":"authenticate","args":["once"],"object":"Player","frame":16},
            {"kind":"log","text":"player signed in laps=1 speed=2.75","frame":17}]})"},
   };
   const Outcome run = RunScript(TEST_GAME_DRIVER_BINARY, steps);

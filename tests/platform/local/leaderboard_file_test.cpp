@@ -140,15 +140,30 @@ TEST_F(LeaderboardFileTest, DamagedFilesAreSetAsideAndTheBoardsStartAfresh) {
   EXPECT_TRUE(fs::exists(folder_ / "leaderboard.json.damaged.1"));
 }
 
+TEST_F(LeaderboardFileTest, EveryChangeThatReachesTheFileIsAnnounced) {
+  int written = 0;
+  auto board = Open();
+  board->SetOnWritten([&] { ++written; });
+  board->SetPlayerName("a", "Ann");
+  board->SetPlayerName("a", "Ann");  // no change
+  board->RecordRun(kBoard, "a", 5, kWhen);
+  board->RecordRun(kBoard, "a", 4, kWhen);  // not a best
+  board->RecordRun(kBoard, "b", 4, kWhen);
+  EXPECT_EQ(written, 3);
+}
+
 TEST_F(LeaderboardFileTest, AFileThatCannotBeWrittenKeepsTheSessionInMemory) {
   // A plain file where the folder should be: nothing can be written below it, even as root.
   std::ofstream(folder_.string() + "-blocker") << "in the way";
   const fs::path file = fs::path(folder_.string() + "-blocker") / LeaderboardFile::kFileName;
   auto board = Open(file);
+  int written = 0;
+  board->SetOnWritten([&] { ++written; });
   EXPECT_TRUE(board->RecordRun(kBoard, "a", 3, kWhen));
   EXPECT_TRUE(board->RecordRun(kBoard, "b", 8, kWhen));
   board->SetPlayerName("a", "Ann");
   EXPECT_TRUE(board->in_memory());
+  EXPECT_EQ(written, 0);
   EXPECT_EQ(board->Entries(kBoard, 0, 5),
             (std::vector<BoardEntry>{{1, "b", "", 8}, {2, "a", "Ann", 3}}));
   ASSERT_EQ(log_.size(), 1u);

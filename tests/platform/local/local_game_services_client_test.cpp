@@ -86,6 +86,26 @@ TEST_F(LocalGameServicesClientTest, SignsInAtTheNextFrameUnderTheChosenName) {
             (std::vector<std::pair<std::string, std::string>>{{"local:me", "<b>Me</b>"}}));
 }
 
+TEST_F(LocalGameServicesClientTest, AChosenNameRenamesThePlayersRunsAndAnEmptyOneGivesTheOwnBack) {
+  client_->SetDisplayName("Zoë");
+  EXPECT_EQ(client_->DisplayName(), "") << "nobody is signed in yet";
+  SignIn();
+  Report(25);
+  EXPECT_EQ(client_->DisplayName(), "Zoë");
+  EXPECT_EQ(database_->Names({"local:me"}),
+            (std::vector<std::pair<std::string, std::string>>{{"local:me", "Zoë"}}));
+  client_->SetDisplayName("Ann");
+  // A name another player goes by is theirs too: players are told apart by their identifiers.
+  EXPECT_EQ(database_->Names({"local:me"}),
+            (std::vector<std::pair<std::string, std::string>>{{"local:me", "Ann"}}));
+  EXPECT_EQ(database_->Names({"local:ann"}),
+            (std::vector<std::pair<std::string, std::string>>{{"local:ann", "Ann"}}));
+  client_->SetDisplayName("");
+  EXPECT_EQ(client_->DisplayName(), "<b>Me</b>");
+  EXPECT_EQ(database_->Names({"local:me"}),
+            (std::vector<std::pair<std::string, std::string>>{{"local:me", "<b>Me</b>"}}));
+}
+
 TEST_F(LocalGameServicesClientTest, NothingIsReadOrRecordedBeforeSignIn) {
   std::optional<bool> reported;
   client_->ReportScore(kBoard, 50, [&](bool ok) { reported = ok; });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace engine {
@@ -353,6 +354,45 @@ TEST_F(SdlInputFixture, OutsideARunTheArrowsNavigateWithoutSteering) {
   sdl.SetSteering(false);
   Frame();
   EXPECT_EQ(input.steering(), 0);
+}
+
+TEST_F(SdlInputFixture, WhileTheGameTakesTextKeysAreLettersAndEdits) {
+  sdl.SetSteering(true);
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));  // held from before the field took the keys
+  Frame();
+  input.SetTextEntry(true);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "d ё");
+  Send(typed);
+  for (SDL_Scancode code : {SDL_SCANCODE_D, SDL_SCANCODE_SPACE, SDL_SCANCODE_TAB, SDL_SCANCODE_F1})
+    Send(Key(SDL_KEYDOWN, code));
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, 0, /*repeat=*/true));
+  EXPECT_FALSE(sdl.keys().submit || sdl.keys().back || sdl.keys().developer_tools);
+  Send(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_EQ(input.typed_text(), "d") << "both erases took back what the frame typed";
+  EXPECT_EQ(input.text_erases(), 0);
+  EXPECT_TRUE(input.navigation_presses().empty());
+  EXPECT_EQ(input.steering(), 0) << "a release still lets go";
+
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  Frame();
+  EXPECT_EQ(input.text_end(), Input::TextEnd::kPutBack);
+  EXPECT_TRUE(input.navigation_presses().empty());
+  EXPECT_FALSE(sdl.keys().back);
+
+  // Text entry over: the same keys navigate and steer again, and text is not taken.
+  input.SetTextEntry(false);
+  Send(typed);
+  Send(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  EXPECT_TRUE(sdl.keys().back);
+  Frame();
+  EXPECT_EQ(input.typed_text(), "");
+  ASSERT_EQ(input.navigation_presses().size(), 1u);
+  EXPECT_EQ(input.navigation_presses()[0], NavigationKey::kBack);
 }
 
 TEST_F(SdlInputFixture, WheelTurnsAddUpForOneFrameWithFlippedScrollingTurnedBack) {
