@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
+
+#include "language_sound/music/game_scores.h"
+#include "language_sound/music/score_renderer.h"
 
 namespace starbore::music {
 namespace {
@@ -94,6 +98,19 @@ TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
   }
 }
 
+// `frames` frames of a streamed track from frame `from` on, round past its end if need be.
+std::vector<float> Stretch(const engine::AudioClip& clip, std::size_t from, std::size_t frames) {
+  const std::shared_ptr<engine::AudioStream> stream = clip.stream();
+  engine::AudioStream::Reader* reader = stream ? stream->Acquire() : nullptr;
+  if (!reader)
+    return {};
+  std::vector<float> samples(2 * frames);
+  reader->Seek(from);
+  reader->Read(samples.data(), frames);
+  stream->Release(reader);
+  return samples;
+}
+
 TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
   OnDemandMusic on_demand(GameMusicTracks());
   for (const auto& clip : on_demand.clips())
@@ -111,11 +128,38 @@ TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
     ASSERT_EQ(fresh.size(), other->size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       SCOPED_TRACE(fresh[i]->name());
-      EXPECT_EQ(fresh[i]->name(), (*other)[i]->name());
-      EXPECT_TRUE(std::ranges::equal(fresh[i]->DecodeSamples(), (*other)[i]->DecodeSamples()));
+      const engine::AudioClip& mine = *fresh[i];
+      const engine::AudioClip& theirs = *(*other)[i];
+      EXPECT_EQ(mine.name(), theirs.name());
+      ASSERT_EQ(mine.frames(), theirs.frames());
+      if (!kMusic.contains(mine.name())) {
+        EXPECT_TRUE(std::ranges::equal(mine.DecodeSamples(), theirs.DecodeSamples()));
+        continue;
+      }
+      // The music is made as it plays: its start, and its loop point from either side.
+      for (const std::size_t from : {std::size_t{0}, mine.frames() - kRate / 4}) {
+        const std::vector<float> stretch = Stretch(mine, from, kRate / 2);
+        ASSERT_FALSE(stretch.empty()) << "a streamed track";
+        EXPECT_EQ(stretch, Stretch(theirs, from, kRate / 2)) << "from " << from;
+      }
     }
   }
   EXPECT_EQ(&GameAudio(), &shared) << "made once";
+}
+
+// A track's loudness is stored with its score, so playing it needs no pass through it first; a
+// changed score shows here what to store.
+TEST(GameAudio, EachScoreStoresTheGainItsMixMeasures) {
+  std::vector<Score> scores = {MenuScore()};
+  for (int i = 0; i < kRunScores; ++i)
+    scores.push_back(RunScore(i));
+  for (int i = 0; i < kComicScores; ++i)
+    scores.push_back(ComicScore(i));
+  for (const Score& score : scores) {
+    const float measured = MeasureScoreGain(score);
+    EXPECT_NEAR(score.mix_gain, measured, 1e-6f * measured)
+        << score.name << " measures " << std::setprecision(9) << measured;
+  }
 }
 
 }  // namespace

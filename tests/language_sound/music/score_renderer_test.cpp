@@ -108,13 +108,12 @@ Instrument Short() {
   return i;
 }
 
-TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
-  // 'aaaa' repeats one groove often enough to be premixed; 'abcd' plays four identical grooves
-  // note by note. Both must sound the same.
-  const auto premixed = RenderScore(Groove("aaaa"));
-  const auto note_by_note = RenderScore(Groove("abcd"));
-  const auto a = premixed->DecodeSamples();
-  const auto b = note_by_note->DecodeSamples();
+TEST(ScoreRenderer, PatternsPlayInTheirSlotsHoweverTheyRepeat) {
+  // 'aaaa' repeats one groove; 'abcd' plays four identical grooves. Both must sound the same.
+  const auto repeated = RenderScore(Groove("aaaa"));
+  const auto four = RenderScore(Groove("abcd"));
+  const auto a = repeated->DecodeSamples();
+  const auto b = four->DecodeSamples();
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i)
     ASSERT_NEAR(a[i], b[i], kStep) << i;
@@ -195,23 +194,25 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
   EXPECT_LT(loud_rms, 0.9);
 }
 
-// Blocks mixed as the piece plays hold the same floats as the whole mix, at any block size and
-// across the loop point, for a test piece and for the game's menu and first run tracks.
-TEST(ScoreRenderer, BlocksEqualTheWholeMixAcrossTheLoop) {
+// Blocks read as the piece plays hold the same floats as the whole piece, at any block size,
+// across the loop point and after a seek, for a test piece and for the game's menu and first run
+// tracks.
+TEST(ScoreRenderer, BlocksEqualTheWholePieceAcrossTheLoop) {
   for (const Score& score : {TwoBars(), MenuScore(), RunScore(0)}) {
     SCOPED_TRACE(score.name);
     const std::vector<float> whole = RenderScoreSamples(score);
-    ScoreRendering blocks(score, ScoreRendering::ForBlocks{});
-    while (!blocks.Step()) {
-    }
-    const std::size_t frames = blocks.frames();
+    ScoreStream stream(score);
+    const std::size_t frames = stream.frames();
     ASSERT_EQ(whole.size(), 2 * frames);
+    engine::AudioStream::Reader* reader = stream.Acquire();
+    ASSERT_NE(reader, nullptr);
     for (const std::size_t block : {std::size_t{256}, std::size_t{4099}}) {
       std::vector<float> out(2 * block);
-      // From the start, and from just before the end on round past the loop point.
-      for (const std::size_t from : {std::size_t{0}, frames - block / 3}) {
+      // From the start, from the middle, and from just before the end round past the loop point.
+      for (const std::size_t from : {std::size_t{0}, frames / 2 + 123, frames - block / 3}) {
+        reader->Seek(from);
         for (std::size_t at = from; at < from + 3 * block; at += block) {
-          blocks.MixBlock(at, block, out.data());
+          reader->Read(out.data(), block);
           for (std::size_t i = 0; i < block; ++i) {
             const std::size_t frame = (at + i) % frames;
             ASSERT_EQ(out[2 * i], whole[2 * frame]) << frame;
@@ -220,6 +221,7 @@ TEST(ScoreRenderer, BlocksEqualTheWholeMixAcrossTheLoop) {
         }
       }
     }
+    stream.Release(reader);
   }
 }
 
