@@ -100,6 +100,7 @@ void OnDemandMusic::MakeSlice() {
       continue;
     making_slot_->clip->SetStream(making_->TakeStream());
     making_.reset();
+    ++tracks_made_;
     const std::lock_guard lock(mutex_);
     making_slot_->state = State::kMade;
     making_slot_ = nullptr;
@@ -142,6 +143,7 @@ void OnDemandMusic::Work() {
     if (stopping_)
       return;
     next->clip->SetStream(making->TakeStream());
+    ++tracks_made_;
     lock.lock();
     next->state = State::kMade;
   }

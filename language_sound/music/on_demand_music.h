@@ -80,6 +80,8 @@ class OnDemandMusic {
 
   // Without a worker: a track is in hand, and the frames now pay for its slices.
   bool making() const { return making_slot_ != nullptr; }
+  // How many tracks have been made so far, each time a track was made counted.
+  std::uint64_t tracks_made() const { return tracks_made_.load(std::memory_order_relaxed); }
 
  private:
   // kAsked and kMaking belong to the worker's side, kUnmade and kMade to Update's; each side
@@ -110,6 +112,7 @@ class OnDemandMusic {
   std::condition_variable asked_;
   std::atomic<bool> stopping_{false};
   std::uint64_t asks_ = 0;
+  std::atomic<std::uint64_t> tracks_made_{0};
   // Without a worker: the track in hand and how it is coming on.
   std::chrono::microseconds slice_{0};
   Slot* making_slot_ = nullptr;

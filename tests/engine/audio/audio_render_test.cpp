@@ -720,19 +720,26 @@ class StreamedVoice : public testing::TestWithParam<StreamCase> {};
 TEST_P(StreamedVoice, SoundsAndMovesAsTheSameSamplesStoredDo) {
   // One script of changes met by a voice on a stored clip, one on a streamed clip of the same
   // samples, and one on the streamed clip that is only advanced: the first two mix the same
-  // floats, and all three stay at the same place.
+  // floats, and all three stay at the same place. Halfway through, each changes to a second
+  // track, as the music does.
   const StreamCase& c = GetParam();
   constexpr std::size_t kFrames = 1000;
   const std::vector<float> samples = StoredExactly(kFrames * c.channels, 7);
+  const std::vector<float> next_samples = StoredExactly(kFrames * c.channels / 2, 8);
   struct Side {
     AudioMixer mixer{GameMixer()};
     AudioVoice* voice = nullptr;
+    std::shared_ptr<const AudioClip> next;
   };
   Side stored, streamed, advanced;
   const auto stream = std::make_shared<PieceStream>(samples, c.channels, 2);
   const std::shared_ptr<const AudioClip> streamed_clip = Streamed(stream, c.channels, kFrames);
+  const std::shared_ptr<const AudioClip> next_streamed_clip =
+      Streamed(std::make_shared<PieceStream>(next_samples, c.channels, 2), c.channels, kFrames / 2);
   for (Side* side : {&stored, &streamed, &advanced}) {
     side->voice = side->mixer.CreateVoice();
+    side->next =
+        side == &stored ? AudioClip::Create("next", c.channels, next_samples) : next_streamed_clip;
     side->voice->SetClip(side == &stored ? AudioClip::Create("stored", c.channels, samples)
                                          : streamed_clip);
     side->voice->SetOutput(*side->mixer.FindGroup("Music"));
@@ -740,7 +747,7 @@ TEST_P(StreamedVoice, SoundsAndMovesAsTheSameSamplesStoredDo) {
     side->voice->SetLoop(c.loop);
     side->voice->Play();
   }
-  for (int block = 0; block < 36; ++block) {
+  for (int block = 0; block < 40; ++block) {
     for (Side* side : {&stored, &streamed, &advanced}) {
       AudioVoice& voice = *side->voice;
       if (block == 5)
@@ -757,6 +764,10 @@ TEST_P(StreamedVoice, SoundsAndMovesAsTheSameSamplesStoredDo) {
         side->mixer.SetFloat("MusicVolume", -3.0f);
       if (block == 24)
         voice.SetPositionSeconds(700.5 / kRate);
+      if (block == 26) {
+        voice.SetClip(side->next);
+        voice.Play();
+      }
       if (block == 28)
         voice.Play();
       if (block == 31)

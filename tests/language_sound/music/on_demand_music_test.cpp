@@ -270,6 +270,7 @@ TEST(OnDemandMusicSlices, UpdateMakesTheTrackInHandAcrossCallsAndTheNextAfterIt)
   }
   EXPECT_EQ(filled_at[1], 3);
   EXPECT_EQ(filled_at[0], 6);
+  EXPECT_EQ(music.tracks_made(), 2u);
   EXPECT_EQ(clips[0]->DecodeSamples()[0], 1.0f / 8.0f);
   EXPECT_EQ(clips[1]->DecodeSamples()[0], 2.0f / 8.0f);
   music.Update(mixer, 100.0);
