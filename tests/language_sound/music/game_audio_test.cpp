@@ -48,7 +48,13 @@ TEST(GameAudio, EveryClipTheScenesNameIsThere) {
   EXPECT_EQ(GameAudio().size(), expected.size()) << "a name is used twice";
 }
 
-TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
+// Each track is played through once here, so the checks of a whole track share one pass.
+TEST(GameAudio, TracksRunOneToTwoMinutesLoopWithoutAClickAndStoreTheirLoudness) {
+  std::map<std::string, Score> scores = {{"MenuMusic", MenuScore()}};
+  for (int i = 0; i < kRunScores; ++i)
+    scores.emplace("RunMusic" + std::to_string(i), RunScore(i));
+  for (int i = 0; i < kComicScores; ++i)
+    scores.emplace("ComixMusic" + std::to_string(i), ComicScore(i));
   for (const auto& clip : GameAudio()) {
     if (!kMusic.contains(clip->name()))
       continue;
@@ -79,19 +85,31 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
       side[i] = ears[0][i] - ears[1][i];
     EXPECT_GT(Rms(side), 0.05 * Rms(both)) << "a mono mix has no side";
     EXPECT_NEAR(Rms(ears[0]) / Rms(ears[1]), 1.0, 0.25);
+
+    // Nothing clips. The gain stored with the score is the one this mix measures (what
+    // MeasureScoreGain finds), so a changed score shows here what to store.
+    float peak = 0.0f;
+    for (float s : both)
+      peak = std::max(peak, std::fabs(s));
+    EXPECT_LT(peak, 0.95f);
+    const Score& score = scores.at(clip->name());
+    const double measured = score.mix_gain * std::min(score.loudness_rms / Rms(both),
+                                                      static_cast<double>(score.peak_limit / peak));
+    EXPECT_NEAR(score.mix_gain, measured, 1e-6 * measured)
+        << "store " << std::setprecision(9) << measured;
   }
 }
 
-TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
+TEST(GameAudio, EffectsAreAudibleWithoutClippingAndStartAndEndInSilence) {
   for (const auto& clip : GameAudio()) {
+    if (kMusic.contains(clip->name()))
+      continue;
     SCOPED_TRACE(clip->name());
     const auto samples = clip->DecodeSamples();
     ASSERT_FALSE(samples.empty());
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     EXPECT_LT(std::max(-*low, *high), 0.95f);
     EXPECT_GT(std::max(-*low, *high), 0.2f) << "audible";
-    if (kMusic.contains(clip->name()))
-      continue;
     EXPECT_LE(clip->seconds(), 3.0);
     EXPECT_LT(std::fabs(samples.front()), 1e-3f);
     EXPECT_LT(std::fabs(samples.back()), 1e-3f);
@@ -145,21 +163,6 @@ TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
     }
   }
   EXPECT_EQ(&GameAudio(), &shared) << "made once";
-}
-
-// A track's loudness is stored with its score, so playing it needs no pass through it first; a
-// changed score shows here what to store.
-TEST(GameAudio, EachScoreStoresTheGainItsMixMeasures) {
-  std::vector<Score> scores = {MenuScore()};
-  for (int i = 0; i < kRunScores; ++i)
-    scores.push_back(RunScore(i));
-  for (int i = 0; i < kComicScores; ++i)
-    scores.push_back(ComicScore(i));
-  for (const Score& score : scores) {
-    const float measured = MeasureScoreGain(score);
-    EXPECT_NEAR(score.mix_gain, measured, 1e-6f * measured)
-        << score.name << " measures " << std::setprecision(9) << measured;
-  }
 }
 
 }  // namespace

@@ -188,6 +188,10 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
   };
   const auto [rms, peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(rms, 0.1, 1e-4);
+  // A stored gain is played as stored, whatever the loudness asks for.
+  Score stored = score;
+  stored.mix_gain = 0.5f * MeasureScoreGain(score);
+  EXPECT_NEAR(rms_and_peak(RenderScore(stored)->DecodeSamples()).first, 0.05, 1e-4);
   score.loudness_rms = 0.9f;  // far too loud: the peak limit wins
   const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(loud_peak, score.peak_limit, kStep);
@@ -195,10 +199,10 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
 }
 
 // Blocks read as the piece plays hold the same floats as the whole piece, at any block size,
-// across the loop point and after a seek, for a test piece and for the game's menu and first run
-// tracks.
+// across the loop point and after a seek, for a test piece and for the game's menu track, whose
+// pads ring on far past its loop point.
 TEST(ScoreRenderer, BlocksEqualTheWholePieceAcrossTheLoop) {
-  for (const Score& score : {TwoBars(), MenuScore(), RunScore(0)}) {
+  for (const Score& score : {TwoBars(), MenuScore()}) {
     SCOPED_TRACE(score.name);
     const std::vector<float> whole = RenderScoreSamples(score);
     ScoreStream stream(score);
