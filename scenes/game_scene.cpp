@@ -27,6 +27,7 @@
 #include "run/pause.h"
 #include "run/rotation_tutorial_logo.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -260,6 +261,10 @@ void BuildGameScene(World& world) {
   const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
   track::RegisterTrackArt(world,
                           {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance});
+
+  // First, so that it notes where the random generator and the clocks stand before anything of
+  // the run wakes, and sees each frame before the controller does.
+  world.CreateObject("RunRecorder").AddComponent<RunRecorder>();
 
   // --- The ball carrier: the controller, the ball and both cameras ride on it. -------------
   Object& carrier = world.CreateObject("Controller");

@@ -704,10 +704,12 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
+  stage_ = Stage::kInterfaceEvents;
   // A press on a tuning panel's control is the panel's, not the interface's under it.
   if (!immediate_ui_->TakePointer(input_))
     ui_events_->Process(input_);
 
+  stage_ = Stage::kPostedCallbacks;
   if (!posted_.empty()) {
     delivering_.swap(posted_);
     for (auto& callback : delivering_)
@@ -715,6 +717,7 @@ void World::Step(double real_seconds) {
     delivering_.clear();
   }
 
+  stage_ = Stage::kFrameWork;
   RunStartSteps();
 
   fixed_step_.Accumulate(time_.delta_time());
@@ -733,6 +736,19 @@ void World::Step(double real_seconds) {
   SwitchSceneIfPending();
   RemoveDestroyed();
   prefs_->EndFrame();
+  stage_ = Stage::kBetweenFrames;
+}
+
+ClockState World::clock_state() const {
+  return {time_.time(), time_.unscaled_time(), fixed_step_.accumulated(), time_.time_scale(),
+          time_.fixed_delta_time()};
+}
+
+void World::RestoreClockState(const ClockState& state) {
+  time_.RestoreSinceLaunch(state.time, state.unscaled_time);
+  fixed_step_.Restore(state.fixed_accumulated);
+  time_.SetTimeScale(state.time_scale);
+  time_.SetFixedDeltaTime(state.fixed_delta_time);
 }
 
 void World::SetPaused(bool paused) {

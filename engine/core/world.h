@@ -189,7 +189,18 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   void StopRoutines(const Behaviour& owner) { scheduler_.StopRoutines(owner); }
 
   // --- Frame -------------------------------------------------------------------------------
+  // What the world is doing now, as far as a caller from outside needs to know: calls into the
+  // game that arrive between frames, from the interface's pointer and key events, or from posted
+  // callbacks come from outside the game's own frame work (its start, physics, frame and late
+  // steps, delayed calls and routines, scene building).
+  enum class Stage { kBetweenFrames, kInterfaceEvents, kPostedCallbacks, kFrameWork };
   void Step(double real_seconds);
+  Stage stage() const { return stage_; }
+  ClockState clock_state() const;
+  // The clocks since launch, the physics accumulator, the time scale and the physics step; only
+  // once nothing more of the frame reads them (between frames, or as a scene is built at the
+  // frame's safe point).
+  void RestoreClockState(const ClockState& state);
   long frame() const { return time_.frame_count(); }
   // App pause and resume: every behaviour that asks hears it; pausing writes preferences out.
   void SetPaused(bool paused);
@@ -239,6 +250,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   Journal journal_;
   Time time_;
   FixedStep fixed_step_;
+  Stage stage_ = Stage::kBetweenFrames;
   Input input_;
   Screen screen_;
   Random random_;

@@ -203,6 +203,7 @@ TEST_F(FakeClientsTest, RecordsEveryCallInOrderBetweenLogLines) {
         {1, "Kolvaro", "Again", "icon_0", "icon_0", "2024-03-06T09:07:03", "channel_id"}}},
       {[&] { clients().notifications().Cancel(1); }, {"notifications", "cancel", {1}}},
 
+      {[&] { clients().vibrator().LookUp(); }, {"vibrator", "get_system_service", {"vibrator"}}},
       {[&] { clients().vibrator().HasVibrator(); }, {"vibrator", "has_vibrator", {}}},
       {[&] { clients().vibrator().Vibrate(25); }, {"vibrator", "vibrate", {25}}},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
@@ -389,11 +390,46 @@ TEST_F(HarnessTest, LocalClockAdvancesWithUnscaledTimeAndGoesOnAfterRelaunch) {
   harness.SetTimeScale(0);
   harness.Advance(90);
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2026, 1, 1, 0, 0, 30}));
-  harness.SetClock({2025, 6, 1, 8, 0, 0});
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}));
   harness.Advance(1);
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
   ASSERT_TRUE(harness.Relaunch());
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
+}
+
+TEST_F(HarnessTest, ASteppedClockMovesOnAtEveryReadAndNotWithFrames) {
+  LaunchOptions options;
+  options.now = engine::DateTime{2025, 12, 31, 23, 0, 0};
+  options.clock_step = 1800;
+  ASSERT_TRUE(harness.Launch(options));
+  harness.Advance(90);
+  engine::World& world = harness.world();
+  EXPECT_EQ(world.Now(), (engine::DateTime{2025, 12, 31, 23, 0, 0})) << "frames move nothing";
+  EXPECT_EQ(world.Now(), (engine::DateTime{2025, 12, 31, 23, 30, 0}));
+  EXPECT_EQ(harness.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(harness.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0})) << "the harness only peeks";
+  EXPECT_EQ(world.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0}));
+
+  ASSERT_TRUE(harness.Relaunch());
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2026, 1, 1, 0, 30, 0}))
+      << "a relaunch goes on stepping from where it was";
+
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}, 0.5));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 0}));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 0}));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1})) << "halves add up";
+  EXPECT_FALSE(harness.SetClock({2025, 6, 1, 8, 0, 0}, -1));
+  EXPECT_FALSE(harness.SetClock({2025, 6, 1, 8, 0, 0}, 400.0 * 24 * 3600));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}))
+      << "a refused step changes nothing";
+
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}));
+  harness.Advance(2);
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 2})) << "time again";
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 2}));
+
+  options.clock_step = std::nan("");
+  EXPECT_FALSE(harness.Launch(options));
 }
 
 TEST_F(HarnessTest, ScreenAndDeviceAreWhatTheLaunchSays) {
