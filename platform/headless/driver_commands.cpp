@@ -783,11 +783,8 @@ void AddServices(JsonDriver& driver) {
          }
          if (!r.Has("set") && !callback)
            throw CommandError("missing member \"set\" or \"deliver\"");
-         if (r.Has("object")) {
-           throw CommandError(
-               "the fakes answer the oldest waiting request; \"object\" cannot choose another");
-         }
-         Check(h.Service(service, state, callback, args));
+         const std::string object = r.OptionalString("object").value_or("");
+         Check(h.Service(service, state, callback, args, object));
          return Members();
        }});
 }

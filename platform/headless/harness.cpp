@@ -1057,7 +1057,8 @@ FakeClients& Harness::fakes() const {
 }
 
 Status Harness::Service(std::string_view service, const std::map<std::string, engine::Value>& state,
-                        const std::optional<std::string>& callback, const engine::ValueList& args) {
+                        const std::optional<std::string>& callback, const engine::ValueList& args,
+                        std::string_view object) {
   FakeService* fake = fakes().Find(service);
   if (!fake) {
     return Fail("unknown service \"" + std::string(service) +
@@ -1065,6 +1066,12 @@ Status Harness::Service(std::string_view service, const std::map<std::string, en
   }
   if (!callback && !args.empty())
     return Fail("args go with a callback to deliver");
+  if (!callback && !object.empty())
+    return Fail("object goes with a callback to deliver");
+  // Requests are recorded under the path PathOf gives; a bare name or a suffixed segment that
+  // finds the same object is the same requester.
+  const engine::Object* found = ResolveObjectPath(*world_, object);
+  const std::string requester = found ? ObjectPath(*found) : std::string(object);
   if (std::string error = fake->CheckChanges(state); !error.empty())
     return Fail(error);
   // The callback may read the new state for its defaults, so the state goes first and comes
@@ -1074,7 +1081,7 @@ Status Harness::Service(std::string_view service, const std::map<std::string, en
     previous[name] = fake->State(name);
   fake->SetState(state);
   if (callback) {
-    if (std::string error = fake->Deliver(*callback, args); !error.empty()) {
+    if (std::string error = fake->Deliver(*callback, args, requester); !error.empty()) {
       fake->SetState(previous);
       return Fail(error);
     }

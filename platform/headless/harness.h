@@ -274,10 +274,11 @@ class Harness {
   // --- Outside services (recording fakes; docs/service_fakes.md) ----------------------------
   FakeClients& fakes() const;
   // Sets the fake's state, then posts `callback` with `args` for the next frame; all of it or,
-  // when any part is refused, none.
+  // when any part is refused, none. `object` names the requester the callback answers, by any
+  // path that finds it (or, once it is gone, by the path its requests were recorded under).
   Status Service(std::string_view service, const std::map<std::string, engine::Value>& state,
                  const std::optional<std::string>& callback = {},
-                 const engine::ValueList& args = {});
+                 const engine::ValueList& args = {}, std::string_view object = {});
 
   // --- Preferences -------------------------------------------------------------------------
   // The store of the last launch; it outlives quit and relaunch.

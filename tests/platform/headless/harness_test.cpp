@@ -741,11 +741,29 @@ TEST_F(HarnessTest, ServiceFakesAreSetDeliveredAndRecorded) {
   EXPECT_EQ(calls, (std::vector<std::string>{"vibrator.has_vibrator", "vibrator.has_vibrator",
                                              "vibrator.vibrate int", "games.authenticate string"}));
 
+  // Two objects wait to sign in; a delivery names the later one by any path that finds it.
+  SpawnRequest spawn{"Runner", "Canvas", "Second", {{"label", Value("second")}}};
+  const std::string second = harness.PathOf(*harness.Spawn(spawn).value());
+  ASSERT_TRUE(harness.Call(player, "SignIn"));
+  ASSERT_TRUE(harness.Call({second, "Runner"}, "SignIn"));
+  ASSERT_TRUE(harness.Service("games", {}, "sign_in_result", {false}, "Second"));
+  const std::size_t since = harness.event_count();
+  harness.Step();
+  EXPECT_EQ(Logs(since), (std::vector<std::string>{"second not signed in laps=0 speed=1.5",
+                                                   "second start laps=0 speed=1.5"}));
+  EXPECT_NE(
+      harness.Service("games", {}, "sign_in_result", {}, second).error().find("no sign-in of"),
+      std::string::npos);
+  EXPECT_NE(harness.Service("games", {}, "sign_in_result", {}, "Nobody").error().find("\"Nobody\""),
+            std::string::npos);
+  ASSERT_TRUE(harness.Service("games", {}, "sign_in_result", {}, "Player"));
+
   const std::pair<Status, const char*> refused[] = {
       {harness.Service("radio", {{"on", true}}), "unknown service \"radio\""},
       {harness.Service("ads", {{"loaded", true}}), "unknown state \"loaded\""},
       {harness.Service("ads", {{"interstitial_loaded", 1}}), "takes a bool"},
       {harness.Service("ads", {}, std::nullopt, {1}), "args go with a callback"},
+      {harness.Service("ads", {}, std::nullopt, {}, "Player"), "object goes with a callback"},
   };
   for (const auto& [status, error] : refused)
     EXPECT_NE(status.error().find(error), std::string::npos) << status.error();
