@@ -26,6 +26,8 @@
 #include "engine/ui/ui_events.h"
 #include "language_sound/music/game_audio.h"
 #include "platform/gles/gl_device.h"
+#include "platform/local/board_connection.h"
+#include "platform/local/board_game_services_client.h"
 #include "platform/local/event_log_file.h"
 #include "platform/local/freedesktop_notifications.h"
 #include "platform/local/leaderboard_database.h"
@@ -102,9 +104,10 @@ void ReadMemory(double& resident_mb, double& peak_mb) {
 }
 
 // The outside services the desktop has: event records in the data folder, the clipboard as
-// the share sheet, a gamepad's rumble as the vibrator, the local ad network, the leaderboards,
-// and reminders kept in the data folder and shown by the desktop's notification service. Made
-// before the world, kept until after it is gone.
+// the share sheet, a gamepad's rumble as the vibrator, the local ad network, the leaderboards
+// (with the shared board's server when the settings name one), and reminders kept in the data
+// folder and shown by the desktop's notification service. Made before the world, kept until after
+// it is gone.
 struct LocalServices {
   std::unique_ptr<platform::local::EventLogFile> events;
   std::unique_ptr<platform::local::LocalAnalyticsClient> analytics;
@@ -114,6 +117,7 @@ struct LocalServices {
   std::unique_ptr<platform::local::LocalAdClient> ads;
   std::unique_ptr<platform::local::LeaderboardDatabase> leaderboards;
   std::unique_ptr<platform::local::LocalGameServicesClient> games;
+  std::unique_ptr<platform::local::BoardGameServicesClient> shared_board;
   std::unique_ptr<platform::local::FreedesktopNotifications> desktop_notifications;
   std::unique_ptr<platform::local::LocalNotificationClient> notifications;
 
@@ -139,6 +143,8 @@ struct LocalServices {
     world.clients().SetVibrator(vibrator.get());
     InstallAds(world, settings.ads);
     InstallGames(world, data, settings.player_name, {});
+    if (!settings.board.empty())
+      InstallSharedBoard(world, data, settings.board);
     const auto log = [&world](std::string_view line) { world.log().Write(line); };
     desktop_notifications =
         std::make_unique<platform::local::FreedesktopNotifications>("Starbore", log);
@@ -151,10 +157,30 @@ struct LocalServices {
 
   // Once a frame: reminders that came due while the game runs are shown.
   void Update(engine::World& world) {
+    if (shared_board)
+      shared_board->Poll();
     if (notifications)
       notifications->DeliverDue(world.Now());
     if (desktop_notifications)
       desktop_notifications->Poll();
+  }
+
+  // The shared board in front of this computer's, which stays the fallback.
+  void InstallSharedBoard(engine::World& world, const std::filesystem::path& data,
+                          const std::string& address) {
+    if (const std::string why = platform::local::BoardConnection::CheckAddress(address);
+        !why.empty()) {
+      world.log().Write("Settings: the board's address \"" + address + "\" is not used: " + why);
+      return;
+    }
+    shared_board = std::make_unique<platform::local::BoardGameServicesClient>(
+        world, *games, platform::local::BoardSettings{.address = address, .data_folder = data});
+    shared_board->SetRowsView([&world](const std::string&,
+                                       std::vector<platform::local::BoardEntry> entries,
+                                       std::int64_t own_position) {
+      ShowBoardRows(world, std::move(entries), own_position);
+    });
+    world.clients().SetGames(shared_board.get());
   }
 
   // Adverts write nothing to disk and the boards are read into memory, so unattended runs get

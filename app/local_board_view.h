@@ -2,7 +2,9 @@
 // a platform keeps itself, the desktop's and the browser's alike.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/local/leaderboards.h"
 
@@ -16,5 +18,9 @@ namespace starbore {
 // window.
 void ShowLocalBoard(engine::World& world, platform::local::Leaderboards& boards,
                     const std::string& player_id, const std::string& board);
+// Puts up a board already read (the shared board's top and the player's neighbourhood), in rank
+// order, the row at `own_position` marked (-1: none).
+void ShowBoardRows(engine::World& world, std::vector<platform::local::BoardEntry> entries,
+                   std::int64_t own_position);
 
 }  // namespace starbore

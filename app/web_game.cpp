@@ -38,6 +38,7 @@
 #include "platform/web/web_input.h"
 #include "platform/web/web_preference_file.h"
 #include "platform/web/web_services.h"
+#include "scenes/art_ahead.h"
 #include "scenes/game_scene.h"
 #include "scenes/starbore_game.h"
 
@@ -50,6 +51,8 @@ constexpr const char* kResources = "/resources";
 constexpr const char* kFonts = "/fonts/";
 // Of a 60 Hz frame, what making music may take: the rest is the game's.
 constexpr std::chrono::microseconds kMusicSlice{6000};
+// And what making the art ahead may take: a step begun goes to its end, so a frame can take more.
+constexpr double kArtSliceSeconds = 0.006;
 constexpr long kFramesBeforeMusic = 3;
 // How often the data folder's changes go to the browser's storage, besides when the tab hides.
 constexpr double kKeepDataSeconds = 30.0;
@@ -83,6 +86,12 @@ struct FrameFigures {
   double longest_music_frame_without_scene_ms = 0;  // of frames that assembled no scene
   double longest_music_interval_ms = 0;
   double longest_music_slice_ms = 0;
+  // Frames that opened a scene or drew it first (its textures and glyphs go to the GPU then),
+  // and frames that made art ahead.
+  long scene_frames = 0;
+  double longest_scene_frame_ms = 0;
+  long art_frames = 0;
+  double longest_art_frame_ms = 0;
   long game_frames = 0;  // frames in "Game"
   double game_seconds = 0;
   double game_work_seconds = 0;  // of those, spent in Frame itself
@@ -179,6 +188,13 @@ class WebGame {
     const double music_started = NowSeconds();
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
+    // The art is made from the same frame as the music, in the frames that open no scene.
+    const bool made_art =
+        figures_.frames >= kFramesBeforeMusic && !switched_scene && !art_ahead_.Made(world_);
+    if (made_art) {
+      const double art_until = NowSeconds() + kArtSliceSeconds;
+      art_ahead_.Make(world_, [art_until] { return NowSeconds() < art_until; });
+    }
 
     if (started - data_kept_at_ >= kKeepDataSeconds) {
       platform::web::KeepDataFolder(log_);
@@ -205,6 +221,16 @@ class WebGame {
       figures_.longest_music_interval_ms = std::max(figures_.longest_music_interval_ms, step * 1e3);
       figures_.longest_music_slice_ms =
           std::max(figures_.longest_music_slice_ms, music_seconds * 1e3);
+    }
+    const double frame_ms = (finished - started) * 1e3;
+    if (switched_scene || drawn_first_) {
+      ++figures_.scene_frames;
+      figures_.longest_scene_frame_ms = std::max(figures_.longest_scene_frame_ms, frame_ms);
+    }
+    drawn_first_ = switched_scene;
+    if (made_art) {
+      ++figures_.art_frames;
+      figures_.longest_art_frame_ms = std::max(figures_.longest_art_frame_ms, frame_ms);
     }
     if (world_.active_scene_name() == kGameScene) {
       ++figures_.game_frames;
@@ -237,6 +263,10 @@ class WebGame {
         {"longest_music_frame_without_scene_ms", figures_.longest_music_frame_without_scene_ms},
         {"longest_music_interval_ms", figures_.longest_music_interval_ms},
         {"longest_music_slice_ms", figures_.longest_music_slice_ms},
+        {"scene_frames", figures_.scene_frames},
+        {"longest_scene_frame_ms", figures_.longest_scene_frame_ms},
+        {"art_frames", figures_.art_frames},
+        {"longest_art_frame_ms", figures_.longest_art_frame_ms},
         {"game_frames", figures_.game_frames},
         {"game_seconds", figures_.game_seconds},
         {"game_work_seconds", figures_.game_work_seconds},
@@ -346,6 +376,8 @@ class WebGame {
   std::optional<platform::local::LocalGameServicesClient> games_;
   std::optional<platform::web::WebAudioSink> sink_;
   double data_kept_at_ = 0;
+  ArtAhead art_ahead_;
+  bool drawn_first_ = false;  // this frame draws a scene the last one opened
   FrameFigures figures_;
 };
 

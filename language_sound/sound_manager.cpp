@@ -17,6 +17,7 @@ bool SoundManager::Soundless = false;
 float SoundManager::_volume = 0;
 bool SoundManager::AutoSelectionNextTrack = false;
 bool SoundManager::LoopingSelectedMusic = false;
+engine::Random SoundManager::musicRandom;
 
 ENGINE_DEFINE_CLASS(SoundManager)
 void SoundManager::Bind(engine::ClassBinder<SoundManager>& bind) {
@@ -53,6 +54,7 @@ void SoundManager::ResetStatics() {
   _volume = 0;
   AutoSelectionNextTrack = false;
   LoopingSelectedMusic = false;
+  musicRandom = engine::Random();
 }
 
 void SoundManager::PlaySounds(const Clip& Clip) {
@@ -114,6 +116,7 @@ void SoundManager::FreezSounds(bool Freez) {
 
 void SoundManager::Start() {
   world().KeepAcrossScenes(object());
+  musicRandom.Seed(world().random().state());
   StaticAudioSources = AudioSourceSounds;
   UsedAudioSourceMusic = AudioSourceMusic;
   if (StartMusic)
@@ -137,7 +140,7 @@ void SoundManager::Start() {
 SoundManager::Clip SoundManager::RandomTrack() {
   if (AllMusic.empty())
     return nullptr;
-  return AllMusic[world().random().Range(0, static_cast<int>(AllMusic.size()))];
+  return AllMusic[musicRandom.Range(0, static_cast<int>(AllMusic.size()))];
 }
 
 void SoundManager::SwitchTrack() {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_channel.h"
 #include "engine/core/class_binder.h"
+#include "engine/core/random.h"
 
 namespace starbore {
 
@@ -35,6 +36,7 @@ class SoundManager final : public engine::Behaviour {
   static float _volume;
   static bool AutoSelectionNextTrack;
   static bool LoopingSelectedMusic;
+  static engine::Random musicRandom;
 
   // A one-shot effect on the first idle pool channel, unless effects are off; dropped when every
   // channel is busy. Allocates nothing.
@@ -44,6 +46,11 @@ class SoundManager final : public engine::Behaviour {
   // Fades out, switches to `_needMusic` and fades in; with no clip, fades to silence and stays.
   static void ChangeMusicVoid(Clip _needMusic, bool AutoSelectedNextMusic,
                               bool _LoopingSelectedMusic);
+  // Where the music's random picks come from. The shared generator lays a run's track, and a
+  // replay of the run must lay the same one; the picks depend on how long the track playing before
+  // the run had left, which no run can record, so they keep a generator of their own (seeded from
+  // the shared one's state when the manager starts, without drawing from it).
+  static engine::Random& MusicRandom() { return musicRandom; }
   void StopMusic();
   void PlayMusic();
   void FreezSounds(bool Freez);

@@ -14,8 +14,10 @@ void VibratorWrapper::Bind(engine::ClassBinder<VibratorWrapper>& bind) {
 }
 
 void VibratorWrapper::Obtain(engine::World& world) {
-  if (!vibrator)
-    vibrator = &world.clients().vibrator();
+  if (vibrator)
+    return;
+  vibrator = &world.clients().vibrator();
+  vibrator->LookUp();
 }
 
 bool VibratorWrapper::HasVibrator() {

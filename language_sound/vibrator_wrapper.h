@@ -17,7 +17,7 @@ class VibratorWrapper final : public engine::Behaviour {
  public:
   static engine::Vibrator* vibrator;
 
-  // Takes the world's vibrator once; later calls keep the first.
+  // Takes the world's vibrator and looks its service up, once; later calls keep the first.
   static void Obtain(engine::World& world);
   static bool HasVibrator();
   // Vibrates for `time` milliseconds where there is a vibrator.

@@ -238,7 +238,7 @@ void Controller::OnApplicationPause(bool paused) {
 
 const Controller::Clip& Controller::RandomRunMusic() {
   // Only the first three clips are run music, however many the scene lists.
-  return gameAudio[world().random().Range(0, 3)];
+  return gameAudio[SoundManager::MusicRandom().Range(0, 3)];
 }
 
 void Controller::RotateMusic() {

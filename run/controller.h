@@ -120,6 +120,8 @@ class Controller final : public engine::Behaviour {
   void Replay();
   void ToMenu();
   void onClick();
+  // Where the input asks the ball to steer, -1 to 1; NaN when the screen has no height.
+  float SteeringTarget();
   void Pause(bool pause);
 
   engine::Object* NewTrumpet();

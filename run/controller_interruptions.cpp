@@ -9,6 +9,7 @@
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
 #include "run/pause.h"
+#include "run/run_recorder.h"
 #include "run/tutorial.h"
 
 namespace starbore {
@@ -71,6 +72,7 @@ void Controller::GoComix_2() {
 }
 
 void Controller::ClosedComix(int i) {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kComicClosed, i);
   // The page comes from a control's binding (or a script): only the pages there are can close.
   if (i < 0 || i >= static_cast<int>(Comix.size()) || !Needs("Comix", Comix[i]))
     return;
@@ -85,6 +87,7 @@ void Controller::ClosedComix(int i) {
 }
 
 void Controller::Pause(bool pause) {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kPause, pause ? 1 : 0);
   if (!Needs("PauseWindows", PauseWindows && PauseWindows->GetComponent<starbore::Pause>()))
     return;
   // No pausing while a tutorial message or the comic holds the clock, nor after the run's end.

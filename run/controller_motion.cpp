@@ -2,18 +2,20 @@
 // physics step: rolling, bouncing back after a hit and coasting to rest at the end of a run.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
+#include "engine/core/exact_trig.h"
 #include "engine/core/world.h"
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
 #include "run/piece_contact.h"
+#include "run/run_recorder.h"
 #include "services/rewarded.h"
 
 namespace starbore {
 
-void Controller::onClick() {
-  if (gameOver)
-    return;
+float Controller::SteeringTarget() {
   const engine::Input& input = world().input();
   const float width = static_cast<float>(world().screen().width());
   const float height = static_cast<float>(world().screen().height());
@@ -36,18 +38,26 @@ void Controller::onClick() {
     }
     x /= static_cast<float>(slots);
   }
-  float target = 0;
-  if (!pointing && slots == 0 && input.steering() != 0) {
-    // Keys and a gamepad give the deflection itself, whatever the window's shape.
-    target = input.steering();
-  } else {
-    // A minimised window reports no height to measure the finger against.
-    if (height <= 0)
-      return;
-    // Distance from the centre in pixels of a 1920-high screen, over 350: full deflection at 350.
-    target = std::clamp(
-        2.0f * (x / (height / 1920.0f) + width / (-2.0f * height / 1920.0f)) / 700.0f, -1.0f, 1.0f);
-  }
+  // Keys and a gamepad give the deflection itself, whatever the window's shape.
+  if (!pointing && slots == 0 && input.steering() != 0)
+    return input.steering();
+  if (height <= 0)
+    return std::numeric_limits<float>::quiet_NaN();
+  // Distance from the centre in pixels of a 1920-high screen, over 350: full deflection at 350.
+  return std::clamp(2.0f * (x / (height / 1920.0f) + width / (-2.0f * height / 1920.0f)) / 700.0f,
+                    -1.0f, 1.0f);
+}
+
+void Controller::onClick() {
+  if (gameOver)
+    return;
+  // A replay steers as the recorded run did, whatever its own input says.
+  const std::optional<float> replayed = RunRecorder::ReplayedSteering();
+  const float target = replayed ? *replayed : SteeringTarget();
+  // A minimised window reports no height to measure the finger against: no steering this frame.
+  if (std::isnan(target))
+    return;
+  RunRecorder::NoteSteering(target);
   const float step = speedAngle * world().time().delta_time();
   if (target != 0) {
     const float sign = target < 0 ? -1.0f : 1.0f;
@@ -121,7 +131,7 @@ void Controller::TurnAndAdvance(float direction, float step_seconds) {
 void Controller::SpinBall(float direction, float step_seconds) {
   const float theta = controllerTr->node().euler().z * engine::kDegreesToRadians;
   const float roll = direction * speedRun * 100.0f * timeScale * step_seconds;
-  const engine::Vec3 degrees{roll * std::cos(theta), roll * std::sin(theta),
+  const engine::Vec3 degrees{roll * engine::ExactCos(theta), roll * engine::ExactSin(theta),
                              direction * -200.0f * _angle * swingSpeed * timeScale * step_seconds};
   engine::Node& sphere = sphereTr->node();
   sphere.SetRotation(engine::Quat::Euler(degrees) * sphere.rotation());

@@ -1,6 +1,7 @@
 // The end of a run: the continue offer paid for by a rewarded advert, the results (banked once),
 // the result panel and the reports to the outside services.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -11,6 +12,7 @@
 #include "language_sound/langs.h"
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 #include "services/analytics_events.h"
 #include "services/fb_initialized.h"
 #include "services/interstitial.h"
@@ -104,6 +106,7 @@ void Controller::GoRewarded() {
 }
 
 void Controller::CloseContinueGame() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kContinueDeclined);
   // Only an open offer can be declined: a second tap finds the run already ended and banked.
   if (!continue_pending_ || !Needs("ContinueGame", ContinueGame))
     return;
@@ -116,6 +119,7 @@ void Controller::CloseContinueGame() {
 }
 
 void Controller::AddTime() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kContinueTaken);
   // A reward that arrives after the decline, or without an offer, does not revive the run.
   if (!continue_pending_ ||
       !Needs("TimerBarrierBackgroung", TimerBarrierBackgroung, "ContinueGame", ContinueGame)) {
@@ -137,7 +141,11 @@ void Controller::AddTime() {
 void Controller::SendResults(long score) {
   if (!report_done_)
     report_done_ = [](bool) {};
-  world().clients().games().ReportScore(leaderboardId, score, report_done_);
+  // With the record of the run, a provider that checks scores can play it again.
+  if (std::optional<engine::RunRecord> run = RunRecorder::Finish(score))
+    world().clients().games().ReportRun(leaderboardId, *run, report_done_);
+  else
+    world().clients().games().ReportScore(leaderboardId, score, report_done_);
 }
 
 void Controller::ShowGameOverUI() {

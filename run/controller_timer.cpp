@@ -10,6 +10,7 @@
 #include "engine/text/number_format.h"
 #include "language_sound/sound_manager.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 
 namespace starbore {
 namespace {
@@ -87,6 +88,7 @@ void Controller::BonusTime(int i, bool checkpoint) {
   }
   if (checkpoint) {
     checkPoint += 1;
+    RunRecorder::NoteCheckpoint();
     if (checkPoint == 60) {
       if (world().prefs().GetInt("Comix1") == 0) {
         playcomix = 0;

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 
 namespace starbore {
 
@@ -28,6 +29,7 @@ void Pause::OnEnable() {
 }
 
 void Pause::DestroyPause() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kResume);
   if (!Needs("Animator", GetComponent<engine::Animator>()))
     return;
   GetComponent<engine::Animator>()->Play("AnimPause_false");

@@ -2,6 +2,7 @@
 
 #include "language_sound/press_button.h"
 #include "run/controller.h"
+#include "run/run_recorder.h"
 
 namespace starbore {
 
@@ -48,6 +49,7 @@ void Tutorial::OnEnable() {
 }
 
 void Tutorial::NextMessage() {
+  const RunRecorder::OutsideCall outside(engine::RunEventKind::kTutorialNext);
   if (!Wired() || !Needs("controller", controller))
     return;
   const int shown = currentMessage;

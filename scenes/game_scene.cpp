@@ -27,6 +27,7 @@
 #include "run/pause.h"
 #include "run/rotation_tutorial_logo.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -248,7 +249,18 @@ engine::Button& ControlTo(World& world, Object& parent, const char* name, engine
   return button;
 }
 
+art::TrackShape ShapeOf(const track::TrackMeasures& m) {
+  // The camera rides this far from the axis; what crosses the tube keeps a margin clear of it.
+  const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
+  return {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance};
+}
+
 }  // namespace
+
+art::TrackShape GameTrackShape(World& world) {
+  return ShapeOf(
+      track::ReadTrackMeasures(LoadSceneData(world, "scenes/game")["Track"], world.log()));
+}
 
 void BuildGameScene(World& world) {
   nlohmann::json data = LoadSceneData(world, "scenes/game");
@@ -256,10 +268,11 @@ void BuildGameScene(World& world) {
   data.erase("Track");
   // The carrier is posed at every physics step: one step a 60 Hz frame moves it every frame.
   world.time().SetFixedDeltaTime(m.physicsStep);
-  // The camera rides this far from the axis; what crosses the tube keeps a margin clear of it.
-  const float camera_from_axis = std::hypot(m.cameraPosition.x, m.cameraPosition.y);
-  track::RegisterTrackArt(world,
-                          {m.tubeRadius, m.segmentLength, camera_from_axis + m.cameraClearance});
+  track::RegisterTrackArt(world, ShapeOf(m));
+
+  // First, so that it notes where the random generator and the clocks stand before anything of
+  // the run wakes, and sees each frame before the controller does.
+  world.CreateObject("RunRecorder").AddComponent<RunRecorder>();
 
   // --- The ball carrier: the controller, the ball and both cameras ride on it. -------------
   Object& carrier = world.CreateObject("Controller");
@@ -330,6 +343,24 @@ void BuildGameScene(World& world) {
   controller.Capsule = t.capsule;
   controller.Money = t.money;
   controller.Checkpoint = t.checkpoint;
+  // Copies made ahead, so laying the track takes no memory while the ball rolls: about eleven
+  // segments are alive at once, with some five obstacle slots of up to three pieces each along
+  // them, a pickup a slot or two and no more than two gates or walls.
+  std::size_t laid_at_once = 0;
+  const auto pool = [&](const Object& original, std::size_t count) {
+    world.Pool(original, count);
+    laid_at_once += count;
+  };
+  for (const engine::Ref<Object>& segment : t.segments)
+    pool(*segment, 12);
+  for (const engine::Ref<Object>& obstacle : t.obstacles)
+    pool(*obstacle, 10);
+  pool(*t.rotating, 8);
+  pool(*t.wall, 3);
+  pool(*t.capsule, 3);
+  pool(*t.money, 8);
+  pool(*t.checkpoint, 3);
+  parts.ReserveChildren(laid_at_once);
   for (int style = 0; style < track::kTubeStyles; ++style) {
     controller.colorMaterials.push_back(
         world.assets().Find<engine::Material>(track::ObstacleStyleMaterial(style)));

@@ -3,6 +3,8 @@
 // gauges, steering readout, tutorial, pause, continue, comic and result windows).
 #pragma once
 
+#include "scenes/art/art_library.h"
+
 namespace engine {
 class World;
 }
@@ -11,5 +13,7 @@ namespace starbore {
 
 inline constexpr const char* kGameScene = "Game";
 void BuildGameScene(engine::World& world);
+// The shape of the run's tube, as the scene's data measures it, which its art is made to.
+art::TrackShape GameTrackShape(engine::World& world);
 
 }  // namespace starbore

@@ -50,6 +50,7 @@
 #include "run/rotate_object.h"
 #include "run/rotation_tutorial_logo.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 #include "run/trigger_capsule.h"
 #include "run/trigger_example_door.h"
 #include "run/trigger_money.h"
@@ -116,6 +117,7 @@ void RegisterGameClasses() {
                                        &AnimMoney::StaticClass(),
                                        &BurstAnimation::StaticClass(),
                                        &RunFeedback::StaticClass(),
+                                       &RunRecorder::StaticClass(),
                                        &RotateObject::StaticClass(),
                                        &Tutorial::StaticClass(),
                                        &TutorialTrigger::StaticClass(),

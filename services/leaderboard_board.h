@@ -54,6 +54,7 @@ class LeaderboardBoard final : public engine::Behaviour,
   LeaderboardBoard() = default;
   // A copy shows the same board from the same place; it holds no drag of its own.
   LeaderboardBoard(const LeaderboardBoard& other);
+  LeaderboardBoard& operator=(const LeaderboardBoard&) = delete;
 
   std::int64_t first() const { return first_; }
   // Shows the rows from `first`, kept within the board.

@@ -24,6 +24,8 @@ class ShowAdMobADS final : public engine::Behaviour {
  public:
   ShowAdMobADS() = default;
   ShowAdMobADS(const ShowAdMobADS& other) = default;
+  // Never reset in place: its removal lets go of what it showed.
+  ShowAdMobADS& operator=(const ShowAdMobADS& other) = delete;
   ~ShowAdMobADS() override;
 
   static inline std::unique_ptr<engine::InterstitialAd> interstitial;

@@ -16,6 +16,16 @@ void Animator::Bind(ClassBinder<Animator>& bind) {
       .Method("GetBool", &Animator::GetBool);
 }
 
+void Animator::Awake() {
+  std::size_t tracks = 0, longest = 0;
+  for (const AnimationState& state : states) {
+    tracks += state.tracks.size();
+    longest = std::max(longest, state.tracks.size());
+  }
+  rest_values_.reserve(tracks);
+  starts_.reserve(longest);
+}
+
 void Animator::Play(std::string_view state) {
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states[i].name == state) {

@@ -59,6 +59,7 @@ class Animator : public Behaviour {
 
   Animator() = default;
   Animator(const Animator& other) = default;
+  Animator& operator=(const Animator& other) = default;
 
   // Plays the state from its start, also when it is already playing. An unknown state writes
   // one log line and leaves the current one running. Deactivating the object puts back what the
@@ -74,6 +75,8 @@ class Animator : public Behaviour {
   float normalized_time() const;
   const std::vector<std::pair<std::string, bool>>& parameters() const { return parameters_; }
 
+  // Makes room for what playing its states keeps, so a play allocates nothing.
+  void Awake() override;
   void Update() override;
   void OnDisable() override;
 

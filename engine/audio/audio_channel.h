@@ -17,6 +17,8 @@ class AudioChannel final : public Component {
  public:
   AudioChannel() = default;
   AudioChannel(const AudioChannel& other);
+  // Its voice goes with it: a copy is never reset in place.
+  AudioChannel& operator=(const AudioChannel&) = delete;
   ~AudioChannel() override;
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/clients/run_record.h"
+
 namespace engine {
 
 // Whether Authenticate may show the provider's sign-in screen: never, only until the player has
@@ -64,6 +66,12 @@ class GameServicesClient {
   virtual void LoadUsers(const std::vector<std::string>& user_ids, UsersCallback done) = 0;
   virtual void ReportScore(const std::string& leaderboard_id, std::int64_t score,
                            std::function<void(bool ok)> done) = 0;
+  // A finished run's score (`run.score`) with the record that lets a provider check it by playing
+  // the run again. A provider that takes scores unchecked takes the score alone.
+  virtual void ReportRun(const std::string& leaderboard_id, const RunRecord& run,
+                         std::function<void(bool ok)> done) {
+    ReportScore(leaderboard_id, run.score, std::move(done));
+  }
   virtual void ShowLeaderboard(const std::string& leaderboard_id) = 0;
 };
 

@@ -51,6 +51,15 @@ class Behaviour : public Component {
   bool started() const { return started_; }
 
  protected:
+  // As the copy constructor: a reset copy has not woken or started.
+  Behaviour& operator=(const Behaviour& other) {
+    Component::operator=(other);
+    awoken_ = false;
+    started_ = false;
+    reported_missing_ = false;
+    return *this;
+  }
+
   void OnEnabledChanged() override;
 
   // The scene references this behaviour cannot work without, as pairs of a field's name and its

@@ -50,6 +50,11 @@ class ClassBinder {
         return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(from)));
       };
     }
+    if constexpr (kComponent && std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
+      binder.info_.assign = [](Component& to, const Component& from) {
+        static_cast<T&>(to) = static_cast<const T&>(from);
+      };
+    }
     if constexpr (requires { T::ResetStatics(); }) {
       binder.info_.reset_statics = [] { T::ResetStatics(); };
     }

@@ -70,7 +70,10 @@ struct ClassInfo {
   std::uint32_t hooks = 0;
   std::function<std::unique_ptr<Component>()> create;                 // empty for abstract classes
   std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty: not copyable
-  std::function<void()> reset_statics;                                // empty: no static state
+  // Makes an existing component of this class what `clone` makes of the second; empty when the
+  // class cannot be reset in place.
+  std::function<void(Component&, const Component&)> assign;
+  std::function<void()> reset_statics;  // empty: no static state
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 

@@ -15,7 +15,6 @@ class Component : public Tracked {
   Component() = default;
   // A copy belongs to no object until it is attached; the enabled switch is copied.
   Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
-  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
   static const ClassInfo& StaticClass();
@@ -35,6 +34,13 @@ class Component : public Tracked {
   T* GetComponent() const;
 
  protected:
+  // Makes a kept copy what its copy constructor would have made of `other` (the classes' own
+  // assignments copy the rest): the object it sits on and its identity stay.
+  Component& operator=(const Component& other) {
+    enabled_ = other.enabled_;
+    return *this;
+  }
+
   // Called after `enabled` changed while the object is active; behaviours run their enable steps.
   virtual void OnEnabledChanged() {}
   // Engine components that register with a world system (colliders, animators) hook these.

@@ -49,6 +49,14 @@ class Tracked {
 
   HandleId handle() const { return handle_; }
 
+ protected:
+  // A new identity in the same place: every reference to the old one reads as null, as it would
+  // had the target been destroyed (a removed copy kept to be handed out again).
+  void RenewHandle() {
+    HandleTable::Release(handle_);
+    handle_ = HandleTable::Register(this);
+  }
+
  private:
   HandleId handle_;
 };

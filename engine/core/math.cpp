@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "engine/core/exact_trig.h"
+
 namespace engine {
 namespace {
 
@@ -17,8 +19,8 @@ float Wrap360(float degrees) {
 
 Quat Quat::AxisAngle(Vec3 unit_axis, float degrees) {
   const float half = degrees * kDegreesToRadians * 0.5f;
-  const float s = std::sin(half);
-  return {unit_axis.x * s, unit_axis.y * s, unit_axis.z * s, std::cos(half)};
+  const float s = ExactSin(half);
+  return {unit_axis.x * s, unit_axis.y * s, unit_axis.z * s, ExactCos(half)};
 }
 
 Quat Quat::Euler(Vec3 degrees) {
@@ -63,17 +65,17 @@ Vec3 Quat::ToEuler() const {
   const double sin_pitch = 2 * (qw * qx - qy * qz);
   const double yaw_sin = 2 * (qx * qz + qw * qy);  // both times the cosine of the pitch
   const double yaw_cos = 1 - 2 * (qx * qx + qy * qy);
-  const double cos_pitch = std::hypot(yaw_sin, yaw_cos);
-  double pitch = std::atan2(sin_pitch, cos_pitch);
+  const double cos_pitch = std::sqrt(yaw_sin * yaw_sin + yaw_cos * yaw_cos);
+  double pitch = ExactAtan2(sin_pitch, cos_pitch);
   double yaw, roll;
   // Within about 0.0003 degrees of a pole the float quaternion no longer tells yaw from roll.
   if (cos_pitch < 5e-6) {
     pitch = std::copysign(std::numbers::pi / 2, sin_pitch);
-    yaw = std::atan2(-2 * (qx * qz - qw * qy), 1 - 2 * (qy * qy + qz * qz));
+    yaw = ExactAtan2(-2 * (qx * qz - qw * qy), 1 - 2 * (qy * qy + qz * qz));
     roll = 0;
   } else {
-    yaw = std::atan2(yaw_sin, yaw_cos);
-    roll = std::atan2(2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz));
+    yaw = ExactAtan2(yaw_sin, yaw_cos);
+    roll = ExactAtan2(2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz));
   }
   constexpr double kToDegrees = 180 / std::numbers::pi;
   return {Wrap360(static_cast<float>(pitch * kToDegrees)),

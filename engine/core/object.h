@@ -40,6 +40,12 @@ class Object final : public Tracked {
   const Node& node() const { return node_; }
   Object* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+  // Room for `count` children at once, and for their names once they go, for a parent that
+  // copies are laid under as a scene runs.
+  void ReserveChildren(std::size_t count) {
+    children_.reserve(count);
+    retired_segments_.reserve(count);
+  }
   World& world() const { return *world_; }
   // The scene this object belongs to, or null for objects kept across scene switches.
   Scene* scene() const;

@@ -17,6 +17,10 @@ class Random {
     Next();
   }
 
+  // The whole state: a generator restored to it draws the same sequence from there on.
+  std::uint64_t state() const { return state_; }
+  void Restore(std::uint64_t state) { state_ = state; }
+
   std::uint32_t Next() {
     const std::uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + kIncrement;

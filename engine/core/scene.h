@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
+
 namespace engine {
 
 class Object;
@@ -25,6 +27,13 @@ class Scene {
   std::vector<std::unique_ptr<Object>> roots_;
   // Bare names of removed roots, which later roots of this scene do not take back.
   std::vector<std::string> retired_segments_;
+  // Copies of templates kept for World::Copy to hand out: the template and its spares, out of
+  // the scene's trees, with room for as many as were made ahead.
+  struct CopyPool {
+    Ref<Object> original;
+    std::vector<std::unique_ptr<Object>> spares;
+  };
+  std::vector<CopyPool> pools_;
 };
 
 }  // namespace engine

@@ -65,6 +65,7 @@ DateTime World::Now() const {
 }
 
 void World::Post(std::function<void()> callback) {
+  const std::lock_guard<std::mutex> lock(posted_mutex_);
   posted_.push_back(std::move(callback));
 }
 
@@ -116,6 +117,7 @@ void World::OpenSceneNow(const std::string& name) {
   }
   auto scene = std::make_unique<Scene>(name);
   active_scene_ = std::move(scene);
+  ++scenes_opened_;
   {
     JournalEvent e{JournalEvent::Kind::kScene};
     e.text = name;
@@ -135,32 +137,36 @@ void World::OpenSceneNow(const std::string& name) {
 
 // --- Objects -----------------------------------------------------------------------------------
 
-std::string World::UniqueSegment(const std::string& name, const Object* parent) const {
-  auto taken = [&](const std::string& segment) {
+void World::UniqueSegment(std::string& segment, const std::string& name,
+                          const Object* parent) const {
+  // `segment` may already be the object's own, the object linked among its siblings.
+  auto taken = [&](const std::string& candidate) {
     auto check = [&](const std::vector<std::unique_ptr<Object>>& list,
                      const std::vector<std::string>& retired) {
       return std::any_of(list.begin(), list.end(),
-                         [&](const auto& o) { return o->path_segment_ == segment; }) ||
-             std::find(retired.begin(), retired.end(), segment) != retired.end();
+                         [&](const auto& o) {
+                           return &o->path_segment_ != &segment && o->path_segment_ == candidate;
+                         }) ||
+             std::find(retired.begin(), retired.end(), candidate) != retired.end();
     };
     if (parent)
       return check(parent->children_, parent->retired_segments_);
     return (active_scene_ && check(active_scene_->roots_, active_scene_->retired_segments_)) ||
            check(kept_, kept_retired_segments_);
   };
-  if (!taken(name))
-    return name;
+  if (!taken(name)) {
+    segment.assign(name);
+    return;
+  }
   // Suffixes only grow and a removed object's bare name is retired where it lived, so a path is
   // never reused for another object while its parent, or for a root its scene, lives. A scene
   // loaded again names its objects as its first load did, so its own data finds them.
-  std::string segment;
   do {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, next_suffix_++).ptr;
     segment.reserve(name.size() + 1 + static_cast<std::size_t>(end - digits));
     segment.assign(name).append(1, '#').append(digits, end);
   } while (taken(segment));
-  return segment;
 }
 
 void World::RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
@@ -173,9 +179,11 @@ void World::RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
 }
 
 Object& World::CreateObject(std::string name, Object* parent) {
-  auto object = std::make_unique<Object>(*this, std::move(name));
+  return Adopt(std::make_unique<Object>(*this, std::move(name)), parent);
+}
+
+Object& World::Adopt(std::unique_ptr<Object> object, Object* parent) {
   Object& created = *object;
-  created.path_segment_ = UniqueSegment(created.name_, parent);
   if (parent) {
     created.parent_ = parent;
     parent->children_.push_back(std::move(object));
@@ -190,18 +198,24 @@ Object& World::CreateObject(std::string name, Object* parent) {
     scene->roots_.push_back(std::move(object));
     created.active_in_hierarchy_ = true;
   }
-  if (created.path_segment_ == created.name_) {
+  Named(created);
+  return created;
+}
+
+void World::Named(Object& object) {
+  Object* parent = object.parent_;
+  UniqueSegment(object.path_segment_, object.name_, parent);
+  if (object.path_segment_ == object.name_) {
     if (parent)
       RoomToRetire(parent->children_, parent->retired_segments_);
     else
-      RoomToRetire(created.scene_->roots_, created.scene_->retired_segments_);
+      RoomToRetire(object.scene_->roots_, object.scene_->retired_segments_);
   }
   if (assembling()) {
-    assembled_.push_back(&created);
+    assembled_.push_back(&object);
   } else {
-    created.awake_ = true;
+    object.awake_ = true;
   }
-  return created;
 }
 
 Object& World::CopyTree(const Object& from, Object* under) {
@@ -240,7 +254,8 @@ Object& World::Copy(const Object& original, Object* parent) {
   // The pairs of this copy follow any an unfinished outer copy left in the buffers.
   const std::size_t pairs_base = copy_pairs_.size();
   const std::size_t components_base = copy_components_.size();
-  Object& root = CopyTree(original, parent);
+  Object* spare = ReviveSpare(original, parent);
+  Object& root = spare ? *spare : CopyTree(original, parent);
   const auto pairs_begin = copy_pairs_.begin() + static_cast<std::ptrdiff_t>(pairs_base);
   std::sort(pairs_begin, copy_pairs_.end());
   const RemapFn remap = [this, pairs_base](Tracked* target) -> Tracked* {
@@ -668,8 +683,11 @@ void World::DestroyNow(Object& object) {
     retired->push_back(std::move(object.path_segment_));
   auto it = std::find_if(owner_list->begin(), owner_list->end(),
                          [&](const auto& o) { return o.get() == &object; });
-  if (it != owner_list->end())
-    owner_list->erase(it);
+  if (it == owner_list->end())
+    return;
+  std::unique_ptr<Object> gone = std::move(*it);
+  owner_list->erase(it);
+  KeepSpare(std::move(gone));
 }
 
 void World::RemoveDestroyed() {
@@ -704,17 +722,22 @@ void World::CompactLists() {
 void World::Step(double real_seconds) {
   time_.BeginFrame(real_seconds);
   input_.Sample();
+  stage_ = Stage::kInterfaceEvents;
   // A press on a tuning panel's control is the panel's, not the interface's under it.
   if (!immediate_ui_->TakePointer(input_))
     ui_events_->Process(input_);
 
-  if (!posted_.empty()) {
+  stage_ = Stage::kPostedCallbacks;
+  {
+    // Run outside the lock: a callback may post the next frame's, and a worker may post meanwhile.
+    const std::lock_guard<std::mutex> lock(posted_mutex_);
     delivering_.swap(posted_);
-    for (auto& callback : delivering_)
-      callback();
-    delivering_.clear();
   }
+  for (auto& callback : delivering_)
+    callback();
+  delivering_.clear();
 
+  stage_ = Stage::kFrameWork;
   RunStartSteps();
 
   fixed_step_.Accumulate(time_.delta_time());
@@ -733,6 +756,19 @@ void World::Step(double real_seconds) {
   SwitchSceneIfPending();
   RemoveDestroyed();
   prefs_->EndFrame();
+  stage_ = Stage::kBetweenFrames;
+}
+
+ClockState World::clock_state() const {
+  return {time_.time(), time_.unscaled_time(), fixed_step_.accumulated(), time_.time_scale(),
+          time_.fixed_delta_time()};
+}
+
+void World::RestoreClockState(const ClockState& state) {
+  time_.RestoreSinceLaunch(state.time, state.unscaled_time);
+  fixed_step_.Restore(state.fixed_accumulated);
+  time_.SetTimeScale(state.time_scale);
+  time_.SetFixedDeltaTime(state.fixed_delta_time);
 }
 
 void World::SetPaused(bool paused) {

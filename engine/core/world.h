@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/clients/clients.h"
@@ -90,8 +92,11 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   DateTime Now() const;
   void SetNowSource(std::function<DateTime()> source) { now_source_ = std::move(source); }
   // Runs `callback` on the main thread at the next frame, right after the input sample: the way
-  // outside service clients deliver their results.
+  // outside service clients deliver their results. Any thread may post (a client's own worker),
+  // while the world lives.
   void Post(std::function<void()> callback);
+  // The thread that made the world and runs its frames, and so every behaviour.
+  std::thread::id main_thread() const { return main_thread_; }
   // The object whose code runs now (a behaviour's step, a delayed call, a routine, a trigger
   // handler, a control's bound method, a guarded service callback), or null: the service fakes
   // name it as the requester of the calls they record.
@@ -135,6 +140,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   }
   void ReleaseLoad(std::string_view scene) { scene_loader_.Release(scene); }
   Scene* active_scene() const { return active_scene_.get(); }
+  // How many scenes have been opened: a change says the active scene is a new one.
+  long scenes_opened() const { return scenes_opened_; }
   std::string active_scene_name() const;
   // Called after a scene's objects exist and before any of their creation steps run.
   void SetSceneBuiltHook(std::function<void(Scene&)> hook) { scene_built_hook_ = std::move(hook); }
@@ -145,6 +152,12 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   // A copy of `original` and its subtree under `parent` (a root when null). References inside
   // the copied subtree point at the copy's own objects; its creation steps have run on return.
   Object& Copy(const Object& original, Object* parent = nullptr);
+  // Makes `count` copies of `original` ahead, kept aside with the active scene: Copy hands them
+  // out, reset to the template as it is then, and takes back those removed, up to `count`, so a
+  // running scene lays and removes copies without taking memory. A removed copy that no longer
+  // has its template's shape (objects or components added or gone) is let go instead, as is
+  // one with a component whose class cannot be reset in place (ClassInfo::assign).
+  void Pool(const Object& original, std::size_t count);
   // Removes the object and its subtree at the frame's safe point.
   void Destroy(Object& object);
   // Moves a root object out of its scene so that scene switches keep it.
@@ -189,7 +202,18 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   void StopRoutines(const Behaviour& owner) { scheduler_.StopRoutines(owner); }
 
   // --- Frame -------------------------------------------------------------------------------
+  // What the world is doing now, as far as a caller from outside needs to know: calls into the
+  // game that arrive between frames, from the interface's pointer and key events, or from posted
+  // callbacks come from outside the game's own frame work (its start, physics, frame and late
+  // steps, delayed calls and routines, scene building).
+  enum class Stage { kBetweenFrames, kInterfaceEvents, kPostedCallbacks, kFrameWork };
   void Step(double real_seconds);
+  Stage stage() const { return stage_; }
+  ClockState clock_state() const;
+  // The clocks since launch, the physics accumulator, the time scale and the physics step; only
+  // once nothing more of the frame reads them (between frames, or as a scene is built at the
+  // frame's safe point).
+  void RestoreClockState(const ClockState& state);
   long frame() const { return time_.frame_count(); }
   // App pause and resume: every behaviour that asks hears it; pausing writes preferences out.
   void SetPaused(bool paused);
@@ -202,8 +226,9 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   void OnDeactivated(Object& object);
   void OnBehaviourEnabled(Behaviour& behaviour, bool enabled);
   bool assembling() const { return assembly_depth_ > 0; }
-  // A unique name for a new object among the live children of `parent` (roots when null).
-  std::string UniqueSegment(const std::string& name, const Object* parent) const;
+  // A unique name for a new object among the live children of `parent` (roots when null), written
+  // into `segment`.
+  void UniqueSegment(std::string& segment, const std::string& name, const Object* parent) const;
   static void RoomToRetire(const std::vector<std::unique_ptr<Object>>& siblings,
                            std::vector<std::string>& retired);
 
@@ -215,7 +240,20 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   void Call(Behaviour& target, const MethodInfo& method) override;
   void Resume(Behaviour& owner, Routine& routine) override;
 
+  // Links `object` under `parent` (a root of the scene being built or the active one when null),
+  // then Named.
+  Object& Adopt(std::unique_ptr<Object> object, Object* parent);
+  // Gives a linked object its path segment among its siblings and enters it in the assembly.
+  void Named(Object& object);
   Object& CopyTree(const Object& from, Object* under);
+  // Pools (world_copy_pools.cpp).
+  Scene::CopyPool* FindPool(const Object& original) const;
+  std::unique_ptr<Object> BuildSpare(const Object& from);
+  Object* ReviveSpare(const Object& original, Object* parent);
+  void ResetTree(Object& to, const Object& from);
+  void KeepSpare(std::unique_ptr<Object> gone);
+  static void StartOver(Object& kept, const Object& from);
+  static void RenewHandles(Object& object);
   void AwakeAndEnable(Object& object);
   void EnableTree(Object& object);
   void DisableTree(Object& object);
@@ -239,6 +277,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   Journal journal_;
   Time time_;
   FixedStep fixed_step_;
+  Stage stage_ = Stage::kBetweenFrames;
   Input input_;
   Screen screen_;
   Random random_;
@@ -256,6 +295,7 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   SceneLoader scene_loader_;
   Scheduler scheduler_;
   std::unique_ptr<Scene> active_scene_;
+  long scenes_opened_ = 0;
   Scene* building_scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> kept_;
   const Object* acting_ = nullptr;
@@ -282,6 +322,8 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   std::vector<Ref<Behaviour>> start_queue_;
   std::vector<Ref<Behaviour>> start_batch_;
 
+  const std::thread::id main_thread_ = std::this_thread::get_id();
+  std::mutex posted_mutex_;  // guards posted_, the one member other threads reach
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> delivering_;
   std::vector<Ref<Object>> destroy_queue_;

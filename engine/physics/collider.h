@@ -33,6 +33,17 @@ class Collider final : public Component {
         radius(other.radius),
         size(other.size),
         is_trigger(other.is_trigger) {}
+  Collider& operator=(const Collider& other) {
+    Component::operator=(other);
+    shape = other.shape;
+    center = other.center;
+    radius = other.radius;
+    size = other.size;
+    is_trigger = other.is_trigger;
+    cached_body_ = nullptr;
+    cached_generation_ = ~0u;
+    return *this;
+  }
 
   // The nearest body on this object or above it; colliders without one do not move and meet
   // only moving colliders.

@@ -17,6 +17,7 @@ class Rigidbody final : public Component {
 
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other) = default;
+  Rigidbody& operator=(const Rigidbody& other) = default;
 
   Vec3 position() const;
   Quat rotation() const;

@@ -57,12 +57,18 @@ void TriggerSystem::Add(Collider& collider) {
   // Room for every collider to be live at once (and, with one moving body, touching it), made
   // as a collider comes rather than in a step, and grown as the list grows (by doubling), so a
   // track that lays more pieces than ever before asks for memory now and then, not on each.
+  Reserve(colliders_.capacity());
+}
+
+void TriggerSystem::Reserve(std::size_t colliders) {
+  colliders_.reserve(colliders);
   const std::size_t room = colliders_.capacity();
   triggers_.reserve(room);
   moving_.reserve(room);
   contacts_.reserve(room);
   next_contacts_.reserve(room);
 }
+
 void TriggerSystem::Remove(Collider& collider) {
   std::erase_if(colliders_, [&collider](const Entry& e) { return e.collider == &collider; });
 }

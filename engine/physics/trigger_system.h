@@ -17,7 +17,10 @@ class Rigidbody;
 class TriggerSystem {
  public:
   void Add(Collider& collider);
+  // Room for `colliders` live at once (copies made ahead, say, not yet in the world).
+  void Reserve(std::size_t colliders);
   void Remove(Collider& collider);
+  std::size_t collider_count() const { return colliders_.size(); }
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
 

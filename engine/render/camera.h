@@ -19,6 +19,7 @@ class Camera final : public Component {
 
   Camera() = default;
   Camera(const Camera& other) = default;
+  Camera& operator=(const Camera& other) = default;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class LayerRenderer final : public MaterialRenderer {
 
   LayerRenderer() = default;
   LayerRenderer(const LayerRenderer& other) = default;
+  LayerRenderer& operator=(const LayerRenderer& other) = default;
   bool IsDrawn() const { return IsActiveAndEnabled() && material != nullptr; }
 };
 

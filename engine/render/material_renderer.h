@@ -17,6 +17,7 @@ class MaterialRenderer : public Component {
 
   MaterialRenderer() = default;
   MaterialRenderer(const MaterialRenderer& other) = default;
+  MaterialRenderer& operator=(const MaterialRenderer& other) = default;
 
   // Parameters of the shared material by name: a change reaches every renderer that shares it.
   // Without a material a read gives a material's defaults (0, white) and a write logs one line.

@@ -15,6 +15,7 @@ class MeshRenderer final : public MaterialRenderer {
 
   MeshRenderer() = default;
   MeshRenderer(const MeshRenderer& other) = default;
+  MeshRenderer& operator=(const MeshRenderer& other) = default;
   // Drawn this frame: enabled, active, with a mesh.
   bool IsDrawn() const { return IsActiveAndEnabled() && mesh != nullptr; }
 };

@@ -228,6 +228,11 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
   layers_.Clear();
   sprites_.Clear();
   drawn_ = 0;
+  if (preloaded_scene_ != world.scenes_opened()) {
+    preloaded_scene_ = world.scenes_opened();
+    for (const Object* root : world.Roots())
+      Preload(*root);
+  }
   if (const Scene* scene = world.active_scene()) {
     for (const auto& root : scene->roots())
       Collect(*root, {}, {}, {1, 1, 1});
@@ -347,6 +352,22 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
   device_->SetBlendMode(BlendMode::kOpaque);
   device_->SetDepthTest(false);
   return true;
+}
+
+void ScenePass::Preload(const Object& object) {
+  for (const auto& component : object.components()) {
+    if (&component->Class() != &MeshRenderer::StaticClass())
+      continue;
+    const auto& renderer = static_cast<const MeshRenderer&>(*component);
+    if (renderer.mesh) {
+      resources_->Upload(renderer.mesh);
+      resources_->Upload(renderer.mesh->far);
+    }
+    if (renderer.material)
+      resources_->Texture(renderer.material->texture, world_->assets());
+  }
+  for (const auto& child : object.children())
+    Preload(*child);
 }
 
 void ScenePass::Cull(std::vector<Item>& items, Vec3 forward) {

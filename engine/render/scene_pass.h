@@ -71,6 +71,9 @@ class ScenePass {
   // Drops the items the camera cannot see and puts coarse stand-ins in for the far ones.
   void Cull(std::vector<Item>& items, Vec3 forward);
   void Collect(const Object& object, Vec3 position, Quat rotation, Vec3 scale);
+  // Uploads the meshes and textures of every renderer in the tree, shown or not (templates, a
+  // burst waiting to play), so none is first uploaded in the middle of a scene.
+  void Preload(const Object& object);
   void DrawLit(const Item& item);
   void DrawSky(const Item& item, float depth);
   // With `depth`, only where the scene's meshes left room.
@@ -93,6 +96,7 @@ class ScenePass {
   GpuMesh stars_, nebula_;
   Matrix4 view_projection_;
   int drawn_ = 0;
+  long preloaded_scene_ = -1;  // World::scenes_opened of the scene last preloaded
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class SpriteRenderer final : public MaterialRenderer {
 
   SpriteRenderer() = default;
   SpriteRenderer(const SpriteRenderer& other) = default;
+  SpriteRenderer& operator=(const SpriteRenderer& other) = default;
   // Drawn this frame: enabled, active, with a sprite.
   bool IsDrawn() const { return IsActiveAndEnabled() && sprite != nullptr; }
 };

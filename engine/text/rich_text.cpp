@@ -111,8 +111,12 @@ void Walk(std::string_view text, float base_size, Color base_color, Emit&& emit)
   // The open tags; kept from walk to walk, so nesting as deep as before takes no memory.
   thread_local std::vector<float> sizes;
   thread_local std::vector<Color> colors;
+  // Room for tags nested a few deep from the first text on, not at the first tag met mid-run.
+  constexpr std::size_t kNesting = 8;
   sizes.clear();
   colors.clear();
+  sizes.reserve(kNesting);
+  colors.reserve(kNesting);
   const auto flush = [&](std::size_t from, std::size_t to) {
     if (from == to)
       return;

@@ -11,6 +11,7 @@ class BackControl final : public Component {
  public:
   BackControl() = default;
   BackControl(const BackControl& other) = default;
+  BackControl& operator=(const BackControl& other) = default;
 };
 
 }  // namespace engine

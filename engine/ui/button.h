@@ -15,6 +15,7 @@ class Button final : public Component, public PointerHandler {
 
   Button() = default;
   Button(const Button& other) = default;
+  Button& operator=(const Button& other) = default;
 
   void Press();
   void OnPointerClick(const PointerEvent&) override { Press(); }

@@ -14,6 +14,7 @@ class Canvas final : public Component {
 
   Canvas() = default;
   Canvas(const Canvas& other) = default;
+  Canvas& operator=(const Canvas& other) = default;
 
   // Screen pixels per canvas unit and the canvas size, from the scaler on this object (or the
   // identity when there is none).
@@ -33,6 +34,7 @@ class CanvasScaler final : public Component {
 
   CanvasScaler() = default;
   CanvasScaler(const CanvasScaler& other) = default;
+  CanvasScaler& operator=(const CanvasScaler& other) = default;
   CanvasScale Scale(Vec2 screen_pixels) const {
     return CanvasFit{reference_resolution, match, wide_matches_height}.Scale(screen_pixels);
   }

@@ -15,6 +15,7 @@ class Graphic : public Component {
 
   Graphic() = default;
   Graphic(const Graphic& other) = default;
+  Graphic& operator=(const Graphic& other) = default;
 };
 
 }  // namespace engine

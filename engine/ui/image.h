@@ -19,6 +19,7 @@ class Image final : public Graphic {
 
   Image() = default;
   Image(const Image& other) = default;
+  Image& operator=(const Image& other) = default;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class Label final : public Graphic {
 
   Label() = default;
   Label(const Label& other) = default;
+  Label& operator=(const Label& other) = default;
   void SetText(std::string value) { text = std::move(value); }
 };
 

@@ -32,6 +32,7 @@ class RectTransform final : public Component {
 
   RectTransform() = default;
   RectTransform(const RectTransform& other) = default;
+  RectTransform& operator=(const RectTransform& other) = default;
 
   // The element's rectangle in canvas units, relative to the canvas's bottom-left corner, with
   // the local scale of its object and its parents applied about their pivots.

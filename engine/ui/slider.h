@@ -22,6 +22,7 @@ class Slider final : public Component, public PointerHandler, public NavigationH
 
   Slider() = default;
   Slider(const Slider& other) = default;
+  Slider& operator=(const Slider& other) = default;
 
   float value() const { return value_; }
   // Clamps (and rounds for whole numbers); fires the event when the value changed.

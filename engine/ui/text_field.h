@@ -29,6 +29,7 @@ class TextField final : public Behaviour, public PointerHandler {
 
   TextField() = default;
   TextField(const TextField& other) = default;
+  TextField& operator=(const TextField& other) = default;
 
   const std::string& text() const { return text_; }
   void SetTextWithoutNotify(std::string_view value);

@@ -25,6 +25,7 @@ class UiModel final : public Component {
 
   UiModel() = default;
   UiModel(const UiModel& other) = default;
+  UiModel& operator=(const UiModel& other) = default;
 
   // The mesh's turn at `seconds` of engine time.
   Quat Orientation(double seconds) const;

@@ -105,6 +105,8 @@ void ReadLaunchMembers(const Request& request, LaunchOptions& options) {
     options.resolutions = Resolutions(request);
   if (request.Has("now"))
     options.now = Clock(request, "now");
+  if (auto step = request.OptionalNumber("clock_step"))
+    options.clock_step = *step;
   if (request.Has("platform")) {
     using engine::RuntimePlatform;
     options.platform =
@@ -157,7 +159,7 @@ void ReadLaunchMembers(const Request& request, LaunchOptions& options) {
 const std::vector<std::string> kLaunchMembers = {
     "data_dir",  "seed",     "system_language", "screen",     "resolutions",
     "now",       "platform", "frame_time",      "fixed_time", "scene_values",
-    "resources", "clips",    "services"};
+    "resources", "clips",    "services",        "clock_step"};
 
 Json Launched(const Harness& harness) {
   Json reply = Members();
@@ -344,8 +346,9 @@ void AddTime(JsonDriver& driver) {
                               Check(h.LoadScene(r.String("name")));
                               return Members();
                             }});
-  driver.Add("set_clock", {{"now"}, When::kRunning, [&h](const Request& r) {
-                             h.SetClock(Clock(r, "now"));
+  driver.Add("set_clock", {{"now", "step"}, When::kRunning, [&h](const Request& r) {
+                             const engine::DateTime now = Clock(r, "now");
+                             Check(h.SetClock(now, r.OptionalNumber("step")));
                              return Members();
                            }});
   driver.Add("pause", {{"value"}, When::kRunning, [&h](const Request& r) {
@@ -780,11 +783,8 @@ void AddServices(JsonDriver& driver) {
          }
          if (!r.Has("set") && !callback)
            throw CommandError("missing member \"set\" or \"deliver\"");
-         if (r.Has("object")) {
-           throw CommandError(
-               "the fakes answer the oldest waiting request; \"object\" cannot choose another");
-         }
-         Check(h.Service(service, state, callback, args));
+         const std::string object = r.OptionalString("object").value_or("");
+         Check(h.Service(service, state, callback, args, object));
          return Members();
        }});
 }

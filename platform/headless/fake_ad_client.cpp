@@ -1,5 +1,7 @@
 #include "platform/headless/fake_ad_client.h"
 
+#include <algorithm>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/world.h"
@@ -10,22 +12,43 @@ template <class Events, class... Args>
 void FakeAdClient::PostTo(const std::weak_ptr<Events>& target,
                           std::function<void(Args...)> Events::*event,
                           std::decay_t<Args>... args) const {
-  Post([target, event, values = std::make_tuple(std::move(args)...)] {
+  auto raise = [target, event, values = std::make_tuple(std::move(args)...)] {
     // Held for the call: a handler that replaces its own advert must not free what runs it.
     std::shared_ptr<Events> events = target.lock();
     if (events && (*events).*event)
       std::apply((*events).*event, values);
-  });
+  };
+  if (Flag("worker_thread")) {
+    // Raised at once on a thread of the network's own, which ends before this returns: the game
+    // must hand the event to its main thread, and nothing of the game runs meanwhile.
+    std::thread(std::move(raise)).join();
+    return;
+  }
+  Post(std::move(raise));
 }
 
 template <class Events, class... Args>
-std::string FakeAdClient::Send(const std::weak_ptr<Events>& target,
+std::string FakeAdClient::Send(const Adverts<Events>& adverts, std::string_view object,
                                std::function<void(Args...)> Events::*event,
                                std::decay_t<Args>... args) const {
-  if (target.expired())
-    return "no live advert of that kind";
-  PostTo(target, event, std::move(args)...);
+  auto made = std::find_if(adverts.rbegin(), adverts.rend(), [&](const Made<Events>& m) {
+    return object.empty() || m.requester == object;
+  });
+  if (made == adverts.rend() || made->events.expired()) {
+    return object.empty() ? std::string("no live advert of that kind")
+                          : "no live advert of that kind of \"" + std::string(object) + "\"";
+  }
+  PostTo(made->events, event, std::move(args)...);
   return {};
+}
+
+template <class Events>
+void FakeAdClient::Remember(Adverts<Events>& adverts, const std::shared_ptr<Events>& events) const {
+  std::string requester = Requester();
+  std::erase_if(adverts, [&](const Made<Events>& m) {
+    return m.events.expired() || m.requester == requester;
+  });
+  adverts.push_back({events, std::move(requester)});
 }
 
 template <class Events>
@@ -110,21 +133,22 @@ FakeAdClient::FakeAdClient(engine::World& world)
                   {{"interstitial_loaded", false},
                    {"rewarded_loaded", false},
                    {"fail", false},
-                   {"fail_message", "No fill"}}),
+                   {"fail_message", "No fill"},
+                   {"worker_thread", false}}),
       self_(std::make_shared<FakeAdClient*>(this)) {
   RegisterCallbacks();
 }
 
 void FakeAdClient::Initialize(std::function<void()> done) {
   Record("initialize");
-  pending_initialize_.push_back(std::move(done));
+  pending_initialize_.Add(Requester(), std::move(done));
 }
 
 std::unique_ptr<engine::InterstitialAd> FakeAdClient::CreateInterstitial(
     const std::string& unit_id, engine::InterstitialEvents events) {
   Record("create_interstitial", {unit_id});
   auto shared = std::make_shared<engine::InterstitialEvents>(std::move(events));
-  interstitial_ = shared;
+  Remember(interstitials_, shared);
   return std::make_unique<Interstitial>(self_, unit_id, std::move(shared));
 }
 
@@ -132,7 +156,7 @@ std::unique_ptr<engine::RewardedAd> FakeAdClient::CreateRewarded(const std::stri
                                                                  engine::RewardedEvents events) {
   Record("create_rewarded", {unit_id});
   auto shared = std::make_shared<engine::RewardedEvents>(std::move(events));
-  rewarded_ = shared;
+  Remember(rewardeds_, shared);
   return std::make_unique<Rewarded>(self_, unit_id, std::move(shared));
 }
 
@@ -144,7 +168,7 @@ std::unique_ptr<engine::BannerAd> FakeAdClient::CreateBanner(const std::string& 
          {unit_id, size == engine::BannerSize::kFullWidth ? "full_width" : "standard",
           position == engine::BannerPosition::kTop ? "top" : "bottom"});
   auto shared = std::make_shared<engine::BannerEvents>(std::move(events));
-  banner_ = shared;
+  Remember(banners_, shared);
   return std::make_unique<Banner>(self_, unit_id, std::move(shared));
 }
 
@@ -154,62 +178,71 @@ void FakeAdClient::RegisterCallbacks() {
     return *args[i].As<std::string>();
   };
 
-  AddCallback("initialization_complete", {}, [this](const engine::ValueList&) -> std::string {
-    if (pending_initialize_.empty())
-      return "no initialisation is waiting";
-    for (auto& done : pending_initialize_)
-      PostCall(std::move(done));
-    pending_initialize_.clear();
-    return {};
-  });
-
-  AddCallback("interstitial_loaded", {}, [this](const engine::ValueList&) {
-    Put("interstitial_loaded", true);
-    return Send(interstitial_, &engine::InterstitialEvents::loaded);
-  });
-  AddCallback("interstitial_failed", {message}, [this, text](const engine::ValueList& args) {
-    Put("interstitial_loaded", false);
-    return Send(interstitial_, &engine::InterstitialEvents::failed_to_load, text(args, 0));
-  });
-  AddCallback("interstitial_opened", {}, [this](const engine::ValueList&) {
-    return Send(interstitial_, &engine::InterstitialEvents::opened);
-  });
-  AddCallback("interstitial_closed", {}, [this](const engine::ValueList&) {
-    return Send(interstitial_, &engine::InterstitialEvents::closed);
-  });
-  AddCallback("interstitial_left_app", {}, [this](const engine::ValueList&) {
-    return Send(interstitial_, &engine::InterstitialEvents::left_application);
-  });
-
-  AddCallback("rewarded_loaded", {}, [this](const engine::ValueList&) {
-    Put("rewarded_loaded", true);
-    return Send(rewarded_, &engine::RewardedEvents::loaded);
-  });
-  AddCallback("rewarded_failed", {message}, [this, text](const engine::ValueList& args) {
-    Put("rewarded_loaded", false);
-    return Send(rewarded_, &engine::RewardedEvents::failed_to_load, text(args, 0));
-  });
-  AddCallback("rewarded_opened", {}, [this](const engine::ValueList&) {
-    return Send(rewarded_, &engine::RewardedEvents::opened);
-  });
-  AddCallback("rewarded_failed_to_show", {message}, [this, text](const engine::ValueList& args) {
-    return Send(rewarded_, &engine::RewardedEvents::failed_to_show, text(args, 0));
-  });
-  AddCallback("user_earned_reward", {{"type", "reward"}, {"amount", 1.0}},
-              [this, text](const engine::ValueList& args) {
-                return Send(rewarded_, &engine::RewardedEvents::earned_reward, text(args, 0),
-                            *args[1].As<double>());
+  AddCallback("initialization_complete", {},
+              [this](const engine::ValueList&, std::string_view object) -> std::string {
+                std::vector<std::function<void()>> waiting = pending_initialize_.TakeAll(object);
+                if (waiting.empty())
+                  return NoneWaiting("initialisation", object);
+                for (auto& done : waiting)
+                  PostCall(std::move(done));
+                return {};
               });
-  AddCallback("rewarded_closed", {}, [this](const engine::ValueList&) {
-    return Send(rewarded_, &engine::RewardedEvents::closed);
+
+  AddCallback("interstitial_loaded", {}, [this](const engine::ValueList&, std::string_view object) {
+    Put("interstitial_loaded", true);
+    return Send(interstitials_, object, &engine::InterstitialEvents::loaded);
+  });
+  AddCallback("interstitial_failed", {message},
+              [this, text](const engine::ValueList& args, std::string_view object) {
+                Put("interstitial_loaded", false);
+                return Send(interstitials_, object, &engine::InterstitialEvents::failed_to_load,
+                            text(args, 0));
+              });
+  AddCallback("interstitial_opened", {}, [this](const engine::ValueList&, std::string_view object) {
+    return Send(interstitials_, object, &engine::InterstitialEvents::opened);
+  });
+  AddCallback("interstitial_closed", {}, [this](const engine::ValueList&, std::string_view object) {
+    return Send(interstitials_, object, &engine::InterstitialEvents::closed);
+  });
+  AddCallback("interstitial_left_app", {},
+              [this](const engine::ValueList&, std::string_view object) {
+                return Send(interstitials_, object, &engine::InterstitialEvents::left_application);
+              });
+
+  AddCallback("rewarded_loaded", {}, [this](const engine::ValueList&, std::string_view object) {
+    Put("rewarded_loaded", true);
+    return Send(rewardeds_, object, &engine::RewardedEvents::loaded);
+  });
+  AddCallback("rewarded_failed", {message},
+              [this, text](const engine::ValueList& args, std::string_view object) {
+                Put("rewarded_loaded", false);
+                return Send(rewardeds_, object, &engine::RewardedEvents::failed_to_load,
+                            text(args, 0));
+              });
+  AddCallback("rewarded_opened", {}, [this](const engine::ValueList&, std::string_view object) {
+    return Send(rewardeds_, object, &engine::RewardedEvents::opened);
+  });
+  AddCallback("rewarded_failed_to_show", {message},
+              [this, text](const engine::ValueList& args, std::string_view object) {
+                return Send(rewardeds_, object, &engine::RewardedEvents::failed_to_show,
+                            text(args, 0));
+              });
+  AddCallback("user_earned_reward", {{"type", "reward"}, {"amount", 1.0}},
+              [this, text](const engine::ValueList& args, std::string_view object) {
+                return Send(rewardeds_, object, &engine::RewardedEvents::earned_reward,
+                            text(args, 0), *args[1].As<double>());
+              });
+  AddCallback("rewarded_closed", {}, [this](const engine::ValueList&, std::string_view object) {
+    return Send(rewardeds_, object, &engine::RewardedEvents::closed);
   });
 
-  AddCallback("banner_loaded", {}, [this](const engine::ValueList&) {
-    return Send(banner_, &engine::BannerEvents::loaded);
+  AddCallback("banner_loaded", {}, [this](const engine::ValueList&, std::string_view object) {
+    return Send(banners_, object, &engine::BannerEvents::loaded);
   });
-  AddCallback("banner_failed", {message}, [this, text](const engine::ValueList& args) {
-    return Send(banner_, &engine::BannerEvents::failed_to_load, text(args, 0));
-  });
+  AddCallback("banner_failed", {message},
+              [this, text](const engine::ValueList& args, std::string_view object) {
+                return Send(banners_, object, &engine::BannerEvents::failed_to_load, text(args, 0));
+              });
 }
 
 }  // namespace platform::headless

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/clients/ad_client.h"
 #include "platform/headless/fake_service.h"
@@ -35,22 +38,34 @@ class FakeAdClient final : public engine::AdClient, public FakeService {
   // through this and go quiet once it has expired.
   using Link = std::weak_ptr<FakeAdClient*>;
 
+  // The newest advert of one kind that each requester made, in the order they were made; a
+  // requester's newer advert replaces its older one here.
+  template <class Events>
+  struct Made {
+    std::weak_ptr<Events> events;
+    std::string requester;
+  };
+  template <class Events>
+  using Adverts = std::vector<Made<Events>>;
+
   // Posts `event` of the advert behind `target` with `args`; dropped if the advert is gone by then.
   template <class Events, class... Args>
   void PostTo(const std::weak_ptr<Events>& target, std::function<void(Args...)> Events::*event,
               std::decay_t<Args>... args) const;
-  // As PostTo, for a delivered event: an error text when no advert of that kind is alive.
+  // As PostTo, for a delivered event: to the newest advert of the kind, or the newest one
+  // `object` made; an error text when that advert is not alive.
   template <class Events, class... Args>
-  std::string Send(const std::weak_ptr<Events>& target, std::function<void(Args...)> Events::*event,
-                   std::decay_t<Args>... args) const;
+  std::string Send(const Adverts<Events>& adverts, std::string_view object,
+                   std::function<void(Args...)> Events::*event, std::decay_t<Args>... args) const;
+  template <class Events>
+  void Remember(Adverts<Events>& adverts, const std::shared_ptr<Events>& events) const;
   void RegisterCallbacks();
 
   std::shared_ptr<FakeAdClient*> self_;
-  std::vector<std::function<void()>> pending_initialize_;
-  // The newest live advert of each kind receives delivered events.
-  std::weak_ptr<engine::InterstitialEvents> interstitial_;
-  std::weak_ptr<engine::RewardedEvents> rewarded_;
-  std::weak_ptr<engine::BannerEvents> banner_;
+  Waiting<std::function<void()>> pending_initialize_;
+  Adverts<engine::InterstitialEvents> interstitials_;
+  Adverts<engine::RewardedEvents> rewardeds_;
+  Adverts<engine::BannerEvents> banners_;
 };
 
 }  // namespace platform::headless

@@ -25,7 +25,7 @@ void FakeAnalyticsClient::CheckDependencies(
     PostCall(std::move(done), engine::AnalyticsStatus::kUnavailable);
     return;
   }
-  checks_.push_back(std::move(done));
+  checks_.Add(Requester(), std::move(done));
 }
 
 void FakeAnalyticsClient::SetCollectionEnabled(bool enabled) {
@@ -62,29 +62,29 @@ void FakeAnalyticsClient::GetInstanceId(std::function<void(const std::string& in
     PostCall(std::move(done), std::string());
     return;
   }
-  instance_queries_.push_back(std::move(done));
+  instance_queries_.Add(Requester(), std::move(done));
 }
 
 void FakeAnalyticsClient::RegisterCallbacks() {
   AddCallback("dependencies_checked", {{"status", "available"}},
-              [this](const engine::ValueList& args) {
+              [this](const engine::ValueList& args, std::string_view object) {
                 const std::string& status = *args[0].As<std::string>();
                 if (status != "available" && status != "unavailable")
                   return "status is \"available\" or \"unavailable\", not \"" + status + "\"";
-                if (checks_.empty())
-                  return std::string("no dependency check is waiting");
-                PostCall(std::move(checks_.front()), status == "available"
-                                                         ? engine::AnalyticsStatus::kAvailable
-                                                         : engine::AnalyticsStatus::kUnavailable);
-                checks_.pop_front();
+                auto done = checks_.Take(object);
+                if (!done)
+                  return NoneWaiting("dependency check", object);
+                PostCall(std::move(*done), status == "available"
+                                               ? engine::AnalyticsStatus::kAvailable
+                                               : engine::AnalyticsStatus::kUnavailable);
                 return std::string();
               });
   AddCallback("instance_id", {{"id", engine::Value(), "instance_id"}},
-              [this](const engine::ValueList& args) {
-                if (instance_queries_.empty())
-                  return std::string("no instance identifier query is waiting");
-                PostCall(std::move(instance_queries_.front()), *args[0].As<std::string>());
-                instance_queries_.pop_front();
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = instance_queries_.Take(object);
+                if (!done)
+                  return NoneWaiting("instance identifier query", object);
+                PostCall(std::move(*done), *args[0].As<std::string>());
                 return std::string();
               });
 }

@@ -3,8 +3,6 @@
 // docs/service_fakes.md.
 #pragma once
 
-#include <deque>
-
 #include "engine/clients/analytics_client.h"
 #include "platform/headless/fake_service.h"
 
@@ -27,8 +25,8 @@ class FakeAnalyticsClient final : public engine::AnalyticsClient, public FakeSer
  private:
   void RegisterCallbacks();
 
-  std::deque<std::function<void(engine::AnalyticsStatus)>> checks_;
-  std::deque<std::function<void(const std::string&)>> instance_queries_;
+  Waiting<std::function<void(engine::AnalyticsStatus)>> checks_;
+  Waiting<std::function<void(const std::string&)>> instance_queries_;
 };
 
 // The parameters as recorded: name, value, name, value, ... with ints as int, doubles as float

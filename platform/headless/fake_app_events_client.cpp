@@ -19,12 +19,13 @@ void FakeAppEventsClient::Initialize(std::function<void()> done,
                                      std::function<void(bool game_shown)> visibility_changed) {
   Record("initialize");
   visibility_changed_ = std::move(visibility_changed);
+  visibility_requester_ = Requester();
   // This client's way of failing: initialisation ends, and the client is still not initialised.
   if (Flag("fail")) {
     PostCall(std::move(done));
     return;
   }
-  initializations_.push_back(std::move(done));
+  initializations_.Add(Requester(), std::move(done));
 }
 
 void FakeAppEventsClient::ActivateApp() {
@@ -40,18 +41,23 @@ void FakeAppEventsClient::LogAppEvent(const std::string& name, std::optional<dou
 }
 
 void FakeAppEventsClient::RegisterCallbacks() {
-  AddCallback("init_complete", {{"initialized", true}}, [this](const engine::ValueList& args) {
-    if (initializations_.empty())
-      return std::string("no initialisation is waiting");
-    Put("initialized", *args[0].As<bool>());
-    PostCall(std::move(initializations_.front()));
-    initializations_.pop_front();
-    return std::string();
-  });
+  AddCallback("init_complete", {{"initialized", true}},
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = initializations_.Take(object);
+                if (!done)
+                  return NoneWaiting("initialisation", object);
+                Put("initialized", *args[0].As<bool>());
+                PostCall(std::move(*done));
+                return std::string();
+              });
   AddCallback("game_visibility", {{"game_shown", false, "", true}},
-              [this](const engine::ValueList& args) {
+              [this](const engine::ValueList& args, std::string_view object) {
                 if (!visibility_changed_)
                   return std::string("no visibility handler was given");
+                if (!object.empty() && object != visibility_requester_) {
+                  return "the visibility handler is \"" + visibility_requester_ + "\"'s, not \"" +
+                         std::string(object) + "\"'s";
+                }
                 PostCall(visibility_changed_, *args[0].As<bool>());
                 return std::string();
               });

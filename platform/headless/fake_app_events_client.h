@@ -3,8 +3,6 @@
 // docs/service_fakes.md.
 #pragma once
 
-#include <deque>
-
 #include "engine/clients/app_events_client.h"
 #include "platform/headless/fake_service.h"
 
@@ -24,9 +22,10 @@ class FakeAppEventsClient final : public engine::AppEventsClient, public FakeSer
  private:
   void RegisterCallbacks();
 
-  std::deque<std::function<void()>> initializations_;
-  // The handler of the latest initialisation.
+  Waiting<std::function<void()>> initializations_;
+  // The handler of the latest initialisation, and the path of the object that gave it.
   std::function<void(bool)> visibility_changed_;
+  std::string visibility_requester_;
 };
 
 }  // namespace platform::headless

@@ -70,9 +70,10 @@ std::string FakeClients::CheckChanges(std::string_view service,
 }
 
 std::string FakeClients::Deliver(std::string_view service, std::string_view callback,
-                                 const engine::ValueList& args) {
+                                 const engine::ValueList& args, std::string_view object) {
   FakeService* fake = Find(service);
-  return fake ? fake->Deliver(callback, args) : "unknown service \"" + std::string(service) + "\"";
+  return fake ? fake->Deliver(callback, args, object)
+              : "unknown service \"" + std::string(service) + "\"";
 }
 
 }  // namespace platform::headless

@@ -45,7 +45,7 @@ class FakeClients {
   std::string CheckChanges(std::string_view service,
                            const std::map<std::string, engine::Value>& changes) const;
   std::string Deliver(std::string_view service, std::string_view callback,
-                      const engine::ValueList& args = {});
+                      const engine::ValueList& args = {}, std::string_view object = {});
 
  private:
   engine::World* world_;

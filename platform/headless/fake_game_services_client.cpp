@@ -114,7 +114,7 @@ void FakeGameServicesClient::Authenticate(engine::SignInPrompt prompt,
     PostCall(std::move(done), false);
     return;
   }
-  sign_ins_.push_back(std::move(done));
+  sign_ins_.Add(Requester(), std::move(done));
 }
 
 bool FakeGameServicesClient::IsAuthenticated() const {
@@ -142,7 +142,7 @@ void FakeGameServicesClient::LoadScores(const std::string& leaderboard_id, engin
     PostCall(std::move(done), engine::ScorePage{});
     return;
   }
-  score_queries_.push_back(std::move(done));
+  score_queries_.Add(Requester(), std::move(done));
 }
 
 void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int rows,
@@ -152,7 +152,7 @@ void FakeGameServicesClient::LoadMoreScores(const std::string& next_page, int ro
     PostCall(std::move(done), engine::ScorePage{});
     return;
   }
-  score_queries_.push_back(std::move(done));
+  score_queries_.Add(Requester(), std::move(done));
 }
 
 void FakeGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids,
@@ -164,7 +164,7 @@ void FakeGameServicesClient::LoadUsers(const std::vector<std::string>& user_ids,
     PostCall(std::move(done), std::vector<engine::UserProfile>{});
     return;
   }
-  user_queries_.push_back(std::move(done));
+  user_queries_.Add(Requester(), std::move(done));
 }
 
 void FakeGameServicesClient::ReportScore(const std::string& leaderboard_id, std::int64_t score,
@@ -174,7 +174,7 @@ void FakeGameServicesClient::ReportScore(const std::string& leaderboard_id, std:
     PostCall(std::move(done), false);
     return;
   }
-  reports_.push_back(std::move(done));
+  reports_.Add(Requester(), std::move(done));
 }
 
 void FakeGameServicesClient::ShowLeaderboard(const std::string& leaderboard_id) {
@@ -191,40 +191,42 @@ std::string FakeGameServicesClient::CheckState(std::string_view name,
 }
 
 void FakeGameServicesClient::RegisterCallbacks() {
-  AddCallback("sign_in_result", {{"signed_in", true}}, [this](const engine::ValueList& args) {
-    if (sign_ins_.empty())
-      return std::string("no sign-in is waiting");
-    const bool signed_in = *args[0].As<bool>();
-    Put("signed_in", signed_in);
-    PostCall(std::move(sign_ins_.front()), signed_in);
-    sign_ins_.pop_front();
-    return std::string();
-  });
-  AddCallback("scores_loaded",
-              {{"scores", engine::Value(), "scores"}, {"next_page", engine::Value(), "next_page"}},
-              [this](const engine::ValueList& args) {
-                if (score_queries_.empty())
-                  return std::string("no score query is waiting");
-                PostCall(std::move(score_queries_.front()),
-                         ToPage(*args[0].As<engine::ValueList>(), *args[1].As<std::string>()));
-                score_queries_.pop_front();
+  AddCallback("sign_in_result", {{"signed_in", true}},
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = sign_ins_.Take(object);
+                if (!done)
+                  return NoneWaiting("sign-in", object);
+                const bool signed_in = *args[0].As<bool>();
+                Put("signed_in", signed_in);
+                PostCall(std::move(*done), signed_in);
                 return std::string();
               });
-  AddCallback(
-      "users_loaded", {{"users", engine::Value(), "users"}}, [this](const engine::ValueList& args) {
-        if (user_queries_.empty())
-          return std::string("no user query is waiting");
-        PostCall(std::move(user_queries_.front()), ToUsers(*args[0].As<engine::ValueList>()));
-        user_queries_.pop_front();
-        return std::string();
-      });
-  AddCallback("score_reported", {{"ok", true}}, [this](const engine::ValueList& args) {
-    if (reports_.empty())
-      return std::string("no score report is waiting");
-    PostCall(std::move(reports_.front()), *args[0].As<bool>());
-    reports_.pop_front();
-    return std::string();
-  });
+  AddCallback("scores_loaded",
+              {{"scores", engine::Value(), "scores"}, {"next_page", engine::Value(), "next_page"}},
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = score_queries_.Take(object);
+                if (!done)
+                  return NoneWaiting("score query", object);
+                PostCall(std::move(*done),
+                         ToPage(*args[0].As<engine::ValueList>(), *args[1].As<std::string>()));
+                return std::string();
+              });
+  AddCallback("users_loaded", {{"users", engine::Value(), "users"}},
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = user_queries_.Take(object);
+                if (!done)
+                  return NoneWaiting("user query", object);
+                PostCall(std::move(*done), ToUsers(*args[0].As<engine::ValueList>()));
+                return std::string();
+              });
+  AddCallback("score_reported", {{"ok", true}},
+              [this](const engine::ValueList& args, std::string_view object) {
+                auto done = reports_.Take(object);
+                if (!done)
+                  return NoneWaiting("score report", object);
+                PostCall(std::move(*done), *args[0].As<bool>());
+                return std::string();
+              });
 }
 
 }  // namespace platform::headless

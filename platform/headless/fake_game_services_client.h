@@ -3,8 +3,6 @@
 // as a failure, when the fake is told to fail). See docs/service_fakes.md.
 #pragma once
 
-#include <deque>
-
 #include "engine/clients/game_services_client.h"
 #include "platform/headless/fake_service.h"
 
@@ -34,10 +32,10 @@ class FakeGameServicesClient final : public engine::GameServicesClient, public F
   void RegisterCallbacks();
 
   // Requests waiting for a delivered answer, oldest first.
-  std::deque<std::function<void(bool)>> sign_ins_;
-  std::deque<ScoresCallback> score_queries_;
-  std::deque<UsersCallback> user_queries_;
-  std::deque<std::function<void(bool)>> reports_;
+  Waiting<std::function<void(bool)>> sign_ins_;
+  Waiting<ScoresCallback> score_queries_;
+  Waiting<UsersCallback> user_queries_;
+  Waiting<std::function<void(bool)>> reports_;
 };
 
 }  // namespace platform::headless

@@ -29,10 +29,15 @@ FakeNotificationClient::FakeNotificationClient(engine::World& world)
     : FakeService(world, "notifications",
                   {{"fail", false}, {"next_id", 1}, {"statuses", engine::ValueList{}}}) {
   AddCallback("notification_delivered", {{"id", 0, "", true}},
-              [this](const engine::ValueList& args) {
+              [this](const engine::ValueList& args, std::string_view object) {
                 const int id = static_cast<int>(*args[0].As<std::int64_t>());
                 if (TableStatus(id) != "scheduled")
                   return "notification " + std::to_string(id) + " is not scheduled";
+                auto by = scheduled_by_.find(id);
+                if (!object.empty() && (by == scheduled_by_.end() || by->second != object)) {
+                  return "notification " + std::to_string(id) + " was not scheduled by \"" +
+                         std::string(object) + "\"";
+                }
                 // The scheduler shows it at its own time; here that is the next frame.
                 PostToSelf([this, id] { SetTableStatus(id, "delivered"); });
                 return std::string();
@@ -66,6 +71,7 @@ int FakeNotificationClient::Schedule(const engine::Notification& notification,
   const int id = static_cast<int>(Int("next_id"));
   Put("next_id", std::int64_t{id} + 1);
   SetTableStatus(id, "scheduled");
+  scheduled_by_[id] = Requester();
   return id;
 }
 

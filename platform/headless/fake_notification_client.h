@@ -3,6 +3,9 @@
 // test mark a notification delivered. See docs/service_fakes.md.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/clients/notification_client.h"
 #include "platform/headless/fake_service.h"
 
@@ -24,6 +27,9 @@ class FakeNotificationClient final : public engine::NotificationClient, public F
   // The status name in the table ("scheduled", "delivered"), or empty when the id is not there.
   std::string TableStatus(int id) const;
   void SetTableStatus(int id, const std::string& status);
+
+  // The path of the object that scheduled each notification, by id.
+  std::map<int, std::string> scheduled_by_;
 };
 
 }  // namespace platform::headless

@@ -64,7 +64,8 @@ const engine::Value& FakeService::State(std::string_view name) const {
   return it == state_.end() ? kNone : it->second;
 }
 
-std::string FakeService::Deliver(std::string_view callback, const engine::ValueList& args) {
+std::string FakeService::Deliver(std::string_view callback, const engine::ValueList& args,
+                                 std::string_view object) {
   auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
                          [&](const Callback& c) { return c.name == callback; });
   if (it == callbacks_.end()) {
@@ -77,13 +78,19 @@ std::string FakeService::Deliver(std::string_view callback, const engine::ValueL
   engine::ValueList bound;
   if (std::string error = Bind(*it, args, bound); !error.empty())
     return error;
-  if (std::string error = it->handler(bound); !error.empty())
+  if (std::string error = it->handler(bound, object); !error.empty())
     return name_ + ": " + it->name + ": " + error;
   return {};
 }
 
 void FakeService::AddCallback(std::string name, std::vector<Param> params, Handler handler) {
   callbacks_.push_back({std::move(name), std::move(params), std::move(handler)});
+}
+
+std::string FakeService::NoneWaiting(std::string_view what, std::string_view object) {
+  if (object.empty())
+    return "no " + std::string(what) + " is waiting";
+  return "no " + std::string(what) + " of \"" + std::string(object) + "\" is waiting";
 }
 
 std::string FakeService::CheckState(std::string_view, const engine::Value&) const {
@@ -124,10 +131,14 @@ void FakeService::Record(std::string call, engine::ValueList args) const {
   event.text = name_;
   event.detail = std::move(call);
   event.args = std::move(args);
-  if (const engine::Object* requester = world_->acting())
-    event.object = ObjectPath(*requester);
+  event.object = Requester();
   event.frame = world_->frame();
   world_->journal().Add(std::move(event));
+}
+
+std::string FakeService::Requester() const {
+  const engine::Object* requester = world_->acting();
+  return requester ? ObjectPath(*requester) : std::string();
 }
 
 void FakeService::Post(std::function<void()> callback) const {

@@ -3,9 +3,12 @@
 // A delivered callback runs on the main thread at the next World::Step, as a real client's would.
 #pragma once
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,20 +50,63 @@ class FakeService {
   // Null for an unknown name.
   const engine::Value& State(std::string_view name) const;
 
-  // Posts the named callback with `args` to run at the next frame. An unknown name, a wrong
-  // argument, or nobody waiting for that callback is an error text and posts nothing; empty on
-  // success.
-  std::string Deliver(std::string_view callback, const engine::ValueList& args = {});
+  // Posts the named callback with `args` to run at the next frame. `object`, when given, is the
+  // path of the object whose request it answers (the path that request's journal entry names);
+  // otherwise the oldest waiting request is answered. An unknown name, a wrong argument, or
+  // nobody waiting for that callback is an error text and posts nothing; empty on success.
+  std::string Deliver(std::string_view callback, const engine::ValueList& args = {},
+                      std::string_view object = {});
 
  protected:
-  // Receives the bound arguments, one per Param; returns an error text or empty.
-  using Handler = std::function<std::string(const engine::ValueList& args)>;
+  // Receives the bound arguments, one per Param, and the requester the delivery names (empty for
+  // any); returns an error text or empty.
+  using Handler =
+      std::function<std::string(const engine::ValueList& args, std::string_view object)>;
+
+  // Requests waiting for their answer, oldest first, each with the path of the object whose code
+  // made it.
+  template <class Answer>
+  class Waiting {
+   public:
+    void Add(std::string requester, Answer answer) {
+      entries_.push_back({std::move(requester), std::move(answer)});
+    }
+    // The oldest request, or the oldest of `object`'s when one is named; unset when none waits.
+    std::optional<Answer> Take(std::string_view object) {
+      auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return object.empty() || entry.requester == object;
+      });
+      if (it == entries_.end())
+        return std::nullopt;
+      Answer answer = std::move(it->answer);
+      entries_.erase(it);
+      return answer;
+    }
+    // Every request, or every one of `object`'s, oldest first.
+    std::vector<Answer> TakeAll(std::string_view object) {
+      std::vector<Answer> taken;
+      while (std::optional<Answer> answer = Take(object))
+        taken.push_back(std::move(*answer));
+      return taken;
+    }
+
+   private:
+    struct Entry {
+      std::string requester;
+      Answer answer;
+    };
+    std::deque<Entry> entries_;
+  };
+  // "no sign-in is waiting", or with a requester "no sign-in of "PATH" is waiting".
+  static std::string NoneWaiting(std::string_view what, std::string_view object);
 
   void AddCallback(std::string name, std::vector<Param> params, Handler handler);
   // The shape of a state value beyond its kind (the entries of a list); an error text or empty.
   virtual std::string CheckState(std::string_view name, const engine::Value& value) const;
 
   void Record(std::string call, engine::ValueList args = {}) const;
+  // The path of the object whose code runs now, as Record names it; empty when none does.
+  std::string Requester() const;
   void Post(std::function<void()> callback) const;
   // As Post, for work on the fake's own state: dropped if the fake has gone by then.
   void PostToSelf(std::function<void()> work) const;

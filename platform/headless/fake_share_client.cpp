@@ -8,7 +8,7 @@ FakeShareClient::FakeShareClient(engine::World& world)
     : FakeService(world, "share", {{"fail", false}, {"fail_message", "share sheet unavailable"}}) {
   AddCallback(
       "share_completed", {{"result", "done"}, {"error", ""}},
-      [this](const engine::ValueList& args) {
+      [this](const engine::ValueList& args, std::string_view object) {
         const std::string& name = *args[0].As<std::string>();
         engine::ShareResult result{engine::ShareResultCode::kDone, *args[1].As<std::string>()};
         if (name == "cancelled") {
@@ -18,10 +18,12 @@ FakeShareClient::FakeShareClient(engine::World& world)
         } else if (name != "done") {
           return "result is \"done\", \"cancelled\" or \"undetermined\", not \"" + name + "\"";
         }
-        if (open_sheets_.empty())
-          return std::string("no share sheet is open");
-        PostCall(std::move(open_sheets_.front()), result);
-        open_sheets_.pop_front();
+        auto closed = open_sheets_.Take(object);
+        if (!closed) {
+          return object.empty() ? std::string("no share sheet is open")
+                                : "no share sheet of \"" + std::string(object) + "\" is open";
+        }
+        PostCall(std::move(*closed), result);
         return std::string();
       });
 }
@@ -34,7 +36,7 @@ void FakeShareClient::Share(const std::string& text, const std::string& link,
              engine::ShareResult{engine::ShareResultCode::kUndetermined, Text("fail_message")});
     return;
   }
-  open_sheets_.push_back(std::move(closed));
+  open_sheets_.Add(Requester(), std::move(closed));
 }
 
 }  // namespace platform::headless

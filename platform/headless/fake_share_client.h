@@ -2,8 +2,6 @@
 // test, or comes at once with an error when the fake is told to fail. See docs/service_fakes.md.
 #pragma once
 
-#include <deque>
-
 #include "engine/clients/share_client.h"
 #include "platform/headless/fake_service.h"
 
@@ -17,7 +15,7 @@ class FakeShareClient final : public engine::ShareClient, public FakeService {
              std::function<void(const engine::ShareResult& result)> closed) override;
 
  private:
-  std::deque<std::function<void(const engine::ShareResult&)>> open_sheets_;
+  Waiting<std::function<void(const engine::ShareResult&)>> open_sheets_;
 };
 
 }  // namespace platform::headless

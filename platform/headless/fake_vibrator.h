@@ -12,6 +12,8 @@ class FakeVibrator final : public engine::Vibrator, public FakeService {
   explicit FakeVibrator(engine::World& world)
       : FakeService(world, "vibrator", {{"present", true}}) {}
 
+  // Recorded as the phone's lookup of its vibrator service, by the service's name.
+  void LookUp() override { Record("get_system_service", {"vibrator"}); }
   bool HasVibrator() const override {
     Record("has_vibrator");
     return Flag("present");

@@ -72,6 +72,15 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
   return plain(a) == plain(b);
 }
 
+Status CheckClockStep(std::optional<double> step) {
+  if (step && !(*step >= 0 && *step <= kMaxClockStepSeconds)) {
+    return Fail("a clock step is 0 to " +
+                std::to_string(static_cast<std::int64_t>(kMaxClockStepSeconds)) +
+                " seconds, up to a leap year");
+  }
+  return {};
+}
+
 Result<std::filesystem::path> MakeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "starbore-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
@@ -212,6 +221,8 @@ Status Harness::CheckOptions(const LaunchOptions& options) const {
     return Fail("fixed_time must be at least " + Seconds(kMinFixedSeconds) + " seconds");
   if (options.screen.width < 0 || options.screen.height < 0)
     return Fail("screen sizes cannot be negative");
+  if (Status step = CheckClockStep(options.clock_step); !step)
+    return step;
   for (const auto& [name, seconds] : options.clips) {
     if (name.empty())
       return Fail("a test clip needs a name");
@@ -340,12 +351,13 @@ Status Harness::StartWorld(LaunchOptions options, engine::DateTime now) {
   pending_resolutions_.reset();
   clock_base_ = now;
   clock_base_unscaled_ = 0;
+  clock_step_ = options.clock_step;
+  clock_stepped_ = 0;
   world.SetNowSource([this] {
-    // Frame times summed in doubles land a hair below whole seconds; the clock must not lag a
-    // second behind for it.
-    constexpr double kTolerance = 1e-6;
-    return clock_base_.PlusSeconds(world_->time().unscaled_time() - clock_base_unscaled_ +
-                                   kTolerance);
+    const engine::DateTime reading = ClockReading();
+    if (clock_step_)
+      clock_stepped_ += *clock_step_;
+    return reading;
   });
   prefs_->SetWriteObserver([&world](std::string_view key, const engine::PreferenceValue& value) {
     if (!world.journal().recording())
@@ -404,7 +416,7 @@ void Harness::EndWorld(bool quit) {
     return;
   if (quit && running())
     world_->Quit();
-  clock_at_end_ = world_->Now();
+  clock_at_end_ = ClockReading();
   report_at_end_ = Report();
   const auto& events = world_->journal().events();
   ended_events_.insert(ended_events_.end(), events.begin(), events.end());
@@ -540,13 +552,29 @@ Status Harness::LoadScene(std::string_view name) {
   return {};
 }
 
-void Harness::SetClock(engine::DateTime now) {
+Status Harness::SetClock(engine::DateTime now, std::optional<double> step) {
+  if (Status checked = CheckClockStep(step); !checked)
+    return checked;
   clock_base_ = now;
   clock_base_unscaled_ = RunningWorld().time().unscaled_time();
+  clock_step_ = step;
+  clock_stepped_ = 0;
+  options_.clock_step = step;
+  return {};
 }
 
 engine::DateTime Harness::Now() const {
-  return running() ? world_->Now() : clock_at_end_;
+  return running() ? ClockReading() : clock_at_end_;
+}
+
+engine::DateTime Harness::ClockReading() const {
+  if (clock_step_)
+    return clock_base_.PlusSeconds(clock_stepped_);
+  // Frame times summed in doubles land a hair below whole seconds; the clock must not lag a
+  // second behind for it.
+  constexpr double kTolerance = 1e-6;
+  return clock_base_.PlusSeconds(world_->time().unscaled_time() - clock_base_unscaled_ +
+                                 kTolerance);
 }
 
 void Harness::SetPaused(bool paused) {
@@ -1029,7 +1057,8 @@ FakeClients& Harness::fakes() const {
 }
 
 Status Harness::Service(std::string_view service, const std::map<std::string, engine::Value>& state,
-                        const std::optional<std::string>& callback, const engine::ValueList& args) {
+                        const std::optional<std::string>& callback, const engine::ValueList& args,
+                        std::string_view object) {
   FakeService* fake = fakes().Find(service);
   if (!fake) {
     return Fail("unknown service \"" + std::string(service) +
@@ -1037,6 +1066,12 @@ Status Harness::Service(std::string_view service, const std::map<std::string, en
   }
   if (!callback && !args.empty())
     return Fail("args go with a callback to deliver");
+  if (!callback && !object.empty())
+    return Fail("object goes with a callback to deliver");
+  // Requests are recorded under the path PathOf gives; a bare name or a suffixed segment that
+  // finds the same object is the same requester.
+  const engine::Object* found = ResolveObjectPath(*world_, object);
+  const std::string requester = found ? ObjectPath(*found) : std::string(object);
   if (std::string error = fake->CheckChanges(state); !error.empty())
     return Fail(error);
   // The callback may read the new state for its defaults, so the state goes first and comes
@@ -1046,7 +1081,7 @@ Status Harness::Service(std::string_view service, const std::map<std::string, en
     previous[name] = fake->State(name);
   fake->SetState(state);
   if (callback) {
-    if (std::string error = fake->Deliver(*callback, args); !error.empty()) {
+    if (std::string error = fake->Deliver(*callback, args, requester); !error.empty()) {
       fake->SetState(previous);
       return Fail(error);
     }

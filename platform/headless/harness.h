@@ -181,7 +181,10 @@ class Harness {
                  std::optional<std::vector<engine::Resolution>> resolutions = {});
   // Opens a scene at the next frame's safe point, as the game's own switch does.
   Status LoadScene(std::string_view name);
-  void SetClock(engine::DateTime now);
+  // The local date and time from now on: following engine time, or, with `step`, moving on by
+  // `step` seconds at every read the game makes (as LaunchOptions::clock_step).
+  Status SetClock(engine::DateTime now, std::optional<double> step = {});
+  // What the game's next read of the clock gives; reading it here moves nothing on.
   engine::DateTime Now() const;
   // Pause or resume as when the app loses or regains focus.
   void SetPaused(bool paused);
@@ -271,10 +274,11 @@ class Harness {
   // --- Outside services (recording fakes; docs/service_fakes.md) ----------------------------
   FakeClients& fakes() const;
   // Sets the fake's state, then posts `callback` with `args` for the next frame; all of it or,
-  // when any part is refused, none.
+  // when any part is refused, none. `object` names the requester the callback answers, by any
+  // path that finds it (or, once it is gone, by the path its requests were recorded under).
   Status Service(std::string_view service, const std::map<std::string, engine::Value>& state,
                  const std::optional<std::string>& callback = {},
-                 const engine::ValueList& args = {});
+                 const engine::ValueList& args = {}, std::string_view object = {});
 
   // --- Preferences -------------------------------------------------------------------------
   // The store of the last launch; it outlives quit and relaunch.
@@ -300,6 +304,7 @@ class Harness {
   Status CheckOptions(const LaunchOptions& options) const;
   void OpenPrefs();
   Status StartWorld(LaunchOptions options, engine::DateTime now);
+  engine::DateTime ClockReading() const;
   void EndWorld(bool quit);
   void StepOnce();
   void PullAudio();
@@ -337,7 +342,9 @@ class Harness {
   std::vector<engine::JournalEvent> ended_events_;  // from the worlds of earlier relaunches
   std::vector<std::string> scene_names_;            // of the last install
   engine::DateTime clock_base_;
-  double clock_base_unscaled_ = 0;  // unscaled engine seconds when clock_base_ was set
+  double clock_base_unscaled_ = 0;    // unscaled engine seconds when clock_base_ was set
+  std::optional<double> clock_step_;  // set: the clock moves on by this at every read instead
+  double clock_stepped_ = 0;          // seconds the reads have moved it on since clock_base_
   engine::DateTime clock_at_end_;
   FrameReport report_at_end_;
   std::optional<engine::Resolution> pending_size_;

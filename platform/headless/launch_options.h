@@ -25,6 +25,9 @@ using SceneValues = std::map<std::string, std::map<std::string, Json>>;
 using ServiceStates = std::map<std::string, std::map<std::string, engine::Value>>;
 
 inline constexpr engine::DateTime kDefaultNow{2025, 3, 10, 12, 0, 0};
+// A clock step of up to a leap year: a step per read is for dates that must move on between
+// the game's questions, not for centuries.
+inline constexpr double kMaxClockStepSeconds = 366.0 * 24 * 3600;
 
 // The longest test clip a launch makes, in seconds: ten minutes of samples is about 110 MB.
 inline constexpr double kMaxClipSeconds = 600;
@@ -46,6 +49,9 @@ struct LaunchOptions {
   // Local time at launch, advancing with unscaled engine time. Unset: kDefaultNow at a launch,
   // and the clock going on from where it was at a relaunch.
   std::optional<engine::DateTime> now;
+  // Set: the clock no longer follows engine time; each read gives the time and then moves it on
+  // by this many seconds (0 to kMaxClockStepSeconds; 0 stops it). Unset: it follows engine time.
+  std::optional<double> clock_step;
   engine::RuntimePlatform platform = engine::RuntimePlatform::kAndroid;
   // At least kMinFrameSeconds. A frame longer than the world takes counts as the world counts it
   // (engine::Time::kMaximumFrameSeconds), for the clock and the audio alike.

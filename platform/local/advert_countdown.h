@@ -27,6 +27,7 @@ class AdvertCountdown final : public engine::Behaviour, public engine::PointerHa
 
   AdvertCountdown() = default;
   AdvertCountdown(const AdvertCountdown& other) = default;
+  AdvertCountdown& operator=(const AdvertCountdown& other) = default;
 
   // Writes the whole seconds left on the label; the card's builder calls it once, so the first
   // frame already shows them.

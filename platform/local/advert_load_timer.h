@@ -16,6 +16,7 @@ class AdvertLoadTimer final : public engine::Behaviour {
   AdvertLoadTimer() = default;
   // A copy waits for nothing: the loads belong to the network's own object.
   AdvertLoadTimer(const AdvertLoadTimer&) : AdvertLoadTimer() {}
+  AdvertLoadTimer& operator=(const AdvertLoadTimer&) = delete;
 
   // Posts `answer` in the first frame at least `seconds` of real time from now, so it runs with
   // the next frame's client callbacks.

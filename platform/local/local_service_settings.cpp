@@ -55,6 +55,7 @@ LocalServiceSettings ReadLocalServiceSettings(
   }
   std::vector<std::string> wrong;
   Take(root, "player_name", settings.player_name, wrong);
+  Take(root, "board", settings.board, wrong);
   if (const auto ads = root.find("ads"); ads != root.end()) {
     if (ads->is_object()) {
       Take(*ads, "load_seconds", settings.ads.load_seconds, wrong, "ads.");

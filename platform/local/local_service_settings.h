@@ -4,6 +4,8 @@
 //   {
 //     "player_name": "Ann",          // the name on the boards unless one is chosen in the game;
 //                                    // empty: the account's own
+//     "board": "http://127.0.0.1:8780",  // the shared board's server (tools/board starts one);
+//                                    // empty, the default: this computer's board only
 //     "ads": {
 //       "load_seconds": 1,           // real seconds before an advert loads
 //       "fail": false,               // every advert fails to load
@@ -28,6 +30,7 @@ struct LocalServiceSettings {
   static constexpr const char* kFileName = "services.json";
 
   std::string player_name;
+  std::string board;
   LocalAdClient::Settings ads;
 };
 

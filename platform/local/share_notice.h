@@ -21,6 +21,7 @@ class ShareNotice final : public engine::Behaviour {
 
   ShareNotice() = default;
   ShareNotice(const ShareNotice&) = default;
+  ShareNotice& operator=(const ShareNotice&) = default;
 
   void Update() override;
 };

@@ -1,12 +1,13 @@
 #include "scenes/art/art_library.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
-#include <algorithm>
-
 #include "scenes/art/art_pieces.h"
+#include "scenes/art/backdrop_art.h"
 
 namespace starbore::art {
 namespace {
@@ -43,52 +44,121 @@ void AddTexture(ArtLibrary& art, const Canvas& canvas, std::string name) {
       std::make_shared<const engine::TextureImage>(canvas.ToImage(std::move(name))));
 }
 
-ArtLibrary MakeArt(bool low_detail, const TrackShape& shape) {
-  const ArtDetail detail{low_detail, shape};
+namespace {
+
+// The run's art; its balls are the shop's library's own when `shared_balls`.
+void AddTrackArt(ArtSteps& steps, const ArtDetail& detail, bool shared_balls) {
+  AddTubeArt(steps, detail);
+  steps.Add([detail](ArtLibrary& art) {
+    AddObstacleArt(art, detail);
+    AddBarrierArt(art, detail);
+    AddCheckpointArt(art, detail);
+    AddCapsuleArt(art, detail);
+    AddDiamondArt(art, detail);
+  });
+  if (shared_balls) {
+    steps.Add([low = detail.low](ArtLibrary& art) {
+      const ArtLibrary& balls = SharedBallArt(low);
+      art.meshes.insert(art.meshes.end(), balls.meshes.begin(), balls.meshes.end());
+      art.textures.insert(art.textures.end(), balls.textures.begin(), balls.textures.end());
+      art.sprites.insert(art.sprites.end(), balls.sprites.begin(), balls.sprites.end());
+      art.materials.insert(art.materials.end(), balls.materials.begin(), balls.materials.end());
+    });
+  } else {
+    AddBallArt(steps, detail);
+  }
+  AddSpaceArt(steps, detail);
+}
+
+// A shared library and the steps of its making not taken yet. A library once begun lives to the
+// end of the process, so the references handed out stay good.
+struct Making {
+  std::string key;
+  ArtSteps steps;
   ArtLibrary art;
-  AddTubeArt(art, detail);
-  AddObstacleArt(art, detail);
-  AddBarrierArt(art, detail);
-  AddCheckpointArt(art, detail);
-  AddCapsuleArt(art, detail);
-  AddDiamondArt(art, detail);
-  AddBallArt(art, detail);
-  AddSpaceArt(art, detail);
+};
+
+// Recursive: the run's library takes the shop's balls in one of its steps.
+std::recursive_mutex making_lock;
+
+std::vector<std::unique_ptr<Making>>& Makings() {
+  static std::vector<std::unique_ptr<Making>> makings;
+  return makings;
+}
+
+// The library under `key`, planned by plan(steps) when it is first asked for.
+template <class Plan>
+Making& Find(const std::string& key, Plan plan) {
+  for (const auto& making : Makings()) {
+    if (making->key == key)
+      return *making;
+  }
+  auto making = std::make_unique<Making>();
+  making->key = key;
+  plan(making->steps);
+  Makings().push_back(std::move(making));
+  return *Makings().back();
+}
+
+Making& Balls(bool low_detail) {
+  return Find(low_detail ? "balls/low" : "balls/high",
+              [&](ArtSteps& steps) { AddBallArt(steps, ArtDetail{low_detail}); });
+}
+
+Making& Backdrop(bool low_detail) {
+  return Find(low_detail ? "backdrop/low" : "backdrop/high",
+              [&](ArtSteps& steps) { AddBackdropArt(steps, low_detail); });
+}
+
+Making& Track(bool low_detail, const TrackShape& shape) {
+  const std::string key =
+      std::string(low_detail ? "track/low/" : "track/high/") + std::to_string(shape.tube_radius) +
+      "/" + std::to_string(shape.segment_length) + "/" + std::to_string(shape.clear_core_radius);
+  return Find(key, [&](ArtSteps& steps) {
+    AddTrackArt(steps, ArtDetail{low_detail, shape}, true);
+  });
+}
+
+const ArtLibrary& Finished(Making& making) {
+  making.steps.TakeAll(making.art);
+  return making.art;
+}
+
+}  // namespace
+
+ArtLibrary MakeArt(bool low_detail, const TrackShape& shape) {
+  ArtSteps steps;
+  AddTrackArt(steps, ArtDetail{low_detail, shape}, false);
+  ArtLibrary art;
+  steps.TakeAll(art);
   return art;
 }
 
 const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape) {
-  struct Made {
-    bool low;
-    TrackShape shape;
-    std::unique_ptr<const ArtLibrary> art;
-  };
-  // A process sees one shape or two (tests); a library once made lives to the end, so the
-  // references handed out stay good.
-  static std::mutex lock;
-  static std::vector<Made> made;
-  const std::lock_guard<std::mutex> hold(lock);
-  for (const Made& m : made) {
-    if (m.low == low_detail && m.shape == shape)
-      return *m.art;
-  }
-  made.push_back(
-      {low_detail, shape, std::make_unique<const ArtLibrary>(MakeArt(low_detail, shape))});
-  return *made.back().art;
+  const std::lock_guard<std::recursive_mutex> hold(making_lock);
+  return Finished(Track(low_detail, shape));
 }
 
 const ArtLibrary& SharedBallArt(bool low_detail) {
-  const auto make = [](bool low) {
-    ArtLibrary art;
-    AddBallArt(art, ArtDetail{low});
-    return art;
-  };
-  if (low_detail) {
-    static const ArtLibrary kLow = make(true);
-    return kLow;
+  const std::lock_guard<std::recursive_mutex> hold(making_lock);
+  return Finished(Balls(low_detail));
+}
+
+const ArtLibrary& SharedBackdropArt(bool low_detail) {
+  const std::lock_guard<std::recursive_mutex> hold(making_lock);
+  return Finished(Backdrop(low_detail));
+}
+
+bool MakeSharedArtAhead(bool low_detail, const TrackShape& shape,
+                        const std::function<bool()>& more) {
+  const std::lock_guard<std::recursive_mutex> hold(making_lock);
+  for (Making* making : {&Balls(low_detail), &Backdrop(low_detail), &Track(low_detail, shape)}) {
+    while (making->steps.TakeStep(making->art)) {
+      if (!more())
+        return false;
+    }
   }
-  static const ArtLibrary kHigh = make(false);
-  return kHigh;
+  return true;
 }
 
 std::shared_ptr<engine::Material> MakeMaterial(const MaterialDesc& desc) {

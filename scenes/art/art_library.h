@@ -16,6 +16,7 @@
 // front is the side its normal cross(b - a, c - a) points to.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,13 @@ const ArtLibrary& SharedArt(bool low_detail, const TrackShape& shape);
 // Only the shop's balls (the Ball and BallRing meshes, textures and materials), made once per
 // process for each detail level: what the menu shows, without the track's measures.
 const ArtLibrary& SharedBallArt(bool low_detail);
+
+// Makes the shared libraries ahead of need, a step at a time, in the order a launch needs them:
+// the shop's balls and the backdrop (SharedBackdropArt) the menu opens with, then the run's.
+// Takes steps while more() says so, at least one a call; true once all three are made. What is
+// not made ahead is made whole when asked for.
+bool MakeSharedArtAhead(bool low_detail, const TrackShape& shape,
+                        const std::function<bool()>& more);
 
 // An engine material from a description: parameters "color", "emission" (colours),
 // "metallic" and "smoothness" (floats).

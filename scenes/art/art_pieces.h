@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scenes/art/art_library.h"
+#include "scenes/art/art_steps.h"
 #include "scenes/art/canvas.h"
 #include "scenes/art/mesh_builder.h"
 
@@ -18,13 +19,14 @@ struct ArtDetail {
 void AddMesh(ArtLibrary& art, const MeshBuilder& mesh, std::string name);
 void AddTexture(ArtLibrary& art, const Canvas& canvas, std::string name);
 
-void AddTubeArt(ArtLibrary& art, const ArtDetail& detail);
+// The larger pieces add steps, the rest add themselves at once.
+void AddTubeArt(ArtSteps& steps, const ArtDetail& detail);
 void AddObstacleArt(ArtLibrary& art, const ArtDetail& detail);  // the block and the bar
 void AddBarrierArt(ArtLibrary& art, const ArtDetail& detail);
 void AddCheckpointArt(ArtLibrary& art, const ArtDetail& detail);
 void AddCapsuleArt(ArtLibrary& art, const ArtDetail& detail);
 void AddDiamondArt(ArtLibrary& art, const ArtDetail& detail);
-void AddBallArt(ArtLibrary& art, const ArtDetail& detail);
-void AddSpaceArt(ArtLibrary& art, const ArtDetail& detail);  // the sky and the star field
+void AddBallArt(ArtSteps& steps, const ArtDetail& detail);
+void AddSpaceArt(ArtSteps& steps, const ArtDetail& detail);  // the sky and the star field
 
 }  // namespace starbore::art

@@ -37,10 +37,10 @@ float TileFractal(float u, float v, int cells, int octaves, std::uint32_t seed) 
 
 // Dark blue space with violet and teal clouds: dim, so the stars and the planet stand out and
 // interface text reads over it.
-Canvas SkyTexture(int size) {
+void AddSkyTexture(ArtSteps& steps, int size) {
   // The clouds change slowly: painted at a quarter of the size and blown up.
-  Canvas coarse(size / 4, size / 4);
-  coarse.Fill([](float u, float v) {
+  auto coarse = std::make_shared<Canvas>(size / 4, size / 4);
+  steps.Fill(coarse, 32, [](float u, float v) {
     const float density = Smoothstep(0.42f, 0.78f, TileFractal(u, v, 3, 5, 301));
     const float wisps = Smoothstep(0.5f, 0.9f, TileFractal(u, v, 6, 4, 307));
     const float hue = Smoothstep(0.35f, 0.65f, TileFractal(u, v, 2, 3, 311));
@@ -49,17 +49,17 @@ Canvas SkyTexture(int size) {
     Color c = Mix(deep, tint, density * 0.5f);
     return Mix(c, Hex(0xC07ACF), wisps * density * 0.18f);
   });
-  Canvas sky(size, size);
-  const int n = coarse.width();
-  sky.Fill([&](float u, float v) {
+  auto sky = std::make_shared<Canvas>(size, size);
+  steps.Fill(sky, 128, [coarse](float u, float v) {
+    const int n = coarse->width();
     const float x = u * static_cast<float>(n) - 0.5f, y = v * static_cast<float>(n) - 0.5f;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float tx = x - std::floor(x), ty = y - std::floor(y);
-    const auto at = [&](int px, int py) { return coarse.At((px % n + n) % n, (py % n + n) % n); };
+    const auto at = [&](int px, int py) { return coarse->At((px % n + n) % n, (py % n + n) % n); };
     return Mix(Mix(at(x0, y0), at(x0 + 1, y0), tx), Mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx),
                ty);
   });
-  return sky;
+  steps.Add([sky](ArtLibrary& art) { AddTexture(art, *sky, "BackdropSky"); });
 }
 
 Color StarTint(engine::Random& random) {
@@ -139,12 +139,12 @@ void Place(Canvas& to, const Canvas& from, int x, int y) {
 // A lit ball: `surface` colours a point of the unit sphere (z towards the viewer), the light
 // comes from the upper left, and a thin atmosphere of `rim` glows at the edge. Outside the
 // disc the picture is transparent in the edge's own colour, so filtering leaves no dark fringe.
+// BallPaint is its painting function, for a picture painted in bands.
 template <class Surface>
-Canvas Ball(int size, Color rim, float rim_strength, Surface surface) {
-  Canvas canvas(size, size);
+auto BallPaint(int size, Color rim, float rim_strength, Surface surface) {
   const Vec3 light = Normalized({-0.55f, 0.55f, 0.62f});
   const float radius = 0.5f - 1.5f / static_cast<float>(size);
-  canvas.Fill([&](float u, float v) {
+  return [=](float u, float v) {
     const float x = (u - 0.5f) / radius, y = (v - 0.5f) / radius;
     const float r = std::sqrt(x * x + y * y);
     const float edge =
@@ -158,22 +158,29 @@ Canvas Ball(int size, Color rim, float rim_strength, Surface surface) {
     c = Mix(c, rim, std::clamp(atmosphere, 0.0f, 1.0f));
     c.a = edge;
     return c;
-  });
+  };
+}
+
+template <class Surface>
+Canvas Ball(int size, Color rim, float rim_strength, Surface surface) {
+  Canvas canvas(size, size);
+  canvas.Fill(BallPaint(size, rim, rim_strength, surface));
   return canvas;
 }
 
-// The big banded planet the belt and the moon go round.
-Canvas PlanetPicture(int size) {
-  return Ball(size, Hex(0x7FD8FF), 0.9f, [](Vec3 n) {
-    const float swirl = Fractal3(n * 3.0f, 4, 341);
-    const float band = std::sin((n.y + 0.18f * swirl) * 11.0f) * 0.5f + 0.5f;
-    const float fine = Fractal3(n * 9.0f + Vec3{3, 0, 0}, 3, 347);
-    Color c = Mix(Hex(0x24517A), Hex(0x6FB5C9), band);
-    c = Mix(c, Hex(0xC9E6E0), Smoothstep(0.55f, 0.8f, fine) * 0.35f);
-    // A storm.
-    const float storm = std::hypot(n.x + 0.25f, (n.y + 0.3f) * 1.8f);
-    return Mix(c, Hex(0xE7F4F0), Smoothstep(0.16f, 0.05f, storm) * 0.7f);
-  });
+// The big banded planet the belt and the moon go round, `size` texels across, painted into
+// `canvas` by the steps.
+void AddPlanetPicture(ArtSteps& steps, const std::shared_ptr<Canvas>& canvas, int size) {
+  steps.Fill(canvas, 32, BallPaint(size, Hex(0x7FD8FF), 0.9f, [](Vec3 n) {
+               const float swirl = Fractal3(n * 3.0f, 4, 341);
+               const float band = std::sin((n.y + 0.18f * swirl) * 11.0f) * 0.5f + 0.5f;
+               const float fine = Fractal3(n * 9.0f + Vec3{3, 0, 0}, 3, 347);
+               Color c = Mix(Hex(0x24517A), Hex(0x6FB5C9), band);
+               c = Mix(c, Hex(0xC9E6E0), Smoothstep(0.55f, 0.8f, fine) * 0.35f);
+               // A storm.
+               const float storm = std::hypot(n.x + 0.25f, (n.y + 0.3f) * 1.8f);
+               return Mix(c, Hex(0xE7F4F0), Smoothstep(0.16f, 0.05f, storm) * 0.7f);
+             }));
 }
 
 // A ring of light hugging the planet's edge, for adding over it.
@@ -285,58 +292,72 @@ void AddSprite(ArtLibrary& art, const char* name, int x, int y, int size, int sh
 
 }  // namespace
 
-ArtLibrary MakeBackdropArt(bool low_detail) {
+void AddBackdropArt(ArtSteps& steps, bool low_detail) {
   const ArtDetail detail{low_detail};
-  ArtLibrary art;
   const int layer = detail.Pick(512, 256);
-  AddTexture(art, SkyTexture(layer), "BackdropSky");
-  AddTexture(art, SmallStarTexture(layer, detail.Pick(900, 260)), "BackdropSmallStars");
-  AddTexture(art, FlickerTexture(detail.Pick(128, 64)), "BackdropStarFlicker");
-  AddTexture(art, BigStarTexture(layer, detail.Pick(26, 14)), "BackdropBigStars");
+  AddSkyTexture(steps, layer);
+  steps.Add([detail, layer](ArtLibrary& art) {
+    AddTexture(art, SmallStarTexture(layer, detail.Pick(900, 260)), "BackdropSmallStars");
+  });
+  steps.Add([detail](ArtLibrary& art) {
+    AddTexture(art, FlickerTexture(detail.Pick(128, 64)), "BackdropStarFlicker");
+  });
+  steps.Add([detail, layer](ArtLibrary& art) {
+    AddTexture(art, BigStarTexture(layer, detail.Pick(26, 14)), "BackdropBigStars");
+  });
 
   // The sheet: the planet in the left half; the glow, the ringed planet and the small pieces in
   // the right half, each in a cell a power of two across.
   const int unit = detail.Pick(64, 32);
   const int width = unit * 16, height = unit * 8;
-  Canvas sheet(width, height, Color{0, 0, 0, 0});
-  Place(sheet, PlanetPicture(unit * 8), 0, 0);
-  Place(sheet, GlowPicture(unit * 4, kPlanetInGlow), unit * 8, unit * 4);
-  Place(sheet, RingedPlanetPicture(unit * 4), unit * 8, 0);
-  Place(sheet, MoonPicture(unit * 2), unit * 12, unit * 6);
-  Place(sheet, RedPlanetPicture(unit * 2), unit * 14, unit * 6);
-  const float fills[kBackdropRocks] = {0.9f, 0.75f, 0.6f, 0.82f};
-  for (int i = 0; i < kBackdropRocks; ++i) {
-    Place(sheet, RockPicture(unit, fills[i], 383 + 11 * static_cast<std::uint32_t>(i)),
-          unit * (12 + i), unit * 5);
-  }
-  AddTexture(art, sheet, "BackdropSprites");
-  AddSprite(art, "Planet", 0, 0, unit * 8, width, height);
-  AddSprite(art, "PlanetGlow", unit * 8, unit * 4, unit * 4, width, height);
-  AddSprite(art, "RingedPlanet", unit * 8, 0, unit * 4, width, height);
-  AddSprite(art, "Moon", unit * 12, unit * 6, unit * 2, width, height);
-  AddSprite(art, "RedPlanet", unit * 14, unit * 6, unit * 2, width, height);
-  for (int i = 0; i < kBackdropRocks; ++i) {
-    AddSprite(art, ("Rock" + std::to_string(i)).c_str(), unit * (12 + i), unit * 5, unit, width,
-              height);
-  }
+  auto sheet = std::make_shared<Canvas>(width, height, Color{0, 0, 0, 0});
+  auto planet = std::make_shared<Canvas>(unit * 8, unit * 8);
+  AddPlanetPicture(steps, planet, unit * 8);
+  steps.Add([sheet, planet, unit](ArtLibrary&) {
+    Place(*sheet, *planet, 0, 0);
+    Place(*sheet, GlowPicture(unit * 4, kPlanetInGlow), unit * 8, unit * 4);
+  });
+  steps.Add(
+      [sheet, unit](ArtLibrary&) { Place(*sheet, RingedPlanetPicture(unit * 4), unit * 8, 0); });
+  steps.Add([sheet, unit](ArtLibrary&) {
+    Place(*sheet, MoonPicture(unit * 2), unit * 12, unit * 6);
+    Place(*sheet, RedPlanetPicture(unit * 2), unit * 14, unit * 6);
+  });
+  steps.Add([sheet, unit](ArtLibrary&) {
+    const float fills[kBackdropRocks] = {0.9f, 0.75f, 0.6f, 0.82f};
+    for (int i = 0; i < kBackdropRocks; ++i) {
+      Place(*sheet, RockPicture(unit, fills[i], 383 + 11 * static_cast<std::uint32_t>(i)),
+            unit * (12 + i), unit * 5);
+    }
+  });
+  steps.Add([sheet, unit, width, height](ArtLibrary& art) {
+    AddTexture(art, *sheet, "BackdropSprites");
+    AddSprite(art, "Planet", 0, 0, unit * 8, width, height);
+    AddSprite(art, "PlanetGlow", unit * 8, unit * 4, unit * 4, width, height);
+    AddSprite(art, "RingedPlanet", unit * 8, 0, unit * 4, width, height);
+    AddSprite(art, "Moon", unit * 12, unit * 6, unit * 2, width, height);
+    AddSprite(art, "RedPlanet", unit * 14, unit * 6, unit * 2, width, height);
+    for (int i = 0; i < kBackdropRocks; ++i) {
+      AddSprite(art, ("Rock" + std::to_string(i)).c_str(), unit * (12 + i), unit * 5, unit, width,
+                height);
+    }
 
-  art.materials.push_back(MaterialDesc{"BackdropSky", "unlit", "BackdropSky"});
-  MaterialDesc small{"BackdropSmallStars", "additive", "BackdropSmallStars"};
-  small.flicker_texture = "BackdropStarFlicker";
-  art.materials.push_back(small);
-  art.materials.push_back(MaterialDesc{"BackdropBigStars", "additive", "BackdropBigStars"});
-  art.materials.push_back(MaterialDesc{"BackdropSprites", "transparent", "BackdropSprites"});
-  art.materials.push_back(MaterialDesc{"BackdropGlow", "additive", "BackdropSprites"});
-  return art;
+    art.materials.push_back(MaterialDesc{"BackdropSky", "unlit", "BackdropSky"});
+    MaterialDesc small{"BackdropSmallStars", "additive", "BackdropSmallStars"};
+    small.flicker_texture = "BackdropStarFlicker";
+    art.materials.push_back(small);
+    art.materials.push_back(MaterialDesc{"BackdropBigStars", "additive", "BackdropBigStars"});
+    art.materials.push_back(MaterialDesc{"BackdropSprites", "transparent", "BackdropSprites"});
+    art.materials.push_back(MaterialDesc{"BackdropGlow", "additive", "BackdropSprites"});
+  });
 }
 
-const ArtLibrary& SharedBackdropArt(bool low_detail) {
-  if (low_detail) {
-    static const ArtLibrary kLow = MakeBackdropArt(true);
-    return kLow;
-  }
-  static const ArtLibrary kHigh = MakeBackdropArt(false);
-  return kHigh;
+ArtLibrary MakeBackdropArt(bool low_detail) {
+  ArtSteps steps;
+  AddBackdropArt(steps, low_detail);
+  ArtLibrary art;
+  steps.TakeAll(art);
+  return art;
 }
 
 }  // namespace starbore::art

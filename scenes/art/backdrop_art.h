@@ -11,6 +11,7 @@
 #pragma once
 
 #include "scenes/art/art_library.h"
+#include "scenes/art/art_steps.h"
 
 namespace starbore::art {
 
@@ -19,6 +20,9 @@ inline constexpr int kBackdropRocks = 4;
 inline constexpr float kPlanetInGlow = 0.84f;
 
 ArtLibrary MakeBackdropArt(bool low_detail);
+// MakeBackdropArt's result, made once per process for each detail level (art_library.h).
 const ArtLibrary& SharedBackdropArt(bool low_detail);
+// The steps that make it.
+void AddBackdropArt(ArtSteps& steps, bool low_detail);
 
 }  // namespace starbore::art

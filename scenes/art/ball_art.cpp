@@ -165,13 +165,13 @@ Canvas RingTexture(int width) {
 
 }  // namespace
 
-void AddBallArt(ArtLibrary& art, const ArtDetail& detail) {
-  {
+void AddBallArt(ArtSteps& steps, const ArtDetail& detail) {
+  steps.Add([detail](ArtLibrary& art) {
     MeshBuilder mesh;
     AddSphere(mesh, Pose{}, kBallRadius, detail.Pick(32, 16), detail.Pick(16, 8), false, Color{});
     AddMesh(art, mesh, "Ball");
-  }
-  {
+  });
+  steps.Add([detail](ArtLibrary& art) {
     // Tilted a little out of the horizontal; both faces, as it is seen from above and below.
     MeshBuilder mesh;
     const Pose tilt{engine::Quat::AxisAngle({1, 0, 0}, 72.0f), {}};
@@ -180,25 +180,29 @@ void AddBallArt(ArtLibrary& art, const ArtDetail& detail) {
               Color{});
     }
     AddMesh(art, mesh, "BallRing");
-  }
+  });
 
   const int width = detail.Pick(256, 128);
   for (int i = 0; i < kBalls; ++i) {
-    const BallSkin& skin = kSkins[static_cast<std::size_t>(i)];
-    Canvas canvas(width, width / 2);
-    canvas.Fill([&](float u, float v) { return skin.paint(SphereDirection(u, v)); });
-    const std::string name = "Ball" + std::to_string(i);
-    AddTexture(art, canvas, name);
-    MaterialDesc material{name, "lit", name};
-    material.metallic = skin.metallic;
-    material.smoothness = skin.smoothness;
-    material.emission = skin.emission;
-    art.materials.push_back(material);
+    steps.Add([i, width](ArtLibrary& art) {
+      const BallSkin& skin = kSkins[static_cast<std::size_t>(i)];
+      Canvas canvas(width, width / 2);
+      canvas.Fill([&](float u, float v) { return skin.paint(SphereDirection(u, v)); });
+      const std::string name = "Ball" + std::to_string(i);
+      AddTexture(art, canvas, name);
+      MaterialDesc material{name, "lit", name};
+      material.metallic = skin.metallic;
+      material.smoothness = skin.smoothness;
+      material.emission = skin.emission;
+      art.materials.push_back(material);
+    });
   }
-  AddTexture(art, RingTexture(detail.Pick(64, 32)), "BallRing");
-  art.materials.push_back(MaterialDesc{"BallRing", "transparent", "BallRing"});
+  steps.Add([detail](ArtLibrary& art) {
+    AddTexture(art, RingTexture(detail.Pick(64, 32)), "BallRing");
+    art.materials.push_back(MaterialDesc{"BallRing", "transparent", "BallRing"});
+  });
 
-  {
+  steps.Add([detail](ArtLibrary& art) {
     // The glow the ball leaves behind it near top speed: a cone a unit long, its base the ball's
     // width, drawn added to the scene; the run stretches it along z with the speed.
     MeshBuilder mesh;
@@ -208,7 +212,7 @@ void AddBallArt(ArtLibrary& art, const ArtDetail& detail) {
     MaterialDesc trail{"SpeedTrail", "additive", ""};
     trail.color = Hex(0x000000);
     art.materials.push_back(trail);
-  }
+  });
 }
 
 }  // namespace starbore::art

@@ -45,7 +45,12 @@ class Canvas {
   // Sets every pixel to paint(u, v) at its centre; u and v in 0..1 as meshes address them.
   template <class Paint>
   void Fill(Paint paint) {
-    for (int y = 0; y < height_; ++y) {
+    FillRows(paint, 0, height_);
+  }
+  // Fill for rows first..last-1 only, so a large picture can be painted a band at a time.
+  template <class Paint>
+  void FillRows(Paint paint, int first, int last) {
+    for (int y = std::max(first, 0); y < std::min(last, height_); ++y) {
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_);
       for (int x = 0; x < width_; ++x)
         At(x, y) = paint((static_cast<float>(x) + 0.5f) / static_cast<float>(width_), v);

@@ -58,8 +58,10 @@ engine::TextureImage MakeIcon(int size) {
 
   // The ball on the floor of the tube, lit from above and behind the viewer.
   // Only the balls: their skins do not depend on the track's shape.
+  ArtSteps steps;
+  AddBallArt(steps, ArtDetail{true, {}});
   ArtLibrary balls;
-  AddBallArt(balls, ArtDetail{true, {}});
+  steps.TakeAll(balls);
   const engine::TextureImage* skin = balls.FindTexture("Ball0");
   const float cx = 0.5f, cy = 0.73f, r = 0.17f;
   const Vec3 light = Unit(Vec3{-0.4f, 0.7f, 0.6f});

@@ -2,6 +2,7 @@
 // brighter star sprites nearer in, which drift past with parallax.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/core/random.h"
@@ -74,37 +75,47 @@ void SplatStar(Canvas& canvas, Vec3 d, float angular_radius, Color colour) {
   }
 }
 
-Canvas SkyTexture(int width) {
+// The steps that paint the sky, `width` texels round, and add it as "Sky".
+void AddSkyTexture(ArtSteps& steps, int width) {
   const int height = width / 2;
   // The nebulae change slowly: paint them at a quarter of the size and blow them up.
-  Canvas coarse(width / 4, height / 4);
-  coarse.Fill([](float u, float v) { return Nebula(SkyDirection(u, v)); });
-  Canvas sky(width, height);
-  sky.Fill([&](float u, float v) {
-    const float x = u * static_cast<float>(coarse.width()) - 0.5f;
-    const float y = std::clamp(v * static_cast<float>(coarse.height()) - 0.5f, 0.0f,
-                               static_cast<float>(coarse.height() - 1));
+  auto coarse = std::make_shared<Canvas>(width / 4, height / 4);
+  steps.Fill(coarse, 16, [](float u, float v) { return Nebula(SkyDirection(u, v)); });
+  auto sky = std::make_shared<Canvas>(width, height);
+  steps.Fill(sky, 64, [coarse](float u, float v) {
+    const float x = u * static_cast<float>(coarse->width()) - 0.5f;
+    const float y = std::clamp(v * static_cast<float>(coarse->height()) - 0.5f, 0.0f,
+                               static_cast<float>(coarse->height() - 1));
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(y);
     const float tx = x - std::floor(x), ty = y - static_cast<float>(y0);
     auto at = [&](int px, int py) {
-      px = (px % coarse.width() + coarse.width()) % coarse.width();
-      py = std::min(py, coarse.height() - 1);
-      return coarse.At(px, py);
+      px = (px % coarse->width() + coarse->width()) % coarse->width();
+      py = std::min(py, coarse->height() - 1);
+      return coarse->At(px, py);
     };
     return Mix(Mix(at(x0, y0), at(x0 + 1, y0), tx), Mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx),
                ty);
   });
-  engine::Random random(20240601);
+  // The stars in a few steps, one sequence of random numbers through them all.
+  auto random = std::make_shared<engine::Random>(20240601);
   const float pixel = 2.0f * kPi / static_cast<float>(width);  // one texel, in radians
   const int faint = width * 3;
-  for (int i = 0; i < faint; ++i) {
-    Color c = StarColour(random);
-    c.a = random.Range(0.3f, 0.9f);
-    SplatStar(sky, RandomDirection(random), pixel * random.Range(0.8f, 1.4f), c);
+  constexpr int kStarsAStep = 512;
+  for (int first = 0; first < faint; first += kStarsAStep) {
+    steps.Add([sky, random, pixel, count = std::min(kStarsAStep, faint - first)](ArtLibrary&) {
+      for (int i = 0; i < count; ++i) {
+        Color c = StarColour(*random);
+        c.a = random->Range(0.3f, 0.9f);
+        SplatStar(*sky, RandomDirection(*random), pixel * random->Range(0.8f, 1.4f), c);
+      }
+    });
   }
-  for (int i = 0; i < 40; ++i)
-    SplatStar(sky, RandomDirection(random), pixel * random.Range(2.0f, 4.0f), StarColour(random));
-  return sky;
+  steps.Add([sky, random, pixel](ArtLibrary&) {
+    for (int i = 0; i < 40; ++i)
+      SplatStar(*sky, RandomDirection(*random), pixel * random->Range(2.0f, 4.0f),
+                StarColour(*random));
+  });
+  steps.Add([sky](ArtLibrary& art) { AddTexture(art, *sky, "Sky"); });
 }
 
 // A soft round sprite: a bright core in a fading halo.
@@ -121,13 +132,13 @@ Canvas StarTexture(int size) {
 
 }  // namespace
 
-void AddSpaceArt(ArtLibrary& art, const ArtDetail& detail) {
-  {
+void AddSpaceArt(ArtSteps& steps, const ArtDetail& detail) {
+  steps.Add([detail](ArtLibrary& art) {
     MeshBuilder mesh;
     AddSphere(mesh, Pose{}, kSkyRadius, detail.Pick(48, 24), detail.Pick(24, 12), true, Color{});
     AddMesh(art, mesh, "Sky");
-  }
-  {
+  });
+  steps.Add([detail](ArtLibrary& art) {
     // Quads facing the centre, where the tube runs, scattered through a thick shell.
     MeshBuilder mesh;
     engine::Random random(77);
@@ -150,14 +161,16 @@ void AddSpaceArt(ArtLibrary& art, const ArtDetail& detail) {
       mesh.Quad(a, e, c, b);
     }
     AddMesh(art, mesh, "StarField");
-  }
+  });
 
-  AddTexture(art, SkyTexture(detail.Pick(1024, 512)), "Sky");
-  AddTexture(art, StarTexture(detail.Pick(64, 32)), "Star");
-  art.materials.push_back(MaterialDesc{"Sky", "unlit", "Sky"});
-  MaterialDesc stars{"StarField", "additive", "Star"};
-  stars.emission = Hex(0xFFFFFF);
-  art.materials.push_back(stars);
+  AddSkyTexture(steps, detail.Pick(1024, 512));
+  steps.Add([detail](ArtLibrary& art) {
+    AddTexture(art, StarTexture(detail.Pick(64, 32)), "Star");
+    art.materials.push_back(MaterialDesc{"Sky", "unlit", "Sky"});
+    MaterialDesc stars{"StarField", "additive", "Star"};
+    stars.emission = Hex(0xFFFFFF);
+    art.materials.push_back(stars);
+  });
 }
 
 }  // namespace starbore::art

@@ -176,26 +176,31 @@ MeshBuilder SegmentMesh(const TrackShape& shape, int around, int wall_rings, boo
 
 }  // namespace
 
-void AddTubeArt(ArtLibrary& art, const ArtDetail& detail) {
-  // Far ahead the wall's lighting and fog change little along a segment, so one ring of wall
-  // serves; the same count around keeps the rings where segments meet identical, without cracks.
-  const int around = detail.Pick(48, 24);
-  auto segment = std::make_shared<engine::Mesh>(
-      *SegmentMesh(detail.shape, around, detail.Pick(5, 2), true).Build("TubeSegment"));
-  segment->far = SegmentMesh(detail.shape, around, 1, false).Build("TubeSegmentFar");
-  segment->far_from = kTubeFarFrom;
-  art.meshes.push_back(std::move(segment));
+void AddTubeArt(ArtSteps& steps, const ArtDetail& detail) {
+  steps.Add([detail](ArtLibrary& art) {
+    // Far ahead the wall's lighting and fog change little along a segment, so one ring of wall
+    // serves; the same count around keeps the rings where segments meet identical, without
+    // cracks.
+    const int around = detail.Pick(48, 24);
+    auto segment = std::make_shared<engine::Mesh>(
+        *SegmentMesh(detail.shape, around, detail.Pick(5, 2), true).Build("TubeSegment"));
+    segment->far = SegmentMesh(detail.shape, around, 1, false).Build("TubeSegmentFar");
+    segment->far_from = kTubeFarFrom;
+    art.meshes.push_back(std::move(segment));
+  });
 
   const int size = detail.Pick(256, 128);
   for (int i = 0; i < kTubeStyles; ++i) {
-    const std::string name = "Tube" + std::to_string(i);
-    AddTexture(art, TubeTexture(i, size), name);
-    const TubeStyle& style = kStyles[static_cast<std::size_t>(i)];
-    MaterialDesc material{name, "lit", name};
-    material.emission = Scaled(style.accent, 0.08f);
-    material.metallic = style.metallic;
-    material.smoothness = 0.55f;
-    art.materials.push_back(material);
+    steps.Add([i, size](ArtLibrary& art) {
+      const std::string name = "Tube" + std::to_string(i);
+      AddTexture(art, TubeTexture(i, size), name);
+      const TubeStyle& style = kStyles[static_cast<std::size_t>(i)];
+      MaterialDesc material{name, "lit", name};
+      material.emission = Scaled(style.accent, 0.08f);
+      material.metallic = style.metallic;
+      material.smoothness = 0.55f;
+      art.materials.push_back(material);
+    });
   }
 }
 

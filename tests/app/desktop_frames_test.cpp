@@ -15,6 +15,7 @@
 #include "app/desktop_game.h"
 #include "app/desktop_options.h"
 #include "engine/core/world.h"
+#include "run/controller.h"
 #include "tests/support/allocation_counter.h"
 
 namespace starbore {
@@ -83,6 +84,19 @@ struct DesktopFrames : ::testing::Test {
 TEST_F(DesktopFrames, NoMenuFrameAllocatesAfterItsFirstSeconds) {
   const std::vector<std::size_t> allocations =
       Play("Menu", {}, [](engine::World&) { return true; });
+  EXPECT_GT(allocations.size(), 0.9 * kMeasuredSeconds * 60);
+  EXPECT_EQ(Allocating(allocations), "") << "frames, with their allocations";
+}
+
+TEST_F(DesktopFrames, NoRunFrameAllocatesAfterItsFirstSeconds) {
+  // A returning player's run, the ball rolling from the first frame: laying and removing track,
+  // hits, gates and pickups, the counters changing.
+  DesktopOptions options;
+  options.prefs = {{"Tutorial0", "1"}};
+  const std::vector<std::size_t> allocations = Play("Game", options, [](engine::World& world) {
+    const Controller* run = world.FindComponent<Controller>();
+    return run && !run->gameOver;
+  });
   EXPECT_GT(allocations.size(), 0.9 * kMeasuredSeconds * 60);
   EXPECT_EQ(Allocating(allocations), "") << "frames, with their allocations";
 }

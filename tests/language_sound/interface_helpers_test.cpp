@@ -102,9 +102,11 @@ TEST(SetWight, ScalesWithThePortraitAspectRatio) {
 
 class RecordingVibrator final : public engine::Vibrator {
  public:
+  void LookUp() override { ++lookups; }
   bool HasVibrator() const override { return present; }
   void Vibrate(std::int64_t milliseconds) override { buzzes.push_back(milliseconds); }
   bool present = true;
+  int lookups = 0;
   std::vector<std::int64_t> buzzes;
 };
 
@@ -114,6 +116,8 @@ TEST(VibrationMy, BuzzesInStepsOf25MillisecondsOnlyWhereThereIsAVibrator) {
   game->clients().SetVibrator(&vibrator);
   VibratorWrapper::ResetStatics();
   VibratorWrapper::Obtain(game.world());
+  VibratorWrapper::Obtain(game.world());
+  EXPECT_EQ(vibrator.lookups, 1) << "the service is looked up once";
   VibrationMy::Vibr(1);
   VibrationMy::Vibr(4);
   EXPECT_EQ(vibrator.buzzes, (std::vector<std::int64_t>{25, 100}));

@@ -16,7 +16,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/starbore_game.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/text/font_face.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/slider.h"
 #include "language_sound/press_button.h"
 #include "platform/headless/harness.h"
+#include "tests/support/silent_starbore_game.h"
 
 namespace starbore {
 namespace {
@@ -93,7 +93,7 @@ void Collect(Harness& game, const engine::Object& o, Laid& out) {
 }
 
 Laid LayOut(const Look& look) {
-  Harness game(StarboreGame());
+  Harness game(testing::StarboreGameWithSilentMusic());
   platform::headless::LaunchOptions options;
   options.screen = {look.width, look.height};
   options.system_language = look.language == std::string("RUS") ? "Russian" : "English";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/synth.h"
 #include "engine/core/world.h"
@@ -271,6 +272,40 @@ TEST_F(AdvertsTest, EarnedRewardContinuesTheRunAndClearsTheCounter) {
   EXPECT_TRUE(music.IsPlaying());
   EXPECT_EQ(Requests("create_rewarded"), 2);
   EXPECT_EQ(CountCalls(game.world(), "analytics", "log_event"), 0);
+}
+
+// A network that raises its events on a thread of its own: the handlers run on the main thread at
+// the next frame, in the order the events came, and nothing of the run changes before.
+TEST_F(AdvertsTest, EventsRaisedOnTheNetworksOwnThreadAreHandledOnTheMainThreadAtTheNextFrame) {
+  Controller& controller = OpenRun();
+  engine::AudioChannel& music = PlayingMusic();
+  ASSERT_EQ(fakes.SetState("ads", {{"rewarded_loaded", true}, {"worker_thread", true}}), "");
+  controller.timerLvl0 = -0.1f;
+  controller.GameOver();
+  game.Seconds(2);
+  controller.GoRewarded();
+  const std::size_t since = game->journal().events().size();
+  ASSERT_EQ(fakes.Deliver("ads", "rewarded_opened"), "");
+  ASSERT_EQ(fakes.Deliver("ads", "user_earned_reward"), "");
+  ASSERT_EQ(fakes.Deliver("ads", "rewarded_closed"), "");
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_TRUE(controller.gameOver);
+  EXPECT_EQ(game->journal().events().size(), since) << "nothing ran on the network's thread";
+
+  game.Frames(1);
+  EXPECT_FALSE(controller.gameOver);
+  EXPECT_FLOAT_EQ(controller.timerLvl0, 20);
+  EXPECT_TRUE(music.IsPlaying()) << "stopped for the advert and started again when it closed";
+  std::vector<std::string> lines;
+  for (std::size_t i = since; i < game->journal().events().size(); ++i) {
+    const engine::JournalEvent& e = game->journal().events()[i];
+    if (e.kind == engine::JournalEvent::Kind::kLog && e.text.starts_with("HandleRewarded"))
+      lines.push_back(e.text + " @" + std::to_string(e.frame));
+  }
+  const std::string frame = " @" + std::to_string(game->frame());
+  EXPECT_EQ(lines, (std::vector<std::string>{"HandleRewardedAdOpening event received" + frame,
+                                             "HandleRewardedAdClosed event received" + frame}));
+  EXPECT_EQ(Requests("create_rewarded"), 2);
 }
 
 TEST_F(AdvertsTest, RewardedClosedWithoutARewardKeepsTheCounterAndTheEndedRun) {

@@ -114,7 +114,8 @@ TEST_F(LeaderboardTest, SignInAtCreationMakesTheProviderTheScoreReceiver) {
 struct RankCase {
   const char* name;
   ValueList top;   // [value, user id, rank]
-  ValueList mine;  // the player's own row
+  ValueList mine;  // the player's own row: one entry, wrapped in Value so no compiler takes the
+                   // braced row for the whole list
   std::vector<std::string> names, results;
   std::string place;
   bool own_row_shown;
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RankCase{"Second",
                  {ValueList{30, "ann", 1}, ValueList{20, "me", 2}, ValueList{10, "bob", 3}},
-                 {ValueList{20, "me", 2}},
+                 {Value(ValueList{20, "me", 2})},
                  {"<color=red>Ann</color>", "Player", "Bob", "Player"},
                  {"30", "20", "10", ""},
                  "",
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {false, false, false}},
         RankCase{"Seventh",
                  {ValueList{30, "ann", 1}, ValueList{20, "bob", 2}, ValueList{10, "cy", 3}},
-                 {ValueList{4, "me", 7}},
+                 {Value(ValueList{4, "me", 7})},
                  {"<color=red>Ann</color>", "Bob", "Cy", "Player"},
                  {"30", "20", "10", "4"},
                  "07",
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {false, false, false}},
         RankCase{"Twelfth",
                  {ValueList{kHuge, "ann", 1}, ValueList{20, "bob", 2}, ValueList{10, "cy", 3}},
-                 {ValueList{2, "me", 12}},
+                 {Value(ValueList{2, "me", 12})},
                  {"<color=red>Ann</color>", "Bob", "Cy", "Player"},
                  {"1099511627779", "20", "10", "2"},
                  "12",

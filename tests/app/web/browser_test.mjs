@@ -276,6 +276,13 @@ async function runChecks(browser, figures, lines) {
     const tapped = await tapObject(page, 'Play');
     const running = tapped && await inScene(page, 'Game');
     check('a tap on PLAY starts a run', running);
+    // Loading, Menu and Game opened by now: the frames that opened them and the frames that made
+    // their art ahead.
+    const opened = await state(page);
+    figures.scene_frames = opened.scene_frames;
+    figures.longest_scene_frame_ms = opened.longest_scene_frame_ms;
+    figures.art_frames = opened.art_frames;
+    figures.longest_art_frame_ms = opened.longest_art_frame_ms;
     // The taps were gestures: the sound is on now, fed by the game's mixer.
     const sounding = await page.waitForFunction(() => {
       const audio = Module.starboreAudio;
@@ -410,7 +417,10 @@ async function main() {
               `longest frame while music was made ${figures.longest_music_frame_ms?.toFixed(1)} ms ` +
               `(${figures.music_frames} frames; ${figures.longest_music_frame_without_scene_ms?.toFixed(1)} ms ` +
               `leaving out frames that assembled a scene; longest music slice ${figures.longest_music_slice_ms?.toFixed(1)} ms), ` +
-              `run frame ${figures.run_frame_ms?.toFixed(1)} ms (${figures.run_work_ms?.toFixed(1)} ms of it the page's)`);
+              `run frame ${figures.run_frame_ms?.toFixed(1)} ms (${figures.run_work_ms?.toFixed(1)} ms of it the page's), ` +
+              `longest frame opening a scene or drawing it first ${figures.longest_scene_frame_ms?.toFixed(1)} ms ` +
+              `(${figures.scene_frames} frames; Loading, Menu, Game), longest frame making art ahead ` +
+              `${figures.longest_art_frame_ms?.toFixed(1)} ms (${figures.art_frames} frames)`);
 }
 
 try {

@@ -138,6 +138,11 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
       {R"({"cmd":"prefs_set","key":"coins","type":"int","value":2.5})",
        R"({"ok":false,"error":"preference \"coins\": expected an integer, got 2.500000"})"},
       {R"({"cmd":"prefs_set","key":"coins","type":"int","value":4})", R"({"ok":true})"},
+      {R"({"cmd":"set_clock","now":"2025-01-01T00:00:00","step":-1})",
+       R"({"ok":false,"error":"a clock step is 0 to 31622400 seconds, up to a leap year"})"},
+      {R"({"cmd":"set_clock","now":"2025-01-01T00:00:00","step":"1"})",
+       R"({"ok":false,"error":"member \"step\" must be a number"})"},
+      {R"({"cmd":"set_clock","now":"2025-03-10T12:00:00","step":60})", R"({"ok":true})"},
       {R"({"cmd":"text","path":"Probe"})", R"({"ok":false,"error":"\"Probe\" has no Label"})"},
       {R"(this is not json)", R"({"ok":false,"error":"not a JSON line"})"},
       {R"([1, 2])", R"({"ok":false,"error":"a command is a JSON object with a \"cmd\" member"})"},
@@ -174,8 +179,10 @@ TEST_F(DriverTest, RealDriverAnswersEveryLineAndRefusesBadCommands) {
   EXPECT_EQ(json(prefs), json::parse(R"([
       {"kind":"pref","key":"CurrentResolution","type":"int","value":0,"frame":0},
       {"kind":"pref","key":"coins","type":"int","value":4,"frame":0}])"));
-  ASSERT_FALSE(services.empty());
+  ASSERT_GE(services.size(), 2u);
   EXPECT_EQ(services[0], json::parse(R"({"kind":"service","service":"vibrator",
+      "call":"get_system_service","args":["vibrator"],"object":"FirstLoading","frame":0})"));
+  EXPECT_EQ(services[1], json::parse(R"({"kind":"service","service":"vibrator",
       "call":"has_vibrator","args":[],"object":"FirstLoading","frame":0})"));
 
   // The second launch applies the mode the first one stored, and writes no default profile.
@@ -241,6 +248,13 @@ TEST_F(DriverTest, TestGameScriptConvertsValuesByFieldTypeAndDrivesObjects) {
        R"({"ok":false,"error":"Runner.laps: expected an integer, got 2.500000"})"},
       {R"({"cmd":"find","kind":"Runner"})",
        R"({"ok":true,"objects":["Canvas/Runner","Player","Canvas/Panel/Title"]})"},
+      {R"({"cmd":"call",)" + player + R"(,"method":"SignIn"})", R"({"ok":true,"value":null})"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","object":"Canvas/Runner"})",
+       R"js({"ok":false,"error":"games: sign_in_result: no sign-in of \"Canvas/Runner\" is waiting"})js"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","object":7})",
+       R"({"ok":false,"error":"member \"object\" must be a string"})"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","args":[true],"object":"Player"})",
+       R"({"ok":true})"},
       {R"({"cmd":"step"})", R"({"ok":true,"frame":1,"scene":"Menu"})"},
       {R"({"cmd":"get","path":"Canvas/Runner","component":"Runner","field":"frames"})",
        R"({"ok":true,"value":1})"},
@@ -327,10 +341,12 @@ TEST_F(DriverTest, RealDriverHearsTheSoundManagerAndRecordsServiceCalls) {
     if (event["kind"] == "service")
       calls.push_back(event);
   }
-  ASSERT_FALSE(calls.empty());
+  ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls[0]["service"], "vibrator");
-  EXPECT_EQ(calls[0]["call"], "has_vibrator");
-  EXPECT_EQ(calls[0]["args"], json::array());
+  EXPECT_EQ(calls[0]["call"], "get_system_service");
+  EXPECT_EQ(calls[0]["args"], json::array({"vibrator"}));
+  EXPECT_EQ(calls[1]["call"], "has_vibrator");
+  EXPECT_EQ(calls[1]["args"], json::array());
 }
 
 TEST_F(DriverTest, RealDriverCallsTheTrackBuildersAndTheTextTables) {
@@ -442,8 +458,8 @@ TEST_F(DriverTest, TestGameScriptReadsTheInterfaceAndUsesItsControls) {
        R"({"ok":false,"error":"games: sign_in_result: no sign-in is waiting"})"},
       {R"({"cmd":"call","path":"Player","component":"Runner","method":"SignIn"})",
        R"({"ok":true})"},
-      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","object":"Player"})",
-       R"({"ok":false,"error":"the fakes answer the oldest waiting request; \"object\" cannot choose another"})"},
+      {R"({"cmd":"service","service":"games","deliver":"sign_in_result","object":"Canvas"})",
+       R"js({"ok":false,"error":"games: sign_in_result: no sign-in of \"Canvas\" is waiting"})js"},
       {R"({"cmd":"service","service":"games","set":{"display_name":"Ann"},"deliver":"sign_in_result","args":[true]})",
        R"({"ok":true})"},
       {R"({"cmd":"step"})", R"({"ok":true})"},

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/test_world.h"
@@ -203,6 +204,7 @@ TEST_F(FakeClientsTest, RecordsEveryCallInOrderBetweenLogLines) {
         {1, "Kolvaro", "Again", "icon_0", "icon_0", "2024-03-06T09:07:03", "channel_id"}}},
       {[&] { clients().notifications().Cancel(1); }, {"notifications", "cancel", {1}}},
 
+      {[&] { clients().vibrator().LookUp(); }, {"vibrator", "get_system_service", {"vibrator"}}},
       {[&] { clients().vibrator().HasVibrator(); }, {"vibrator", "has_vibrator", {}}},
       {[&] { clients().vibrator().Vibrate(25); }, {"vibrator", "vibrate", {25}}},
   };
@@ -451,6 +453,28 @@ TEST_F(FakeClientsTest, DeliveriesAnswerWaitingRequestsOldestFirst) {
   EXPECT_EQ(clients().notifications().Status(reminder), NotificationStatus::kDelivered);
 }
 
+// A network with threads of its own raises advert events on one: the fake raises them there at once
+// (the test's thread waits), and anything the game wants on its main thread it must hand over.
+TEST_F(FakeClientsTest, AWorkerThreadRaisesAdvertEventsWhenAsked) {
+  std::vector<std::thread::id> raised_on;
+  auto rewarded = clients().ads().CreateRewarded(
+      "r", {.loaded = [&] { raised_on.push_back(std::this_thread::get_id()); },
+            .failed_to_load =
+                [&](const std::string&) { raised_on.push_back(std::this_thread::get_id()); }});
+  ASSERT_EQ(fakes_.SetState("ads", {{"worker_thread", true}, {"fail", true}}), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "rewarded_loaded"), "");
+  rewarded->Load();  // a failing network answers a load on its worker too
+  ASSERT_EQ(raised_on.size(), 2u) << "raised at once, not at the next frame";
+  EXPECT_NE(raised_on[0], std::this_thread::get_id());
+  EXPECT_NE(raised_on[1], std::this_thread::get_id());
+
+  ASSERT_EQ(fakes_.SetState("ads", {{"worker_thread", false}}), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "rewarded_loaded"), "");
+  Step();
+  ASSERT_EQ(raised_on.size(), 3u);
+  EXPECT_EQ(raised_on[2], std::this_thread::get_id());
+}
+
 TEST_F(FakeClientsTest, EventsGoToTheNewestLiveAdvertAndDieWithIt) {
   auto interstitial = clients().ads().CreateInterstitial(
       "first", {.closed = [this] { heard_.push_back("first closed"); }});
@@ -473,6 +497,60 @@ TEST_F(FakeClientsTest, EventsGoToTheNewestLiveAdvertAndDieWithIt) {
   Step();
   EXPECT_EQ(heard_, (std::vector<std::string>{"closed", "closed"}));
   EXPECT_EQ(Journal().back(), (Entry{"ads", "load_interstitial", {"next"}}));
+}
+
+// Where several objects wait for one callback, a delivery that names one answers its request: the
+// oldest of that object's, or for adverts the newest that object made.
+TEST_F(FakeClientsTest, ADeliveryNamingAnObjectAnswersThatObjectsRequest) {
+  Object& menu = world_->CreateObject("Menu");
+  Object& run = world_->CreateObject("Run");
+  auto as = [this](const Object& object, const std::function<void()>& call) {
+    const World::ActingScope acting(world_.world(), object);
+    call();
+  };
+  auto note = [this](std::string what) { return [this, what] { heard_.push_back(what); }; };
+  GameServicesClient& games = clients().games();
+  as(menu,
+     [&] { games.Authenticate(SignInPrompt::kOnce, [&](bool) { note("menu signed in")(); }); });
+  as(run, [&] { games.Authenticate(SignInPrompt::kOnce, [&](bool) { note("run signed in")(); }); });
+  std::unique_ptr<InterstitialAd> menu_advert, run_advert;
+  as(menu, [&] {
+    menu_advert = clients().ads().CreateInterstitial("m", {.loaded = note("menu advert")});
+  });
+  as(run,
+     [&] { run_advert = clients().ads().CreateInterstitial("r", {.loaded = note("run advert")}); });
+  as(run,
+     [&] { clients().share().Share("t", "l", [&](const ShareResult&) { note("shared")(); }); });
+  const int reminder = clients().notifications().Schedule(Reminder("hi", 1), "channel_id");
+
+  ASSERT_EQ(fakes_.Deliver("games", "sign_in_result", {}, "Run"), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "interstitial_loaded", {}, "Menu"), "") << "not the newest";
+  const std::pair<std::string, std::string> refused[] = {
+      {fakes_.Deliver("games", "sign_in_result", {}, "Run"), "no sign-in of \"Run\" is waiting"},
+      {fakes_.Deliver("ads", "rewarded_loaded", {}, "Run"),
+       "no live advert of that kind of \"Run\""},
+      {fakes_.Deliver("share", "share_completed", {}, "Menu"),
+       "no share sheet of \"Menu\" is open"},
+      {fakes_.Deliver("notifications", "notification_delivered", {reminder}, "Run"),
+       "was not scheduled by \"Run\""},
+  };
+  for (const auto& [error, expected] : refused)
+    EXPECT_THAT(error, HasSubstr(expected));
+  Step();
+  EXPECT_EQ(heard_, (std::vector<std::string>{"run signed in", "menu advert"}));
+
+  ASSERT_EQ(fakes_.Deliver("games", "sign_in_result"), "") << "Menu's is the one left";
+  // A requester's newer advert takes its older one's place; the other requester's stays.
+  as(menu, [&] {
+    menu_advert = clients().ads().CreateInterstitial("m2", {.loaded = note("menu's second")});
+  });
+  ASSERT_EQ(fakes_.Deliver("ads", "interstitial_loaded", {}, "Menu"), "");
+  ASSERT_EQ(fakes_.Deliver("ads", "interstitial_loaded", {}, "Run"), "");
+  ASSERT_EQ(fakes_.Deliver("share", "share_completed", {}, "Run"), "");
+  heard_.clear();
+  Step();
+  EXPECT_EQ(heard_,
+            (std::vector<std::string>{"menu signed in", "menu's second", "run advert", "shared"}));
 }
 
 TEST_F(FakeClientsTest, BadDeliveriesAreErrorsAndPostNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
@@ -389,11 +390,46 @@ TEST_F(HarnessTest, LocalClockAdvancesWithUnscaledTimeAndGoesOnAfterRelaunch) {
   harness.SetTimeScale(0);
   harness.Advance(90);
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2026, 1, 1, 0, 0, 30}));
-  harness.SetClock({2025, 6, 1, 8, 0, 0});
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}));
   harness.Advance(1);
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
   ASSERT_TRUE(harness.Relaunch());
   EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}));
+}
+
+TEST_F(HarnessTest, ASteppedClockMovesOnAtEveryReadAndNotWithFrames) {
+  LaunchOptions options;
+  options.now = engine::DateTime{2025, 12, 31, 23, 0, 0};
+  options.clock_step = 1800;
+  ASSERT_TRUE(harness.Launch(options));
+  harness.Advance(90);
+  engine::World& world = harness.world();
+  EXPECT_EQ(world.Now(), (engine::DateTime{2025, 12, 31, 23, 0, 0})) << "frames move nothing";
+  EXPECT_EQ(world.Now(), (engine::DateTime{2025, 12, 31, 23, 30, 0}));
+  EXPECT_EQ(harness.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(harness.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0})) << "the harness only peeks";
+  EXPECT_EQ(world.Now(), (engine::DateTime{2026, 1, 1, 0, 0, 0}));
+
+  ASSERT_TRUE(harness.Relaunch());
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2026, 1, 1, 0, 30, 0}))
+      << "a relaunch goes on stepping from where it was";
+
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}, 0.5));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 0}));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 0}));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1})) << "halves add up";
+  EXPECT_FALSE(harness.SetClock({2025, 6, 1, 8, 0, 0}, -1));
+  EXPECT_FALSE(harness.SetClock({2025, 6, 1, 8, 0, 0}, 400.0 * 24 * 3600));
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 1}))
+      << "a refused step changes nothing";
+
+  ASSERT_TRUE(harness.SetClock({2025, 6, 1, 8, 0, 0}));
+  harness.Advance(2);
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 2})) << "time again";
+  EXPECT_EQ(harness.world().Now(), (engine::DateTime{2025, 6, 1, 8, 0, 2}));
+
+  options.clock_step = std::nan("");
+  EXPECT_FALSE(harness.Launch(options));
 }
 
 TEST_F(HarnessTest, ScreenAndDeviceAreWhatTheLaunchSays) {
@@ -705,11 +741,29 @@ TEST_F(HarnessTest, ServiceFakesAreSetDeliveredAndRecorded) {
   EXPECT_EQ(calls, (std::vector<std::string>{"vibrator.has_vibrator", "vibrator.has_vibrator",
                                              "vibrator.vibrate int", "games.authenticate string"}));
 
+  // Two objects wait to sign in; a delivery names the later one by any path that finds it.
+  SpawnRequest spawn{"Runner", "Canvas", "Second", {{"label", Value("second")}}};
+  const std::string second = harness.PathOf(*harness.Spawn(spawn).value());
+  ASSERT_TRUE(harness.Call(player, "SignIn"));
+  ASSERT_TRUE(harness.Call({second, "Runner"}, "SignIn"));
+  ASSERT_TRUE(harness.Service("games", {}, "sign_in_result", {false}, "Second"));
+  const std::size_t since = harness.event_count();
+  harness.Step();
+  EXPECT_EQ(Logs(since), (std::vector<std::string>{"second not signed in laps=0 speed=1.5",
+                                                   "second start laps=0 speed=1.5"}));
+  EXPECT_NE(
+      harness.Service("games", {}, "sign_in_result", {}, second).error().find("no sign-in of"),
+      std::string::npos);
+  EXPECT_NE(harness.Service("games", {}, "sign_in_result", {}, "Nobody").error().find("\"Nobody\""),
+            std::string::npos);
+  ASSERT_TRUE(harness.Service("games", {}, "sign_in_result", {}, "Player"));
+
   const std::pair<Status, const char*> refused[] = {
       {harness.Service("radio", {{"on", true}}), "unknown service \"radio\""},
       {harness.Service("ads", {{"loaded", true}}), "unknown state \"loaded\""},
       {harness.Service("ads", {{"interstitial_loaded", 1}}), "takes a bool"},
       {harness.Service("ads", {}, std::nullopt, {1}), "args go with a callback"},
+      {harness.Service("ads", {}, std::nullopt, {}, "Player"), "object goes with a callback"},
   };
   for (const auto& [status, error] : refused)
     EXPECT_NE(status.error().find(error), std::string::npos) << status.error();

@@ -22,6 +22,7 @@ struct SettingsCase {
   bool fail;
   bool interstitials;
   const char* log_fragment;  // null: nothing logged
+  std::string board = "";
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) {
@@ -41,6 +42,7 @@ TEST_P(LocalServiceSettingsTest, ReadsWhatItCanAndSaysWhatItCannot) {
       ReadLocalServiceSettings(file, [&](std::string_view line) { log.emplace_back(line); });
   fs::remove(file);
   EXPECT_EQ(s.player_name, c.player_name);
+  EXPECT_EQ(s.board, c.board);
   EXPECT_EQ(s.ads.load_seconds, c.load_seconds);
   EXPECT_EQ(s.ads.fail, c.fail);
   EXPECT_EQ(s.ads.fill_interstitials, c.interstitials);
@@ -59,15 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{
             "Complete",
             "{\n  // chosen in the settings\n  \"player_name\": \"Ann <b>\",\n"
+            "  \"board\": \"http://127.0.0.1:8780\",\n"
             "  \"ads\": {\"load_seconds\": 2.5, \"fail\": true, \"interstitials\": true}\n}",
-            "Ann <b>", 2.5, true, true, nullptr},
+            "Ann <b>", 2.5, true, true, nullptr, "http://127.0.0.1:8780"},
         SettingsCase{"Garbage", "{\"player_name\": ", "", 1, false, false, "not a JSON object"},
         SettingsCase{"NotAnObject", "[1, 2]", "", 1, false, false, "not a JSON object"},
         SettingsCase{"WrongKinds",
-                     "{\"player_name\": 7, \"ads\": {\"load_seconds\": -1, \"fail\": \"yes\","
+                     "{\"player_name\": 7, \"board\": 8780, \"ads\": {\"load_seconds\": -1, "
+                     "\"fail\": \"yes\","
                      " \"interstitials\": true}}",
                      "", 1, false, true,
-                     "player_name, ads.load_seconds, ads.fail of the wrong kind"}),
+                     "player_name, board, ads.load_seconds, ads.fail of the wrong kind"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "scenes/art/backdrop_art.h"
+
 namespace starbore::art {
 namespace {
 
@@ -330,24 +332,76 @@ TEST_F(ArtLibraryTest, ClosedDoorsStandOutByBrightnessPattern) {
   }
 }
 
-TEST_F(ArtLibraryTest, ArtIsThePureResultOfItsDetailLevel) {
-  const ArtLibrary again = MakeArt(false, kShape);
-  ASSERT_EQ(again.meshes.size(), High().meshes.size());
-  for (std::size_t i = 0; i < again.meshes.size(); ++i) {
-    const auto& a = *again.meshes[i];
-    const auto& b = *High().meshes[i];
-    ASSERT_EQ(a.indices, b.indices) << a.name();
-    ASSERT_EQ(a.vertices.size(), b.vertices.size()) << a.name();
-    for (std::size_t v = 0; v < a.vertices.size(); ++v) {
-      ASSERT_EQ(a.vertices[v].position, b.vertices[v].position);
-      ASSERT_EQ(a.vertices[v].normal, b.vertices[v].normal);
-      ASSERT_EQ(a.vertices[v].uv, b.vertices[v].uv);
-      ASSERT_EQ(a.vertices[v].color, b.vertices[v].color);
+void ExpectSameArt(const ArtLibrary& a, const ArtLibrary& b) {
+  ASSERT_EQ(a.meshes.size(), b.meshes.size());
+  for (std::size_t i = 0; i < a.meshes.size(); ++i) {
+    const auto& am = *a.meshes[i];
+    const auto& bm = *b.meshes[i];
+    ASSERT_EQ(am.name(), bm.name());
+    ASSERT_EQ(am.indices, bm.indices) << am.name();
+    ASSERT_EQ(am.vertices.size(), bm.vertices.size()) << am.name();
+    for (std::size_t v = 0; v < am.vertices.size(); ++v) {
+      ASSERT_EQ(am.vertices[v].position, bm.vertices[v].position);
+      ASSERT_EQ(am.vertices[v].normal, bm.vertices[v].normal);
+      ASSERT_EQ(am.vertices[v].uv, bm.vertices[v].uv);
+      ASSERT_EQ(am.vertices[v].color, bm.vertices[v].color);
     }
   }
-  ASSERT_EQ(again.textures.size(), High().textures.size());
-  for (std::size_t i = 0; i < again.textures.size(); ++i)
-    EXPECT_EQ(again.textures[i]->rgba, High().textures[i]->rgba) << again.textures[i]->name();
+  ASSERT_EQ(a.textures.size(), b.textures.size());
+  for (std::size_t i = 0; i < a.textures.size(); ++i) {
+    EXPECT_EQ(a.textures[i]->name(), b.textures[i]->name());
+    EXPECT_EQ(a.textures[i]->rgba, b.textures[i]->rgba) << a.textures[i]->name();
+  }
+  ASSERT_EQ(a.sprites.size(), b.sprites.size());
+  for (std::size_t i = 0; i < a.sprites.size(); ++i) {
+    EXPECT_EQ(a.sprites[i]->sprite_name, b.sprites[i]->sprite_name);
+    EXPECT_EQ(a.sprites[i]->uv_min, b.sprites[i]->uv_min);
+    EXPECT_EQ(a.sprites[i]->uv_max, b.sprites[i]->uv_max);
+  }
+  ASSERT_EQ(a.materials.size(), b.materials.size());
+  for (std::size_t i = 0; i < a.materials.size(); ++i) {
+    EXPECT_EQ(a.materials[i].name, b.materials[i].name);
+    EXPECT_EQ(a.materials[i].texture, b.materials[i].texture);
+  }
+}
+
+TEST_F(ArtLibraryTest, ArtIsThePureResultOfItsDetailLevel) {
+  ExpectSameArt(MakeArt(false, kShape), High());
+}
+
+// The shared libraries made ahead a step a call, or begun ahead and finished when asked for, are
+// the libraries made at once.
+TEST_F(ArtLibraryTest, ArtMadeAheadInStepsIsTheArtMadeAtOnce) {
+  // A shape no other test makes shared art for.
+  static constexpr TrackShape kAhead{2.4f, 3.2f, 0.9f};
+  int calls = 1;
+  while (!MakeSharedArtAhead(true, kAhead, [] { return false; }))
+    ++calls;
+  // The balls, the backdrop and the run's art, none of them in one piece.
+  EXPECT_GT(calls, 40);
+  ExpectSameArt(SharedArt(true, kAhead), MakeArt(true, kAhead));
+  ExpectSameArt(SharedBackdropArt(true), MakeBackdropArt(true));
+
+  for (int i = 0; i < 5; ++i)
+    EXPECT_FALSE(MakeSharedArtAhead(false, kAhead, [] { return false; }));
+  ExpectSameArt(SharedBallArt(false), [] {
+    const ArtLibrary run = MakeArt(false, kAhead);
+    ArtLibrary balls;
+    for (const auto& mesh : run.meshes) {
+      if (mesh->name() == "Ball" || mesh->name() == "BallRing" || mesh->name() == "SpeedTrail")
+        balls.meshes.push_back(mesh);
+    }
+    for (const auto& texture : run.textures) {
+      if (texture->name().starts_with("Ball"))
+        balls.textures.push_back(texture);
+    }
+    for (const MaterialDesc& material : run.materials) {
+      if (material.name.starts_with("Ball") || material.name == "SpeedTrail")
+        balls.materials.push_back(material);
+    }
+    return balls;
+  }());
+  ExpectSameArt(SharedArt(false, kAhead), MakeArt(false, kAhead));
 }
 
 TEST_F(ArtLibraryTest, AssetsShareMeshesAndGiveEachWorldItsOwnMaterials) {
