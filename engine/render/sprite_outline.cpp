@@ -60,9 +60,8 @@ std::vector<SpritePart> VisibleParts(const TextureImage& image, Vec2 uv_min, Vec
       here.push_back({from, column, 0});
     }
     const bool same = here.size() == below.size() &&
-                      std::equal(here.begin(), here.end(), below.begin(), [](Run a, Run b) {
-                        return a.from == b.from && a.to == b.to;
-                      });
+                      std::equal(here.begin(), here.end(), below.begin(),
+                                 [](Run a, Run b) { return a.from == b.from && a.to == b.to; });
     const float top = static_cast<float>(row + 1) / rows;
     for (std::size_t i = 0; i < here.size(); ++i) {
       if (same) {

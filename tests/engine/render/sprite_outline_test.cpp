@@ -45,8 +45,8 @@ TEST(SpriteOutline, CoversWhatShowsAndLeavesOutWhatCannot) {
   const struct {
     std::string name;
     std::function<bool(int, int)> alpha;
-    int parts;        // -1: not checked
-    float max_area;   // of the sprite's square
+    int parts;       // -1: not checked
+    float max_area;  // of the sprite's square
   } cases[] = {
       {"opaque", [](int, int) { return true; }, 1, 1},
       {"empty", [](int, int) { return false; }, 0, 0},
