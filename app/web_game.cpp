@@ -20,6 +20,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
@@ -173,6 +174,8 @@ class WebGame {
     }
     input_->BeginFrame();
     canvas_->SyncScreen(world_.screen());
+    // The device's setting can change while the page is open.
+    world_.application().SetReducedMotionWished(platform::web::ReducedMotionWished());
     const double step = clock_.Tick(started);
     // The launch's first frames link the GPU programs and lay out the first glyphs; the menu's
     // music is made after them, while "Loading" waits, so no frame pays for both.
@@ -261,6 +264,7 @@ class WebGame {
         {"step_after_resume_ms", figures_.step_after_resume_ms},
         {"first_frame_ms", figures_.first_frame_ms},
         {"audio_running", sink_ && sink_->running()},
+        {"reduce_motion", engine::ReduceMotion(prefs_, world_.application())},
         {"music_frames", figures_.music_frames},
         {"longest_music_frame_ms", figures_.longest_music_frame_ms},
         {"longest_music_frame_without_scene_ms", figures_.longest_music_frame_without_scene_ms},
@@ -326,6 +330,9 @@ class WebGame {
     }
     return nlohmann::json({{"value", value}}).dump();
   }
+
+  // Opens a link as the game's own controls do; false when it was refused.
+  bool OpenUrl(const char* url) { return world_.application().OpenUrl(url); }
 
   std::string Probe(const char* class_name, const char* field) {
     const engine::Value value = GetByName(world_, class_name, field);
@@ -426,6 +433,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_pose(const char* path) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_preference(const char* key) {
   static std::string text;
   text = game ? game->Preference(key) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_open_url(const char* url) {
+  static std::string text;
+  text = nlohmann::json({{"opened", game && game->OpenUrl(url)}}).dump();
   return text.c_str();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
 struct Latencies {
   std::vector<double> ms;
   long errors = 0;
+  // What the errors were: an HTTP status, or why there was no answer.
+  std::map<std::string, long> kinds;
 };
 
 double Percentile(std::vector<double>& values, double p) {
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     threads.emplace_back([&, c] {
       httplib::Client http("127.0.0.1", port);
       http.set_keep_alive(true);
+      http.set_tcp_nodelay(true);
       http.set_read_timeout(10, 0);
       Latencies my_posts, my_tops, my_places;
       std::vector<std::int64_t> my_accepted;
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
       if (!registered || registered->status != 201) {
         const std::lock_guard lock(mutex);
         ++posts.errors;
+        ++posts.kinds["registration: " + (registered ? std::to_string(registered->status)
+                                                     : httplib::to_string(registered.error()))];
         return;
       }
       const json me = json::parse(registered->body);
@@ -168,8 +174,10 @@ int main(int argc, char** argv) {
           const auto t0 = Clock::now();
           auto res = call();
           into.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-          if (!res || res->status != ok)
+          if (!res || res->status != ok) {
             ++into.errors;
+            ++into.kinds[res ? std::to_string(res->status) : httplib::to_string(res.error())];
+          }
           ++total;
         };
         time(
@@ -203,6 +211,8 @@ int main(int argc, char** argv) {
            {std::pair{&my_posts, &posts}, {&my_tops, &tops}, {&my_places, &places}}) {
         to->ms.insert(to->ms.end(), from->ms.begin(), from->ms.end());
         to->errors += from->errors;
+        for (const auto& [kind, n] : from->kinds)
+          to->kinds[kind] += n;
       }
     });
   }
@@ -215,6 +225,8 @@ int main(int argc, char** argv) {
     std::printf("%-11s %8zu done, %6.0f a second, p50 %6.2f ms, p99 %6.2f ms, errors %ld\n", name,
                 l->ms.size(), static_cast<double>(l->ms.size()) / seconds, Percentile(l->ms, 0.5),
                 Percentile(l->ms, 0.99), l->errors);
+    for (const auto& [kind, n] : l->kinds)
+      std::printf("            %ld of them: %s\n", n, kind.c_str());
   }
   if (faults) {
     std::printf("posts taken, each second:   ");

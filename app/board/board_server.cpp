@@ -121,6 +121,12 @@ void BoardServer::Route() {
   const int threads = settings_.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_payload_max_length(settings_.max_body_bytes);
+  // An answer is written as its head and then its body: without this, Nagle's algorithm holds the
+  // body back until the client's delayed acknowledgement, some 40 ms on every kept-alive request.
+  http.set_tcp_nodelay(true);
+  // The library closes a kept-alive connection after five requests by default; each reconnect
+  // costs a handshake, and one that meets the close loses its request.
+  http.set_keep_alive_max_count(1000);
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   // Method, path and outcome only: headers (the token) and bodies never reach the log.
