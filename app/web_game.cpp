@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -180,7 +181,8 @@ class WebGame {
     // music is made after them, while "Loading" waits, so no frame pays for both.
     if (figures_.frames == kFramesBeforeMusic)
       music_.MakeAhead("MenuMusic");
-    const bool making_music = music_.making();
+    const bool was_making_music = music_.making();
+    const std::uint64_t tracks_made_before = music_.tracks_made();
     const std::string scene_before = world_.active_scene_name();
     world_.Step(step);
     const bool switched_scene = world_.active_scene_name() != scene_before;
@@ -191,6 +193,7 @@ class WebGame {
     const double music_started = NowSeconds();
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
+    const bool making_music = was_making_music || music_.tracks_made() != tracks_made_before;
     // The art is made from the same frame as the music, in the frames that open no scene.
     const bool made_art =
         figures_.frames >= kFramesBeforeMusic && !switched_scene && !art_ahead_.Made(world_);
