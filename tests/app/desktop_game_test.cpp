@@ -46,19 +46,31 @@ struct DesktopGame : ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // Runs the game with `flags`; the sound it plays lands in `sound.raw`. After `seconds` the
-  // game is told to end (SIGTERM, as when its window is closed) and the exit status is 124.
-  int Run(const std::string& flags, const std::string& environment = "", int seconds = 120) {
+  // The game with `flags` as a shell command, started through `launcher` (a command that takes
+  // the game's as its arguments, or ""); the sound it plays lands in `sound.raw`.
+  std::string Command(const std::string& flags, const std::string& environment,
+                      const std::string& launcher) const {
     const char* asan = std::getenv("ASAN_OPTIONS");
     // The GL driver's exit-time leaks are not ours; the renderer's own are checked in-process.
-    const std::string command =
-        environment + " ASAN_OPTIONS='" + std::string(asan ? asan : "") +
-        ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
-        "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "sound.raw").string() +
-        "' timeout " + std::to_string(seconds) + " '" + STARBORE_BINARY + "' --size " +
-        std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + flags + " >'" +
-        (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
-    return std::system(command.c_str());
+    return environment + " ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+           ":detect_leaks=0' STARBORE_DATA_DIR='" + (folder / "data").string() +
+           "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "sound.raw").string() + "' " +
+           launcher + " '" + STARBORE_BINARY + "' --size " + std::to_string(kWidth) + "x" +
+           std::to_string(kHeight) + " " + flags + " >'" + (folder / "out.txt").string() + "' 2>'" +
+           (folder / "err.txt").string() + "'";
+  }
+  // Runs the game; after two minutes it is told to end (SIGTERM) and the exit status is 124.
+  int Run(const std::string& flags, const std::string& environment = "") {
+    return std::system(Command(flags, environment, "timeout 120").c_str());
+  }
+  // Runs the game until its preference file holds `text` (or for two minutes), then asks it to
+  // end as closing its window does (SIGTERM); the exit status is the game's own.
+  int RunUntilSaved(const std::string& flags, const std::string& text) {
+    const std::string prefs = (folder / "data" / "preferences.txt").string();
+    const std::string script =
+        Command(flags, "", "") + " & game=$!; for i in $(seq 1200); do grep -qF '" + text + "' '" +
+        prefs + "' 2>/dev/null && break; sleep 0.1; done; kill -TERM " + "$game; wait $game";
+    return std::system(script.c_str());
   }
   Picture Screenshot(const std::string& scene, double seconds, const std::string& extra = "") {
     const std::filesystem::path png = folder / (scene + std::to_string(seconds) + ".png");
@@ -224,11 +236,11 @@ TEST_F(DesktopGame, EventRecordsCarryTheSystemsDate) {
 
 TEST_F(DesktopGame, ClosingTheGameKeepsTheProfile) {
   NEEDS_DISPLAY();
-  // A player's launch that nothing ends but the close request: the menu has written the day's
-  // bonus offer, and the balance set at launch is kept.
-  const int status = Run("--pref Money=77", "", 8);
+  // A player's launch that nothing ends but the close request, sent once the menu has written
+  // the day's bonus offer: the game ends normally and keeps that and the balance set at launch.
+  const int status = RunUntilSaved("--pref Money=77", "int \"YearDailyBonus\"");
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 124) << Read(folder / "err.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Read(folder / "err.txt");
   const std::string saved = Read(folder / "data" / "preferences.txt");
   EXPECT_NE(saved.find("int \"Money\" 77"), std::string::npos) << saved;
   EXPECT_NE(saved.find("int \"YearDailyBonus\""), std::string::npos) << saved;
