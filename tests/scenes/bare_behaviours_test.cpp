@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/starbore_game.h"
 #include "engine/core/class_info.h"
 #include "engine/core/world.h"
 #include "engine/engine_classes.h"
 #include "platform/headless/harness.h"
 #include "scenes/starbore_game.h"
-#include "tests/support/silent_starbore_game.h"
 
 namespace starbore {
 namespace {
@@ -98,7 +98,7 @@ class BareBehaviours : public ::testing::TestWithParam<std::string> {
     return harness_.world().SceneNames();
   }
 
-  Harness harness_{testing::StarboreGameWithSilentMusic()};
+  Harness harness_{StarboreGame()};
   std::size_t since_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "app/starbore_game.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/text/font_face.h"
@@ -28,7 +29,6 @@
 #include "engine/ui/slider.h"
 #include "language_sound/press_button.h"
 #include "platform/headless/harness.h"
-#include "tests/support/silent_starbore_game.h"
 
 namespace starbore {
 namespace {
@@ -93,7 +93,7 @@ void Collect(Harness& game, const engine::Object& o, Laid& out) {
 }
 
 Laid LayOut(const Look& look) {
-  Harness game(testing::StarboreGameWithSilentMusic());
+  Harness game(StarboreGame());
   platform::headless::LaunchOptions options;
   options.screen = {look.width, look.height};
   options.system_language = look.language == std::string("RUS") ? "Russian" : "English";

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/starbore_game.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/accessibility.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/ui_events.h"
 #include "platform/headless/harness.h"
-#include "tests/support/silent_starbore_game.h"
 
 namespace starbore {
 namespace {
@@ -71,7 +71,7 @@ struct SettingsScreens : ::testing::Test {
     return found;
   }
 
-  Harness game{testing::StarboreGameWithSilentMusic()};
+  Harness game{StarboreGame()};
 };
 
 TEST_F(SettingsScreens, TheMenusControlOpensTheWindowAndEveryScreenHasAWayBack) {

@@ -1,18 +1,18 @@
 // A world with the game installed, for behaviour tests of the game's classes without the
-// harness: in-memory preferences, recording journal, 1/60 s frames, silent music tracks.
+// harness: in-memory preferences, recording journal, 1/60 s frames.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "scenes/starbore_game.h"
 #include "tests/engine/test_world.h"
-#include "tests/support/silent_music.h"
 
 namespace starbore::testing {
 
 class GameWorld : public engine::testing::TestWorld {
  public:
-  GameWorld() { InstallGameWithSilentMusic(world()); }
+  GameWorld() { InstallGame(world()); }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 };
 
