@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/world.h"
+#include "engine/prefs/accessibility.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font_face.h"
@@ -172,12 +174,15 @@ class WebGame {
     }
     input_->BeginFrame();
     canvas_->SyncScreen(world_.screen());
+    // The device's setting can change while the page is open.
+    world_.application().SetReducedMotionWished(platform::web::ReducedMotionWished());
     const double step = clock_.Tick(started);
     // The launch's first frames link the GPU programs and lay out the first glyphs; the menu's
     // music is made after them, while "Loading" waits, so no frame pays for both.
     if (figures_.frames == kFramesBeforeMusic)
       music_.MakeAhead("MenuMusic");
-    const bool making_music = music_.making();
+    const bool was_making_music = music_.making();
+    const std::uint64_t tracks_made_before = music_.tracks_made();
     const std::string scene_before = world_.active_scene_name();
     world_.Step(step);
     const bool switched_scene = world_.active_scene_name() != scene_before;
@@ -188,6 +193,7 @@ class WebGame {
     const double music_started = NowSeconds();
     music_.Update(world_.mixer(), world_.time().realtime_since_startup());
     const double music_seconds = NowSeconds() - music_started;
+    const bool making_music = was_making_music || music_.tracks_made() != tracks_made_before;
     // The art is made from the same frame as the music, in the frames that open no scene.
     const bool made_art =
         figures_.frames >= kFramesBeforeMusic && !switched_scene && !art_ahead_.Made(world_);
@@ -258,6 +264,7 @@ class WebGame {
         {"step_after_resume_ms", figures_.step_after_resume_ms},
         {"first_frame_ms", figures_.first_frame_ms},
         {"audio_running", sink_ && sink_->running()},
+        {"reduce_motion", engine::ReduceMotion(prefs_, world_.application())},
         {"music_frames", figures_.music_frames},
         {"longest_music_frame_ms", figures_.longest_music_frame_ms},
         {"longest_music_frame_without_scene_ms", figures_.longest_music_frame_without_scene_ms},
@@ -323,6 +330,9 @@ class WebGame {
     }
     return nlohmann::json({{"value", value}}).dump();
   }
+
+  // Opens a link as the game's own controls do; false when it was refused.
+  bool OpenUrl(const char* url) { return world_.application().OpenUrl(url); }
 
   std::string Probe(const char* class_name, const char* field) {
     const engine::Value value = GetByName(world_, class_name, field);
@@ -423,6 +433,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_pose(const char* path) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_preference(const char* key) {
   static std::string text;
   text = game ? game->Preference(key) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starbore_open_url(const char* url) {
+  static std::string text;
+  text = nlohmann::json({{"opened", game && game->OpenUrl(url)}}).dump();
   return text.c_str();
 }
 

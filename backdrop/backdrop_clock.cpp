@@ -6,7 +6,7 @@
 namespace starbore {
 
 bool ReduceMotion(engine::World& world) {
-  return engine::ReduceMotion(world.prefs());
+  return engine::ReduceMotion(world.prefs(), world.application());
 }
 
 float BackdropDeltaTime(engine::World& world) {

@@ -1,5 +1,6 @@
-// Cost of synthesizing the game's audio at start-up: everything at once, each track alone, and
-// the effects; and the desktop's once-a-frame look at which tracks are heard.
+// Cost of the game's audio: making everything at start-up, each track's stream alone, a block of
+// a track synthesized as it plays, the effects, and the desktop's once-a-frame look at which
+// tracks are heard.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +33,26 @@ void BM_RenderTrack(benchmark::State& state) {
   state.SetLabel(score.name);
 }
 BENCHMARK(BM_RenderTrack)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// One 1024-frame block (21 ms) of a track synthesized as it plays, walking through the piece.
+void BM_MixTrackBlock(benchmark::State& state) {
+  const auto track = static_cast<int>(state.range(0));
+  const Score score = track == 0   ? MenuScore()
+                      : track <= 3 ? RunScore(track - 1)
+                                   : ComicScore(track - 4);
+  ScoreStream stream(score);
+  engine::AudioStream::Reader* reader = stream.Acquire();
+  reader->Seek(0);
+  constexpr std::size_t kBlock = 1024;
+  std::vector<float> out(2 * kBlock);
+  for (auto _ : state) {
+    reader->Read(out.data(), kBlock);
+    benchmark::DoNotOptimize(out.data());
+  }
+  stream.Release(reader);
+  state.SetLabel(score.name);
+}
+BENCHMARK(BM_MixTrackBlock)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeSoundEffects(benchmark::State& state) {
   for (auto _ : state) {

@@ -32,7 +32,7 @@ void AccessibilityMenu::Start() {
 
 void AccessibilityMenu::ShowFaces() {
   const engine::PreferenceStore& prefs = world().prefs();
-  Show(reduceMotion, engine::ReduceMotion(prefs));
+  Show(reduceMotion, engine::ReduceMotion(prefs, world().application()));
   Show(largerText, engine::InterfaceTextScale(prefs) != 1.0f);
 }
 

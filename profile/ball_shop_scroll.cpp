@@ -194,7 +194,7 @@ void BallShopScroll::Glide() {
   if (!skroll)
     return;
   // With reduced motion the row steps: the cards are in their new slots at once.
-  if (engine::ReduceMotion(world().prefs())) {
+  if (engine::ReduceMotion(world().prefs(), world().application())) {
     PlaceAll(distancelast);
     deltaX = 0;
     skroll = false;

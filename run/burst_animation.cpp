@@ -23,7 +23,7 @@ void BurstAnimation::Update() {
     object().SetActive(false);
     return;
   }
-  const bool still = engine::ReduceMotion(world().prefs());
+  const bool still = engine::ReduceMotion(world().prefs(), world().application());
   // Fast out, slowing: most of the flight happens in the first moments.
   const float eased = 1 - (1 - share) * (1 - share);
   const float scale = still ? toScale : fromScale + (toScale - fromScale) * eased;

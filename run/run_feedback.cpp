@@ -27,7 +27,7 @@ void RunFeedback::Bind(engine::ClassBinder<RunFeedback>& bind) {
 void RunFeedback::Update() {
   if (!controller)
     return;
-  const bool reduce_motion = engine::ReduceMotion(world().prefs());
+  const bool reduce_motion = engine::ReduceMotion(world().prefs(), world().application());
   // A knock is the moment the ball is stopped while the run goes on; the end of the run stops
   // it too, and that is no hit.
   const bool stopped = controller->ball_stopped() && !controller->gameOver;

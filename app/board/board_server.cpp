@@ -213,6 +213,23 @@ void BoardServer::Route() {
     Reply(res, 201, json{{"player", player}, {"token", token}});
   });
 
+  http.Post("/v1/players/me", [=, this](const httplib::Request& req, httplib::Response& res) {
+    const std::optional<std::int64_t> player = player_of(req, res);
+    if (!player)
+      return;
+    const json body = parse_object(req, res);
+    if (body.is_null())
+      return;
+    const auto name = body.find("name");
+    if (name == body.end() || !name->is_string())
+      return Refuse(res, 400, "\"name\" must be a string");
+    std::string error;
+    if (!CheckDisplayName(name->get_ref<const std::string&>(), error))
+      return Refuse(res, 400, error);
+    store_.Rename(*player, *name);
+    Reply(res, 200, json{{"player", *player}, {"name", *name}});
+  });
+
   http.Post("/v1/runs", [=, this](const httplib::Request& req, httplib::Response& res) {
     const std::optional<std::int64_t> player = player_of(req, res);
     if (!player)

@@ -1,5 +1,6 @@
 // The shared board's HTTP interface, JSON in and out:
 //   POST /v1/players               {"name": "..."}            -> 201 {"player": id, "token": "..."}
+//   POST /v1/players/me (token)    {"name": "..."}            -> 200 {"player": id, "name": "..."}
 //   POST /v1/runs     (token)      {"board": "...", "record": base64}
 //                                                             -> 202 {"run": id, "state":
 //                                                             "pending"}

@@ -155,6 +155,15 @@ std::int64_t BoardStore::Register(const std::string& name, std::string& token) {
   });
 }
 
+void BoardStore::Rename(std::int64_t player, const std::string& name) {
+  WithConnection([&](pqxx::connection& c) {
+    pqxx::work w(c);
+    w.exec_params("UPDATE players SET name = $2 WHERE id = $1", player, name);
+    w.commit();
+    return 0;
+  });
+}
+
 std::optional<std::int64_t> BoardStore::PlayerOfToken(const std::string& token) {
   return WithConnection([&](pqxx::connection& c) -> std::optional<std::int64_t> {
     pqxx::read_transaction w(c);

@@ -66,6 +66,7 @@ class BoardStore {
   // A new player; `token` is filled with their random secret.
   std::int64_t Register(const std::string& name, std::string& token);
   std::optional<std::int64_t> PlayerOfToken(const std::string& token);
+  void Rename(std::int64_t player, const std::string& name);
   PostOutcome PostRun(std::int64_t player, const std::string& board, std::int64_t score,
                       const std::string& record);
   std::optional<RunStatus> StatusOf(std::int64_t run, std::int64_t player);

@@ -63,11 +63,21 @@ void AudioClip::FillEncoded(std::vector<std::int16_t> samples) {
   filled_.store(true, std::memory_order_release);
 }
 
+void AudioClip::SetStream(std::shared_ptr<AudioStream> stream) {
+  if (!stream)
+    throw std::invalid_argument("audio clip '" + name_ + "': no stream");
+  if (filled())
+    throw std::logic_error("audio clip '" + name_ + "': already filled");
+  stream_ = std::move(stream);
+  filled_.store(true, std::memory_order_release);
+}
+
 void AudioClip::DropSamples() {
-  // Nobody reads the samples now, so the order of these two matters only to the next Fill, which
+  // Nobody reads the samples now, so the order of these matters only to the next Fill, which
   // the caller orders after this call.
   filled_.store(false, std::memory_order_relaxed);
   std::vector<std::int16_t>().swap(samples_);
+  stream_.reset();
 }
 
 std::span<const std::int16_t> AudioClip::samples() const {
@@ -76,7 +86,25 @@ std::span<const std::int16_t> AudioClip::samples() const {
   return samples_;
 }
 
+std::shared_ptr<AudioStream> AudioClip::stream() const {
+  if (!filled())
+    return nullptr;
+  return stream_;
+}
+
 std::vector<float> AudioClip::DecodeSamples() const {
+  if (const std::shared_ptr<AudioStream> streamed = stream()) {
+    AudioStream::Reader* reader = streamed->Acquire();
+    if (!reader)
+      throw std::logic_error("audio clip '" + name_ + "': every reader of its stream is in use");
+    std::vector<float> made(frames_ * static_cast<std::size_t>(channels_));
+    if (frames_ > 0) {
+      reader->Seek(0);
+      reader->Read(made.data(), frames_);
+    }
+    streamed->Release(reader);
+    return made;
+  }
   const std::span<const std::int16_t> stored = samples();
   std::vector<float> decoded(stored.size());
   std::transform(stored.begin(), stored.end(), decoded.begin(),

@@ -2,7 +2,8 @@
 // read-only between the voices that play it. A clip can be made before its samples (music that
 // is synthesized while the game already runs): its length is known at once, and it sounds from
 // the moment they are filled in, and it can give them up again (music nobody hears for a while)
-// and be filled anew later.
+// and be filled anew later. A clip can also be streamed: its frames are made as voices play them
+// (see AudioStream), so none are stored.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_stream.h"
 
 namespace engine {
 
@@ -52,9 +55,13 @@ class AudioClip {
     const float scaled = std::clamp(s * kFullScale, float{INT16_MIN}, float{INT16_MAX});
     return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
   }
-  // Frees the samples and makes the clip unfilled again, to be filled anew by Fill. Only while
-  // nothing reads them: no playing voice is on the clip, no Fill runs, and the next Fill is
-  // ordered after this call (by a lock or a thread start).
+  // Fills an unfilled clip with a stream of its frames instead of samples; may run on any thread
+  // while voices play the clip. Throws std::invalid_argument for a null stream, std::logic_error
+  // when the clip already has its samples or stream.
+  void SetStream(std::shared_ptr<AudioStream> stream);
+  // Frees the samples or the stream and makes the clip unfilled again, to be filled anew. Only
+  // while nothing reads them: no playing voice is on the clip, no Fill runs, and the next Fill
+  // is ordered after this call (by a lock or a thread start).
   void DropSamples();
 
   const std::string& name() const { return name_; }
@@ -62,9 +69,13 @@ class AudioClip {
   std::size_t frames() const { return frames_; }
   double seconds() const { return static_cast<double>(frames_) / kSampleRateHz; }
   bool filled() const { return filled_.load(std::memory_order_acquire); }
-  // The stored samples, interleaved; empty until filled.
+  // The stored samples, interleaved; empty until filled and for a streamed clip.
   std::span<const std::int16_t> samples() const;
-  // The samples as floats in [-1, 1], for analysis and export; empty until filled.
+  // The stream of a filled streamed clip, else null.
+  std::shared_ptr<AudioStream> stream() const;
+  // The samples as floats in [-1, 1], for analysis and export; empty until filled. A streamed
+  // clip's are read from its first frame through a reader of its own (std::logic_error when
+  // none is free) and are the frames as made, not rounded to 16 bits.
   std::vector<float> DecodeSamples() const;
 
  private:
@@ -72,6 +83,7 @@ class AudioClip {
   int channels_;
   std::size_t frames_;
   std::vector<std::int16_t> samples_;
+  std::shared_ptr<AudioStream> stream_;
   std::atomic<bool> filled_{false};
 };
 

@@ -2,6 +2,7 @@
 // Voices are made by AudioMixer::CreateVoice and stay at the same address until DestroyVoice.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,43 @@ class AudioVoice {
   bool Halted() const { return !enabled_ || step_ == 0; }
   bool AwaitsSamples() const { return !clip_->filled(); }
 
+  // A streamed clip's frames pass through a short window: the frames from the one under the
+  // position on, read ahead from the voice's reader as the position moves.
+  static constexpr std::size_t kWindowFrames = 256;
+  // A reader of a stream, taken from it while the voice plays and handed back when it stops. A
+  // copied voice holds none and takes its own when it next plays.
+  class StreamReading {
+   public:
+    StreamReading() = default;
+    StreamReading(const StreamReading&) {}
+    StreamReading& operator=(const StreamReading& other) {
+      if (this != &other)
+        Release();
+      return *this;
+    }
+    StreamReading(StreamReading&& other) noexcept;
+    StreamReading& operator=(StreamReading&& other) noexcept;
+    ~StreamReading() { Release(); }
+    // False, holding nothing, when every reader of the stream is in use.
+    bool Take(std::shared_ptr<AudioStream> stream);
+    void Release();
+    AudioStream::Reader* reader() const { return reader_; }
+
+   private:
+    std::shared_ptr<AudioStream> stream_;
+    AudioStream::Reader* reader_ = nullptr;
+  };
+  std::size_t MixStreamFrames(float* out, std::size_t frames, float& gain, float gain_step);
+  template <int kChannels, bool kRamp>
+  void MixStreamRun(float* __restrict out, std::size_t frames, float& gain, float gain_step);
+  void MixStreamLastFrame(float* out, float gain);
+  // Makes the window hold the frame under the position and the one after it, taking a reader
+  // first if the voice has none; false when none is free.
+  bool FillWindow();
+  // Moves a streamed voice on without mixing, reading its frames as it goes, so the reader
+  // never has to catch up a long stretch at once.
+  void AdvanceStreamSilently(std::size_t frames);
+
   std::shared_ptr<const AudioClip> clip_;
   AudioGroupId output_;
   std::uint32_t group_count_;
@@ -112,6 +150,14 @@ class AudioVoice {
   float ramp_target_ = 0.0f;
   float ramp_step_ = 0.0f;
   std::uint32_t ramp_left_ = 0;
+
+  StreamReading reading_;
+  bool seek_pending_ = false;
+  // Frames window_base_ on of the stream, in clip frames that run on past the clip's end into
+  // the next time round; a looping wrap moves the base back by the clip's length.
+  std::array<float, 2 * kWindowFrames> window_{};
+  std::int64_t window_base_ = 0;
+  std::size_t window_frames_ = 0;
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class Application {
   void SetSystemLanguage(std::string language) { system_language_ = std::move(language); }
   bool is_paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
+  // Whether the device itself asks for less motion (a browser's prefers-reduced-motion); a
+  // platform with nothing to read leaves it false.
+  bool reduced_motion_wished() const { return reduced_motion_wished_; }
+  void SetReducedMotionWished(bool wished) { reduced_motion_wished_ = wished; }
 
   // Hands an http or https address to the system (never through a shell), its spaces
   // percent-encoded. Any other address, and one with control characters, is refused with one log
@@ -43,6 +47,7 @@ class Application {
   RuntimePlatform platform_ = RuntimePlatform::kDesktop;
   std::string system_language_;
   bool paused_ = false;
+  bool reduced_motion_wished_ = false;
   bool quit_requested_ = false;
   std::function<void(const std::string&)> url_opener_;
 };

@@ -103,6 +103,20 @@ double Atan2(double y, double x) {
   return std::copysign(angle, y);
 }
 
+// The sine of r + quadrant * pi/2, for r reduced to [-pi/4, pi/4].
+double SinInQuadrant(double r, int quadrant) {
+  switch (quadrant) {
+    case 0:
+      return SinNear(r);
+    case 1:
+      return CosNear(r);
+    case 2:
+      return -SinNear(r);
+    default:
+      return -CosNear(r);
+  }
+}
+
 }  // namespace
 
 float ExactSin(float radians) {
@@ -110,16 +124,7 @@ float ExactSin(float radians) {
     return std::numeric_limits<float>::quiet_NaN();
   int quadrant = 0;
   const double r = Reduce(radians, quadrant);
-  switch (quadrant) {
-    case 0:
-      return static_cast<float>(SinNear(r));
-    case 1:
-      return static_cast<float>(CosNear(r));
-    case 2:
-      return static_cast<float>(-SinNear(r));
-    default:
-      return static_cast<float>(-CosNear(r));
-  }
+  return static_cast<float>(SinInQuadrant(r, quadrant));
 }
 
 float ExactCos(float radians) {
@@ -127,16 +132,8 @@ float ExactCos(float radians) {
     return std::numeric_limits<float>::quiet_NaN();
   int quadrant = 0;
   const double r = Reduce(radians, quadrant);
-  switch (quadrant) {
-    case 0:
-      return static_cast<float>(CosNear(r));
-    case 1:
-      return static_cast<float>(-SinNear(r));
-    case 2:
-      return static_cast<float>(-CosNear(r));
-    default:
-      return static_cast<float>(SinNear(r));
-  }
+  // cos(x) = sin(x + pi/2): the same series, one quadrant on.
+  return static_cast<float>(SinInQuadrant(r, (quadrant + 1) & 3));
 }
 
 float ExactAtan2(float y, float x) {

@@ -218,14 +218,18 @@ void World::Named(Object& object) {
   }
 }
 
-Object& World::CopyTree(const Object& from, Object* under) {
-  Object& to = CreateObject(from.name_, under);
+void World::TakeCopiedFields(Object& to, const Object& from) {
   to.tag_ = from.tag_;
   to.node_.SetLocalPosition(from.node_.local_position());
   to.node_.SetLocalRotation(from.node_.local_rotation());
   to.node_.SetLocalScale(from.node_.local_scale());
   to.copied_from_ = const_cast<Object*>(&from);
   copy_pairs_.emplace_back(const_cast<Object*>(&from), &to);
+}
+
+Object& World::CopyTree(const Object& from, Object* under) {
+  Object& to = CreateObject(from.name_, under);
+  TakeCopiedFields(to, from);
   if (!from.active_self_) {
     to.active_self_ = false;
     to.active_in_hierarchy_ = false;

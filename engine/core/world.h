@@ -246,6 +246,9 @@ class World final : private Screen::Observer, private Scheduler::Targets {
   // Gives a linked object its path segment among its siblings and enters it in the assembly.
   void Named(Object& object);
   Object& CopyTree(const Object& from, Object* under);
+  // What a copy of `from` takes of the object itself (tag, transform, where it came from), for a
+  // new copy and a spare handed out again alike.
+  void TakeCopiedFields(Object& to, const Object& from);
   // Pools (world_copy_pools.cpp).
   Scene::CopyPool* FindPool(const Object& original) const;
   std::unique_ptr<Object> BuildSpare(const Object& from);

@@ -139,12 +139,7 @@ Object* World::ReviveSpare(const Object& original, Object* parent) {
 
 void World::ResetTree(Object& to, const Object& from) {
   // What CopyTree does for a new object, on the kept one.
-  to.tag_ = from.tag_;
-  to.node_.SetLocalPosition(from.node_.local_position());
-  to.node_.SetLocalRotation(from.node_.local_rotation());
-  to.node_.SetLocalScale(from.node_.local_scale());
-  to.copied_from_ = const_cast<Object*>(&from);
-  copy_pairs_.emplace_back(const_cast<Object*>(&from), &to);
+  TakeCopiedFields(to, from);
   to.active_self_ = from.active_self_;
   if (!from.active_self_)
     to.active_in_hierarchy_ = false;

@@ -1,10 +1,13 @@
 #include "engine/prefs/accessibility.h"
 
+#include "engine/core/application.h"
 #include "engine/prefs/preference_store.h"
 
 namespace engine {
 
-bool ReduceMotion(const PreferenceStore& prefs) {
+bool ReduceMotion(const PreferenceStore& prefs, const Application& application) {
+  if (!prefs.Entries().contains(kReduceMotionKey))
+    return application.reduced_motion_wished();
   return prefs.GetInt(kReduceMotionKey) == 1;
 }
 

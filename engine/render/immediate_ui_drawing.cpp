@@ -72,7 +72,7 @@ void UiPass::EmitImmediate(const ImmediateUi& ui, UiBatch& batch) {
       {low.x - margin, low.y - margin, high.x - low.x + 2 * margin, high.y - low.y + 2 * margin},
       kPanel, none);
   const float text = std::round(layout.row_height * 0.58f);
-  const Vec2 solid = atlas_.solid_uv();
+  const Vec2 solid;
   for (const Control& control : controls) {
     const Rect& r = control.rect;
     switch (control.kind) {
@@ -112,7 +112,7 @@ void UiPass::EmitImmediate(const ImmediateUi& ui, UiBatch& batch) {
           fan[i + 1] = {
               {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, solid, kHandle};
         }
-        batch.AddFan(atlas_texture_, fan, kHandleSegments + 2);
+        batch.AddFan({}, fan, kHandleSegments + 2);
         break;
       }
     }

@@ -53,7 +53,8 @@ class LayerPass {
   // sky layer is), up to date for a `width` x `height` target; false when no layer is in front.
   // It may bind its own target: bind the frame's after it.
   bool Prepare(const LayerView& view, int width, int height, const Assets& assets, Color space);
-  // Draws the prepared picture over the bound target, with the depth test on.
+  // Draws the prepared picture over the bound target; with the depth test on, only where
+  // nothing nearer was drawn.
   void Draw();
   // Of the last Prepare: the layers in the picture, and whether it was composed afresh.
   int composed() const { return composed_; }

@@ -15,12 +15,14 @@ Renderer::Renderer(RenderDevice& device, RendererOptions options)
       ui_(device, resources_, options.fonts, options.atlas_size),
       batch_(device) {
   ui_program_ = device.CreateProgram(shaders::Ui()).program;
+  ui_solid_program_ = device.CreateProgram(shaders::UiSolid()).program;
   batch_.SetBeforeDraw([this] { ui_.UploadAtlas(); });
 }
 
 Renderer::~Renderer() {
   device_->DestroyRenderTarget(half_target_);
   device_->DestroyProgram(ui_program_);
+  device_->DestroyProgram(ui_solid_program_);
 }
 
 void Renderer::Draw(World& world, int width, int height, RenderTargetHandle target) {
@@ -55,16 +57,12 @@ void Renderer::Draw(World& world, int width, int height, RenderTargetHandle targ
   device_->BindRenderTarget(target);
   device_->SetViewport(0, 0, width, height);
   device_->SetDepthTest(false);
-  device_->SetBlendMode(BlendMode::kAlpha);
-  batch_.Begin(ui_program_, width, height);
+  batch_.Begin(ui_program_, ui_solid_program_, width, height);
   if (scene_picture) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Color white{1, 1, 1, 1};
-    device_->SetBlendMode(BlendMode::kOpaque);
     batch_.AddQuad(scene_picture, {{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
-                   {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white});
-    batch_.Flush();
-    device_->SetBlendMode(BlendMode::kAlpha);
+                   {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}, BlendMode::kOpaque);
   }
   ui_.Emit(batch_);
   ui_.EmitImmediate(world.immediate_ui(), batch_);

@@ -51,7 +51,7 @@ class Renderer {
   ScenePass scene_;
   UiPass ui_;
   UiBatch batch_;
-  ProgramHandle ui_program_;
+  ProgramHandle ui_program_, ui_solid_program_;
   bool half_scene_ = false;
   RenderTargetHandle half_target_;
   int half_width_ = 0, half_height_ = 0;

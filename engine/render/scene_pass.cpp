@@ -257,8 +257,11 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
     device_->BindRenderTarget(target);
   }
 
+  // Depth only sorts meshes. Without any (the menu's space of layers and sprites, drawn back to
+  // front) there is no depth buffer to clear or test, which a software rasterizer does per pixel.
+  const bool depth = !opaque_.empty() || !blended_.empty();
   device_->SetViewport(0, 0, width, height);
-  device_->Clear(look_.space, true);
+  device_->Clear(look_.space, depth);
   if (width <= 0 || height <= 0)
     return false;
   if (!camera_) {
@@ -268,7 +271,7 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
       // Space turning slowly behind an interface-only scene.
       const float degrees = static_cast<float>(world.time().unscaled_time()) * 2.0f;
       const Quat turn = Quat::Euler({-12, degrees, 0});
-      DrawBackdrop(Multiply(PerspectiveMatrix(60, aspect, 0.1f, 100), ViewMatrix({}, turn)));
+      DrawBackdrop(Multiply(PerspectiveMatrix(60, aspect, 0.1f, 100), ViewMatrix({}, turn)), depth);
     }
     return false;
   }
@@ -301,7 +304,7 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
   std::sort(blended_.begin(), blended_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-  device_->SetDepthTest(true);
+  device_->SetDepthTest(depth);
   device_->UseProgram(lit_);
   device_->SetUniform(shaders::kLitViewProjection, view_projection_);
   device_->SetUniform(shaders::kLitCamera, camera_position_);
@@ -325,11 +328,11 @@ bool ScenePass::Draw(World& world, RenderTargetHandle target, int width, int hei
 
   // The backdrop, behind everything drawn so far.
   if (layers) {
-    device_->SetDepthTest(true);
+    device_->SetDepthTest(depth);
     layers_.Draw();
     drawn_ += layers_.composed();
   } else {
-    DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)));
+    DrawBackdrop(Multiply(projection, ViewMatrix({0, 0, 0}, camera_rotation_)), depth);
   }
 
   if (!sprites_.empty()) {
@@ -380,10 +383,10 @@ void ScenePass::Cull(std::vector<Item>& items, Vec3 forward) {
   }
 }
 
-void ScenePass::DrawBackdrop(const Matrix4& turn_only) {
+void ScenePass::DrawBackdrop(const Matrix4& turn_only, bool depth) {
   if (!sky_)
     return;
-  device_->SetDepthTest(true);
+  device_->SetDepthTest(depth);
   device_->UseProgram(sky_);
   device_->SetUniform(shaders::kSkyViewProjection, turn_only);
   device_->SetSampler(shaders::kSkyTexture, 0);

@@ -4,7 +4,8 @@
 // the scene left uncovered, then sprites and blended meshes over it. The backdrop is the
 // scene's layers composed in one draw (layer_pass.h); without layers, materials on the "sky"
 // and "sky-additive" shaders, drawn about the camera wherever it has travelled, at the far
-// plane; without either, the renderer's own nebula and stars.
+// plane; without either, the renderer's own nebula and stars. The depth buffer is cleared and
+// tested only when there are meshes to sort.
 #pragma once
 
 #include <vector>
@@ -75,7 +76,8 @@ class ScenePass {
   void Preload(const Object& object);
   void DrawLit(const Item& item);
   void DrawSky(const Item& item, float depth);
-  void DrawBackdrop(const Matrix4& turn_only);
+  // With `depth`, only where the scene's meshes left room.
+  void DrawBackdrop(const Matrix4& turn_only, bool depth);
   void Prepare();
   void MakeBackdrop();
 

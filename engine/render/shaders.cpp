@@ -162,4 +162,26 @@ void main() {
   return source;
 }
 
+ProgramSource UiSolid() {
+  ProgramSource source;
+  source.vertex = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+uniform vec2 u_screen;
+varying vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+  source.fragment = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+  source.attributes = {"a_position", "a_color"};
+  source.uniforms = {"u_screen"};
+  return source;
+}
+
 }  // namespace engine::shaders

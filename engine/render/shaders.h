@@ -41,4 +41,9 @@ ProgramSource Sprite();
 enum UiUniform { kUiScreen, kUiTexture };
 ProgramSource Ui();
 
+// Plain interface fills (panels, buttons, handles): the vertex colour alone. Reading no texture
+// is what a software rasterizer spends least on, and such a fill need not blend when opaque.
+enum UiSolidUniform { kUiSolidScreen };
+ProgramSource UiSolid();
+
 }  // namespace engine::shaders

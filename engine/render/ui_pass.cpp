@@ -281,8 +281,9 @@ void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& trans
   const FillShape shape = MakeFillShape(image.fill_method, image.fill_amount);
   if (shape.count == 0)
     return;
-  TextureHandle texture = atlas_texture_;
-  Vec2 uv_min = atlas_.solid_uv(), uv_max = atlas_.solid_uv();
+  // No picture: a plain fill.
+  TextureHandle texture;
+  Vec2 uv_min, uv_max;
   if (image.sprite && !image.sprite->texture.empty()) {
     texture = resources_->Texture(image.sprite->texture, world_->assets());
     uv_min = image.sprite->uv_min;
@@ -290,7 +291,7 @@ void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& trans
   }
   const float screen_w = static_cast<float>(world_->screen().width());
   const float screen_h = static_cast<float>(world_->screen().height());
-  if (shape.count == 4 && shape.points[2] == Vec2{1, 1} && texture == atlas_texture_ &&
+  if (shape.count == 4 && shape.points[2] == Vec2{1, 1} && !texture &&
       (rect.width < screen_w * 0.97f || rect.height < screen_h * 0.97f)) {
     EmitRounded(rect, image.color, transform);
     return;
@@ -307,7 +308,7 @@ void UiPass::EmitImage(const Image& image, const Rect& rect, const Affine& trans
 
 void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform) {
   const float radius = std::min(kCornerRadius * pixels_, 0.25f * std::min(rect.width, rect.height));
-  const Vec2 uv = atlas_.solid_uv();
+  const Vec2 uv;
   UiVertex fan[2 + 4 * kCornerSteps];
   int count = 0;
   fan[count++] = {transform.Apply(rect.Centre()), uv, color};
@@ -326,7 +327,7 @@ void UiPass::EmitRounded(const Rect& rect, Color color, const Affine& transform)
     }
   }
   fan[count++] = fan[1];
-  batch_->AddFan(atlas_texture_, fan, count);
+  batch_->AddFan({}, fan, count);
 }
 
 const std::vector<TextRun>& UiPass::RunsOf(const Label& label) {
@@ -430,7 +431,7 @@ void UiPass::EmitFocusRing(const Rect& control) {
   const float outer_radius =
       std::min(kCornerRadius * pixels_ + gap + width, 0.5f * std::min(outer.width, outer.height));
   const float inner_radius = std::max(0.0f, outer_radius - width);
-  const Vec2 uv = atlas_.solid_uv();
+  const Vec2 uv;
   const Color color = kFocusRingColor;
   // Corners anticlockwise from the bottom right, as EmitRounded goes; the band between the two
   // outlines is one quad a step.
@@ -451,22 +452,22 @@ void UiPass::EmitFocusRing(const Rect& control) {
         first_out = out;
         first_in = in;
       } else {
-        batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
-                        {out, uv, color}, {in, uv, color});
+        batch_->AddQuad({}, {last_in, uv, color}, {last_out, uv, color}, {out, uv, color},
+                        {in, uv, color});
       }
       last_out = out;
       last_in = in;
     }
   }
-  batch_->AddQuad(atlas_texture_, {last_in, uv, color}, {last_out, uv, color},
-                  {first_out, uv, color}, {first_in, uv, color});
+  batch_->AddQuad({}, {last_in, uv, color}, {last_out, uv, color}, {first_out, uv, color},
+                  {first_in, uv, color});
 }
 
 void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affine& transform) {
   const float t = std::clamp(slider.normalized_value(), 0.0f, 1.0f);
   const Vec2 centre{rect.x + rect.width * t, rect.y + rect.height * 0.5f};
   const float radius = std::max(4.0f, rect.height * 0.9f);
-  const Vec2 uv = atlas_.solid_uv();
+  const Vec2 uv;
   const Color color{0.95f, 0.97f, 1, 1};
   UiVertex fan[kHandleSegments + 2];
   fan[0] = {transform.Apply(centre), uv, color};
@@ -476,7 +477,7 @@ void UiPass::EmitSliderHandle(const Slider& slider, const Rect& rect, const Affi
         transform.Apply({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}), uv,
         color};
   }
-  batch_->AddFan(atlas_texture_, fan, kHandleSegments + 2);
+  batch_->AddFan({}, fan, kHandleSegments + 2);
 }
 
 void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& transform) {
@@ -498,8 +499,7 @@ void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& tra
   const Vec2 centre = rect.Centre();
   const Quat turn = model.Orientation(world_->time().time());
 
-  TextureHandle texture = atlas_texture_;
-  const Vec2 solid = atlas_.solid_uv();
+  TextureHandle texture;
   Color tint{1, 1, 1, 1}, emission{0, 0, 0, 1};
   if (const Material* material = model.material.get()) {
     tint = material->GetColor("color");
@@ -507,7 +507,6 @@ void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& tra
     if (!material->texture.empty())
       texture = resources_->Texture(material->texture, world_->assets());
   }
-  const bool textured = texture != atlas_texture_;
   // The light comes from the upper left, in front; the rim brightens the edge against space.
   const Vec3 light = Vec3{-0.45f, 0.6f, 0.66f} * (1.0f / Vec3{-0.45f, 0.6f, 0.66f}.Length());
   constexpr float kAmbient = 0.32f, kDiffuse = 0.85f, kRim = 0.35f;
@@ -536,7 +535,7 @@ void UiPass::EmitModel(const UiModel& model, const Rect& rect, const Affine& tra
       continue;
     UiVertex fan[3];
     for (int k = 0; k < 3; ++k)
-      fan[k] = {transform.Apply(at[k]), textured ? corner[k]->uv : solid, lit(*corner[k])};
+      fan[k] = {transform.Apply(at[k]), corner[k]->uv, lit(*corner[k])};
     batch_->AddFan(texture, fan, 3);
   }
 }

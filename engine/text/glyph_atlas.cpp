@@ -5,7 +5,6 @@
 namespace engine {
 namespace {
 
-constexpr int kSolidBlock = 4;  // pixels; sampled at its centre, so filtering never reaches out
 constexpr int kGlyphRoom = 2048;
 
 std::uint64_t Key(int face_id, int glyph, int pixels) {
@@ -32,21 +31,10 @@ void GlyphAtlas::Reset() {
   while (!glyphs_.empty())
     spare_.push_back(glyphs_.extract(glyphs_.begin()));
   shelves_.clear();
-  for (int y = 0; y < kSolidBlock + kPadding; ++y) {
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock + kPadding,
-                std::uint8_t{0});
-    if (y < kSolidBlock)
-      std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, kSolidBlock,
-                  std::uint8_t{255});
-  }
-  const float centre = kSolidBlock * 0.5f / static_cast<float>(size_);
-  solid_uv_ = {centre, centre};
-  // The block takes the start of the first shelf.
-  shelves_.push_back({0, kSolidBlock + kPadding, kSolidBlock + kPadding});
-  next_shelf_y_ = kSolidBlock + kPadding;
+  next_shelf_y_ = 0;
   full_ = false;
   // Only what is drawn from needs sending: each glyph goes up with the empty border around it.
-  changed_ = {0, 0, kSolidBlock + kPadding, kSolidBlock + kPadding};
+  changed_ = {};
 }
 
 bool GlyphAtlas::Place(int width, int height, int& x, int& y) {

@@ -1,5 +1,4 @@
-// Rasterised glyphs packed into one coverage picture that the renderer keeps as a texture, with a
-// small opaque block that solid interface quads sample, so text and panels share one texture.
+// Rasterised glyphs packed into one coverage picture that the renderer keeps as a texture.
 //
 // Glyphs are rasterised at the exact whole-pixel size they are drawn at, on first use: text is
 // crisp at any window size without distance fields, and a resize only adds the new sizes. When
@@ -44,8 +43,6 @@ class GlyphAtlas {
   // first use; null when it does not fit (see full()). A glyph with no ink (a space) has an
   // empty box.
   const AtlasGlyph* Find(const FontFace& face, int face_id, int glyph, int pixels);
-  // Texture coordinates inside the opaque block.
-  Vec2 solid_uv() const { return solid_uv_; }
   // A glyph did not fit since the last Reset.
   bool full() const { return full_; }
   // Forgets every glyph. Pixels never drawn from are left as they are.
@@ -69,7 +66,6 @@ class GlyphAtlas {
   std::vector<std::unordered_map<std::uint64_t, AtlasGlyph>::node_type> spare_;
   std::vector<Shelf> shelves_;
   int next_shelf_y_ = 0;
-  Vec2 solid_uv_;
   bool full_ = false;
   AtlasRegion changed_;
 };

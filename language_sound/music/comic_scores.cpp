@@ -17,6 +17,7 @@ Score CartoonCaper() {
   score.tempo_bpm = 125.0;
   score.swing = 1.0 / 3.0;
   score.loudness_rms = 0.12f;
+  score.mix_gain = 0.566734791f;  // MeasureScoreGain; measured again by a test
   score.kit.kick_decay = 0.2;
   score.kit.snare_decay = 0.1;
   score.kit.block_hz = 950.0;
@@ -61,6 +62,7 @@ Score SneakySaucer() {
   score.tempo_bpm = 100.0;
   score.swing = 0.25;
   score.loudness_rms = 0.11f;
+  score.mix_gain = 0.461965293f;  // MeasureScoreGain; measured again by a test
   score.kit.kick_decay = 0.22;
   score.kit.clap_decay = 0.08;
   score.kit.tom_hz = 150.0;

@@ -1,6 +1,5 @@
 #include "language_sound/music/game_audio.h"
 
-#include <future>
 #include <string>
 #include <utility>
 
@@ -24,15 +23,20 @@ std::vector<Score> MusicScores() {
   return scores;
 }
 
-// A score rendered as a track of OnDemandMusic, one renderer step a step.
+// A score made into a stream for OnDemandMusic: one step, as a stored gain leaves only its note
+// list, its drum sounds and the notes ringing into its start to make.
 class ScoreTrackMaking final : public TrackMaking {
  public:
-  explicit ScoreTrackMaking(const Score& score) : rendering_(score) {}
-  bool Step() override { return rendering_.Step(); }
-  std::vector<float> TakeSamples() override { return rendering_.TakeSamples(); }
+  explicit ScoreTrackMaking(const Score& score) : score_(score) {}
+  bool Step() override {
+    stream_ = std::make_shared<ScoreStream>(score_);
+    return true;
+  }
+  std::shared_ptr<engine::AudioStream> TakeStream() override { return std::move(stream_); }
 
  private:
-  ScoreRendering rendering_;
+  const Score& score_;
+  std::shared_ptr<ScoreStream> stream_;
 };
 
 std::vector<Clip> MakeEffects() {
@@ -46,15 +50,9 @@ std::vector<Clip> MakeEffects() {
 }  // namespace
 
 std::vector<Clip> MakeGameAudio() {
-  // Each score renders on a thread of its own, so the whole takes about as long as the longest.
-  std::vector<std::future<Clip>> scores;
-  for (Score& score : MusicScores()) {
-    scores.push_back(
-        std::async(std::launch::async, [score = std::move(score)] { return RenderScore(score); }));
-  }
   std::vector<Clip> music;
-  for (auto& score : scores)
-    music.push_back(score.get());
+  for (const Score& score : MusicScores())
+    music.push_back(RenderScore(score));
   return GameAudioWithMusic(music);
 }
 

@@ -1,5 +1,5 @@
-// Every clip of the game's audio, synthesized in the process: the music tracks and the effects,
-// named as the scenes refer to them.
+// Every clip of the game's audio, synthesized in the process: the music tracks (streams, made as
+// they play) and the effects (clips), named as the scenes refer to them.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace starbore::music {
 
 // Music: MenuMusic, RunMusic0..2, ComixMusic0..1. Effects: Click, Pickup (a diamond), Capsule,
 // Checkpoint, Hit (an obstacle), WallHit (a closed door), Lose, Reward (a continue or a prize),
-// Burst (a checkpoint gate bursting). Every clip made completely, afresh.
+// Burst (a checkpoint gate bursting). Every clip made afresh.
 std::vector<std::shared_ptr<const engine::AudioClip>> MakeGameAudio();
 
 // MakeGameAudio's clips, made on the first call and shared by every world in the process from

@@ -68,170 +68,39 @@ void Shape(const Block& phase, float step, float pulse_width, Block& out) {
   }
 }
 
-// Zero-delay-feedback state-variable low-pass.
-class LowPass {
- public:
+// Zero-delay-feedback state-variable low-pass: coefficients a1, a2, a3 and the two integrator
+// states.
+struct LowPass {
+  float a1, a2, a3, ic1, ic2;
+
   void Tune(float cutoff_hz, float resonance) {
     const double hz = std::clamp(static_cast<double>(cutoff_hz), 20.0, 0.45 * kRate);
     const auto g = static_cast<float>(std::tan(std::numbers::pi * hz / kRate));
     const float k = 2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.9f);
-    a1_ = 1.0f / (1.0f + g * (g + k));
-    a2_ = g * a1_;
-    a3_ = g * a2_;
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
   }
   void Process(Block& samples, std::size_t count) {
-    float ic1 = ic1_;
-    float ic2 = ic2_;
+    float c1 = ic1;
+    float c2 = ic2;
     for (std::size_t i = 0; i < count; ++i) {
-      const float v3 = samples[i] - ic2;
-      const float v1 = a1_ * ic1 + a2_ * v3;
-      const float v2 = ic2 + a2_ * ic1 + a3_ * v3;
-      ic1 = 2.0f * v1 - ic1;
-      ic2 = 2.0f * v2 - ic2;
+      const float v3 = samples[i] - c2;
+      const float v1 = a1 * c1 + a2 * v3;
+      const float v2 = c2 + a2 * c1 + a3 * v3;
+      c1 = 2.0f * v1 - c1;
+      c2 = 2.0f * v2 - c2;
       samples[i] = v2;
     }
-    ic1_ = ic1;
-    ic2_ = ic2;
+    ic1 = c1;
+    ic2 = c2;
   }
-
- private:
-  float a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
-  float ic1_ = 0.0f, ic2_ = 0.0f;
 };
 
 // `factor` to the power `count`, from a table entry for whole blocks.
 float Power(float factor, float block_factor, std::size_t count) {
   return count == kBlock ? block_factor
                          : static_cast<float>(std::pow(factor, static_cast<double>(count)));
-}
-
-template <Wave kWave>
-void Render(std::span<float> out, const Instrument& ins, const Tone& tone) {
-  const std::size_t gate = tone.gate_frames;
-  const std::size_t attack = std::min(std::max<std::size_t>(Frames(ins.envelope.attack), 24), gate);
-  const std::size_t release = std::max<std::size_t>(Frames(ins.envelope.release), 24);
-  const std::size_t length = std::min(gate + release, out.size() - tone.start_frame);
-  float* const dst = out.data() + tone.start_frame;
-
-  const float sustain = std::clamp(ins.envelope.sustain, 0.0f, 1.0f);
-  const auto decay_factor = static_cast<float>(
-      ins.envelope.decay > 0.0 ? std::exp(-1.0 / (ins.envelope.decay * kRate)) : 0.0);
-  const float decay_block = std::pow(decay_factor, kBlock);
-  float decay = 1.0f;  // the part of the peak above sustain still left
-  float release_from = 0.0f;
-
-  auto step = static_cast<float>(tone.frequency_hz / kRate);
-  float glide_factor = 1.0f;
-  std::size_t glide_frames = 0;
-  if (tone.end_frequency_hz > 0.0) {
-    glide_frames = std::max<std::size_t>(Frames(tone.glide_seconds), 1);
-    glide_factor = static_cast<float>(std::pow(tone.end_frequency_hz / tone.frequency_hz,
-                                               1.0 / static_cast<double>(glide_frames)));
-  }
-  const auto detune = static_cast<float>(std::exp2(ins.detune_cents / 1200.0));
-  const bool unison = ins.detune_cents != 0.0f;
-  float phase = 0.0f;
-  float second_phase = 0.5f;
-  float sub_phase = 0.0f;
-  float modulator_phase = 0.0f;
-  float lfo_phase = 0.0f;
-  const auto lfo_step = static_cast<float>(ins.vibrato_hz / kRate);
-  const auto vibrato_depth = static_cast<float>(ins.vibrato_cents * std::numbers::ln2 / 1200.0);
-  const std::size_t vibrato_ramp = std::max<std::size_t>(Frames(ins.vibrato_delay), 1);
-  const float fm_peak = ins.fm_index * static_cast<float>(1.0 / (2.0 * std::numbers::pi));
-  const auto fm_factor =
-      static_cast<float>(ins.fm_decay > 0.0 ? std::exp(-1.0 / (ins.fm_decay * kRate)) : 0.0);
-  const float fm_block = std::pow(fm_factor, kBlock);
-  float fm_left = 1.0f;
-  std::uint32_t noise = tone.seed != 0 ? tone.seed : 1;
-
-  const bool filtered = ins.cutoff_hz > 0.0f;
-  const auto sweep_factor =
-      static_cast<float>(ins.sweep_decay > 0.0 ? std::exp(-1.0 / (ins.sweep_decay * kRate)) : 0.0);
-  const float sweep_block = std::pow(sweep_factor, kBlock);
-  float sweep = ins.cutoff_sweep_hz * tone.velocity;
-  LowPass filter;
-  const float amplitude = ins.level * tone.velocity;
-
-  Block phases, wave, extra;
-  for (std::size_t n = 0; n < length;) {
-    // A block never straddles the end of the attack or the gate, so its envelope is one
-    // straight piece.
-    const std::size_t boundary = n < attack ? attack : (n < gate ? gate : length);
-    const std::size_t count = std::min({kBlock, boundary - n, length - n});
-
-    float level_start, level_end;
-    if (n < attack) {
-      level_start = static_cast<float>(n) / static_cast<float>(attack);
-      level_end = static_cast<float>(n + count) / static_cast<float>(attack);
-      release_from = level_end;
-    } else if (n < gate) {
-      level_start = sustain + (1.0f - sustain) * decay;
-      decay *= Power(decay_factor, decay_block, count);
-      level_end = sustain + (1.0f - sustain) * decay;
-      release_from = level_end;
-    } else {
-      const float r = static_cast<float>(release);
-      level_start = release_from * (1.0f - static_cast<float>(n - gate) / r);
-      level_end = release_from * (1.0f - static_cast<float>(n + count - gate) / r);
-    }
-
-    float block_step = step;
-    if (vibrato_depth != 0.0f) {
-      const float ramp = std::min(1.0f, static_cast<float>(n) / static_cast<float>(vibrato_ramp));
-      block_step *= 1.0f + vibrato_depth * ramp * FastSin(lfo_phase);
-      lfo_phase = Wrap(lfo_phase + static_cast<float>(count) * lfo_step);
-    }
-
-    if constexpr (kWave == Wave::kFm) {
-      const float index = fm_peak * (ins.fm_sustain + (1.0f - ins.fm_sustain) * fm_left);
-      fm_left *= Power(fm_factor, fm_block, count);
-      modulator_phase = Phases(modulator_phase, block_step * ins.fm_ratio, count, extra);
-      phase = Phases(phase, block_step, count, phases);
-      for (std::size_t i = 0; i < kBlock; ++i)
-        wave[i] = FastSin(Wrap(phases[i] + index * FastSin(extra[i])));
-    } else if constexpr (kWave == Wave::kNoise) {
-      for (std::size_t i = 0; i < count; ++i) {
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        wave[i] = static_cast<float>(static_cast<std::int32_t>(noise)) * (1.0f / 2147483648.0f);
-      }
-    } else {
-      phase = Phases(phase, block_step, count, phases);
-      Shape<kWave>(phases, block_step, ins.pulse_width, wave);
-      if (unison) {
-        second_phase = Phases(second_phase, block_step * detune, count, phases);
-        Shape<kWave>(phases, block_step * detune, ins.pulse_width, extra);
-        for (std::size_t i = 0; i < kBlock; ++i)
-          wave[i] = 0.5f * (wave[i] + extra[i]);
-      }
-    }
-    if (ins.sub_level != 0.0f) {
-      sub_phase = Phases(sub_phase, 0.5f * block_step, count, phases);
-      for (std::size_t i = 0; i < kBlock; ++i)
-        wave[i] += ins.sub_level * FastSin(phases[i]);
-    }
-    if (filtered) {
-      // Once the sweep has died away, and the pitch holds still, the cutoff stays put.
-      if (n == 0 || sweep > 0.5f || (ins.key_tracking && n < glide_frames)) {
-        const float base = ins.key_tracking
-                               ? ins.cutoff_hz / 100.0f * step * static_cast<float>(kRate)
-                               : ins.cutoff_hz;
-        filter.Tune(base + sweep, ins.resonance);
-        sweep *= Power(sweep_factor, sweep_block, count);
-      }
-      filter.Process(wave, count);
-    }
-
-    const float slope = (level_end - level_start) / static_cast<float>(count);
-    for (std::size_t i = 0; i < count; ++i)
-      dst[n + i] += amplitude * (level_start + slope * static_cast<float>(i)) * wave[i];
-
-    if (n < glide_frames)
-      step *= Power(glide_factor, std::pow(glide_factor, kBlock), count);
-    n += count;
-  }
 }
 
 }  // namespace
@@ -247,26 +116,183 @@ std::size_t ToneFrames(const Instrument& instrument, const Tone& tone) {
 void AddTone(std::span<float> out, const Instrument& instrument, const Tone& tone) {
   if (tone.start_frame >= out.size())
     return;
-  switch (instrument.wave) {
+  ToneVoice voice(instrument, tone);
+  voice.Add(out.data() + tone.start_frame, std::min(voice.length(), out.size() - tone.start_frame));
+}
+
+ToneVoice::ToneVoice(const Instrument& ins, const Tone& tone) : ins_(&ins) {
+  switch (ins.wave) {
     case Wave::kSine:
-      Render<Wave::kSine>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kSine>;
       break;
     case Wave::kTriangle:
-      Render<Wave::kTriangle>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kTriangle>;
       break;
     case Wave::kSaw:
-      Render<Wave::kSaw>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kSaw>;
       break;
     case Wave::kSquare:
-      Render<Wave::kSquare>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kSquare>;
       break;
     case Wave::kFm:
-      Render<Wave::kFm>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kFm>;
       break;
     case Wave::kNoise:
-      Render<Wave::kNoise>(out, instrument, tone);
+      next_block_ = &ToneVoice::NextBlock<Wave::kNoise>;
       break;
   }
+  gate_ = tone.gate_frames;
+  attack_ = std::min(std::max<std::size_t>(Frames(ins.envelope.attack), 24), gate_);
+  release_ = std::max<std::size_t>(Frames(ins.envelope.release), 24);
+  length_ = gate_ + release_;
+
+  sustain_ = std::clamp(ins.envelope.sustain, 0.0f, 1.0f);
+  decay_factor_ = static_cast<float>(
+      ins.envelope.decay > 0.0 ? std::exp(-1.0 / (ins.envelope.decay * kRate)) : 0.0);
+  decay_block_ = std::pow(decay_factor_, kBlock);
+
+  step_ = static_cast<float>(tone.frequency_hz / kRate);
+  if (tone.end_frequency_hz > 0.0) {
+    glide_frames_ = std::max<std::size_t>(Frames(tone.glide_seconds), 1);
+    glide_factor_ = static_cast<float>(std::pow(tone.end_frequency_hz / tone.frequency_hz,
+                                                1.0 / static_cast<double>(glide_frames_)));
+  }
+  glide_block_ = std::pow(glide_factor_, kBlock);
+  detune_ = static_cast<float>(std::exp2(ins.detune_cents / 1200.0));
+  unison_ = ins.detune_cents != 0.0f;
+  lfo_step_ = static_cast<float>(ins.vibrato_hz / kRate);
+  vibrato_depth_ = static_cast<float>(ins.vibrato_cents * std::numbers::ln2 / 1200.0);
+  vibrato_ramp_ = std::max<std::size_t>(Frames(ins.vibrato_delay), 1);
+  fm_peak_ = ins.fm_index * static_cast<float>(1.0 / (2.0 * std::numbers::pi));
+  fm_factor_ =
+      static_cast<float>(ins.fm_decay > 0.0 ? std::exp(-1.0 / (ins.fm_decay * kRate)) : 0.0);
+  fm_block_ = std::pow(fm_factor_, kBlock);
+  noise_ = tone.seed != 0 ? tone.seed : 1;
+
+  filtered_ = ins.cutoff_hz > 0.0f;
+  sweep_factor_ =
+      static_cast<float>(ins.sweep_decay > 0.0 ? std::exp(-1.0 / (ins.sweep_decay * kRate)) : 0.0);
+  sweep_block_ = std::pow(sweep_factor_, kBlock);
+  sweep_ = ins.cutoff_sweep_hz * tone.velocity;
+  amplitude_ = ins.level * tone.velocity;
+}
+
+void ToneVoice::Add(float* out, std::size_t frames) {
+  frames = std::min(frames, length_ - done());
+  while (frames > 0) {
+    if (pending_at_ == pending_count_)
+      (this->*next_block_)();
+    const std::size_t count = std::min(frames, pending_count_ - pending_at_);
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] += pending_[pending_at_ + i];
+    pending_at_ += count;
+    out += count;
+    frames -= count;
+  }
+}
+
+void ToneVoice::Skip(std::size_t frames) {
+  frames = std::min(frames, length_ - done());
+  while (frames > 0) {
+    if (pending_at_ == pending_count_)
+      (this->*next_block_)();
+    const std::size_t count = std::min(frames, pending_count_ - pending_at_);
+    pending_at_ += count;
+    frames -= count;
+  }
+}
+
+template <Wave kWave>
+void ToneVoice::NextBlock() {
+  const Instrument& ins = *ins_;
+  const std::size_t n = done_;
+  // A block never straddles the end of the attack or the gate, so its envelope is one straight
+  // piece.
+  const std::size_t boundary = n < attack_ ? attack_ : (n < gate_ ? gate_ : length_);
+  const std::size_t count = std::min({kBlock, boundary - n, length_ - n});
+
+  float level_start, level_end;
+  if (n < attack_) {
+    level_start = static_cast<float>(n) / static_cast<float>(attack_);
+    level_end = static_cast<float>(n + count) / static_cast<float>(attack_);
+    release_from_ = level_end;
+  } else if (n < gate_) {
+    level_start = sustain_ + (1.0f - sustain_) * decay_;
+    decay_ *= Power(decay_factor_, decay_block_, count);
+    level_end = sustain_ + (1.0f - sustain_) * decay_;
+    release_from_ = level_end;
+  } else {
+    const float r = static_cast<float>(release_);
+    level_start = release_from_ * (1.0f - static_cast<float>(n - gate_) / r);
+    level_end = release_from_ * (1.0f - static_cast<float>(n + count - gate_) / r);
+  }
+
+  float block_step = step_;
+  if (vibrato_depth_ != 0.0f) {
+    const float ramp = std::min(1.0f, static_cast<float>(n) / static_cast<float>(vibrato_ramp_));
+    block_step *= 1.0f + vibrato_depth_ * ramp * FastSin(lfo_phase_);
+    lfo_phase_ = Wrap(lfo_phase_ + static_cast<float>(count) * lfo_step_);
+  }
+
+  Block phases, wave, extra;
+  if constexpr (kWave == Wave::kFm) {
+    const float index = fm_peak_ * (ins.fm_sustain + (1.0f - ins.fm_sustain) * fm_left_);
+    fm_left_ *= Power(fm_factor_, fm_block_, count);
+    modulator_phase_ = Phases(modulator_phase_, block_step * ins.fm_ratio, count, extra);
+    phase_ = Phases(phase_, block_step, count, phases);
+    for (std::size_t i = 0; i < kBlock; ++i)
+      wave[i] = FastSin(Wrap(phases[i] + index * FastSin(extra[i])));
+  } else if constexpr (kWave == Wave::kNoise) {
+    std::uint32_t noise = noise_;
+    for (std::size_t i = 0; i < count; ++i) {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      wave[i] = static_cast<float>(static_cast<std::int32_t>(noise)) * (1.0f / 2147483648.0f);
+    }
+    noise_ = noise;
+  } else {
+    phase_ = Phases(phase_, block_step, count, phases);
+    Shape<kWave>(phases, block_step, ins.pulse_width, wave);
+    if (unison_) {
+      second_phase_ = Phases(second_phase_, block_step * detune_, count, phases);
+      Shape<kWave>(phases, block_step * detune_, ins.pulse_width, extra);
+      for (std::size_t i = 0; i < kBlock; ++i)
+        wave[i] = 0.5f * (wave[i] + extra[i]);
+    }
+  }
+  if (ins.sub_level != 0.0f) {
+    sub_phase_ = Phases(sub_phase_, 0.5f * block_step, count, phases);
+    for (std::size_t i = 0; i < kBlock; ++i)
+      wave[i] += ins.sub_level * FastSin(phases[i]);
+  }
+  if (filtered_) {
+    LowPass filter{filter_a1_, filter_a2_, filter_a3_, filter_ic1_, filter_ic2_};
+    // Once the sweep has died away, and the pitch holds still, the cutoff stays put.
+    if (n == 0 || sweep_ > 0.5f || (ins.key_tracking && n < glide_frames_)) {
+      const float base = ins.key_tracking
+                             ? ins.cutoff_hz / 100.0f * step_ * static_cast<float>(kRate)
+                             : ins.cutoff_hz;
+      filter.Tune(base + sweep_, ins.resonance);
+      sweep_ *= Power(sweep_factor_, sweep_block_, count);
+    }
+    filter.Process(wave, count);
+    filter_a1_ = filter.a1;
+    filter_a2_ = filter.a2;
+    filter_a3_ = filter.a3;
+    filter_ic1_ = filter.ic1;
+    filter_ic2_ = filter.ic2;
+  }
+
+  const float slope = (level_end - level_start) / static_cast<float>(count);
+  for (std::size_t i = 0; i < count; ++i)
+    pending_[i] = amplitude_ * (level_start + slope * static_cast<float>(i)) * wave[i];
+
+  if (n < glide_frames_)
+    step_ *= Power(glide_factor_, glide_block_, count);
+  done_ = n + count;
+  pending_count_ = count;
+  pending_at_ = 0;
 }
 
 }  // namespace starbore::music

@@ -63,4 +63,50 @@ std::size_t ToneFrames(const Instrument& instrument, const Tone& tone);
 // The attack is at least half a millisecond, so a tone never starts on a step.
 void AddTone(std::span<float> out, const Instrument& instrument, const Tone& tone);
 
+// A tone played a stretch at a time, so music can be synthesized as it is heard: its
+// oscillators, envelope and filter keep their state between calls, and the frames come out the
+// same as AddTone's however they are asked for. The instrument must outlive the voice; the
+// tone's start_frame is not used. Copying a voice copies where it is.
+class ToneVoice {
+ public:
+  ToneVoice() = default;
+  ToneVoice(const Instrument& instrument, const Tone& tone);
+
+  // Frames from the start until the release has died away, and how many of them are done.
+  std::size_t length() const { return length_; }
+  std::size_t done() const { return done_ - pending_count_ + pending_at_; }
+  // Adds the next `frames` frames, at most those left, into `out`. Allocates nothing.
+  void Add(float* out, std::size_t frames);
+  // Moves on `frames` frames, at most those left, making them but adding them nowhere.
+  void Skip(std::size_t frames);
+
+ private:
+  static constexpr std::size_t kBlock = 16;
+  template <Wave kWave>
+  void NextBlock();
+
+  const Instrument* ins_ = nullptr;
+  void (ToneVoice::*next_block_)() = nullptr;
+  std::size_t gate_ = 0, attack_ = 0, release_ = 0, length_ = 0;
+  // Frames made so far; the last block made waits in pending_ until it is all taken.
+  std::size_t done_ = 0;
+  float pending_[kBlock] = {};
+  std::size_t pending_count_ = 0, pending_at_ = 0;
+
+  float sustain_ = 0, decay_factor_ = 0, decay_block_ = 0, decay_ = 1, release_from_ = 0;
+  float step_ = 0, glide_factor_ = 1, glide_block_ = 1;
+  std::size_t glide_frames_ = 0;
+  float detune_ = 1;
+  bool unison_ = false;
+  float phase_ = 0, second_phase_ = 0.5f, sub_phase_ = 0, modulator_phase_ = 0, lfo_phase_ = 0;
+  float lfo_step_ = 0, vibrato_depth_ = 0;
+  std::size_t vibrato_ramp_ = 1;
+  float fm_peak_ = 0, fm_factor_ = 0, fm_block_ = 0, fm_left_ = 1;
+  unsigned noise_ = 1;
+  bool filtered_ = false;
+  float sweep_factor_ = 0, sweep_block_ = 0, sweep_ = 0;
+  float filter_a1_ = 0, filter_a2_ = 0, filter_a3_ = 0, filter_ic1_ = 0, filter_ic2_ = 0;
+  float amplitude_ = 0;
+};
+
 }  // namespace starbore::music

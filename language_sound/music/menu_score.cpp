@@ -13,6 +13,7 @@ Score MenuScore() {
   score.name = "MenuMusic";
   score.tempo_bpm = 96.0;
   score.loudness_rms = 0.1f;
+  score.mix_gain = 0.402534246f;  // MeasureScoreGain; measured again by a test
   score.kit.kick_decay = 0.25;
   score.kit.level = 0.7f;
 

@@ -1,8 +1,6 @@
 #include "language_sound/music/on_demand_music.h"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 #include <utility>
 
 namespace starbore::music {
@@ -70,7 +68,7 @@ void OnDemandMusic::Update(const engine::AudioMixer& mixer, double now_seconds) 
         slot.heard_at = now_seconds;
       } else if (now_seconds - slot.heard_at >= keep_seconds_) {
         // No voice plays it and the worker only touches tracks asked for: nothing reads the
-        // samples, and the next Fill is ordered after this by the lock.
+        // stream, and the next SetStream is ordered after this by the lock.
         slot.clip->DropSamples();
         slot.state = State::kUnmade;
       }
@@ -83,7 +81,6 @@ void OnDemandMusic::Update(const engine::AudioMixer& mixer, double now_seconds) 
 }
 
 void OnDemandMusic::MakeSlice() {
-  constexpr std::size_t kEncodeStep = std::size_t{1} << 16;
   const auto until = std::chrono::steady_clock::now() + slice_;
   if (!making_slot_) {
     {
@@ -99,27 +96,11 @@ void OnDemandMusic::MakeSlice() {
   bool first = true;
   while (first || std::chrono::steady_clock::now() < until) {
     first = false;
-    if (making_) {
-      if (making_->Step()) {
-        made_ = making_->TakeSamples();
-        making_.reset();
-        encoded_.reserve(made_.size());
-      }
+    if (!making_->Step())
       continue;
-    }
-    const std::size_t from = encoded_.size();
-    const std::size_t to = std::min(made_.size(), from + kEncodeStep);
-    for (std::size_t i = from; i < to; ++i) {
-      if (!std::isfinite(made_[i]))
-        throw std::invalid_argument("music track '" + making_slot_->clip->name() +
-                                    "': sample is not finite");
-      encoded_.push_back(engine::AudioClip::EncodeSample(made_[i]));
-    }
-    if (encoded_.size() < made_.size())
-      continue;
-    made_ = {};
-    making_slot_->clip->FillEncoded(std::move(encoded_));
-    encoded_ = {};
+    making_slot_->clip->SetStream(making_->TakeStream());
+    making_.reset();
+    ++tracks_made_;
     const std::lock_guard lock(mutex_);
     making_slot_->state = State::kMade;
     making_slot_ = nullptr;
@@ -161,7 +142,8 @@ void OnDemandMusic::Work() {
     }
     if (stopping_)
       return;
-    next->clip->Fill(making->TakeSamples());
+    next->clip->SetStream(making->TakeStream());
+    ++tracks_made_;
     lock.lock();
     next->state = State::kMade;
   }

@@ -1,7 +1,7 @@
-// Keeps music tracks resident only while they are heard: a track is synthesized when a voice
-// starts on it (or when asked ahead), on a worker thread of its own or, in a program with one
-// thread, a slice at a time inside Update; its samples are dropped once no voice has played it
-// for a while, so a session holds one or two tracks, not all.
+// Keeps music tracks made only while they are heard: a track's stream (what its voices need to
+// synthesize it as they play) is made when a voice starts on it (or when asked ahead), on a
+// worker thread of its own or, in a program with one thread, a slice at a time inside Update;
+// it is dropped once no voice has played it for a while, so a session holds one or two, not all.
 #pragma once
 
 #include <atomic>
@@ -26,11 +26,11 @@ namespace starbore::music {
 class TrackMaking {
  public:
   virtual ~TrackMaking() = default;
-  // Does the next step; true once the samples are complete. A worker told to stop drops the
-  // track between two steps, so a step should be short.
+  // Does the next step; true once the stream is complete. A worker told to stop drops the track
+  // between two steps, so a step should be short.
   virtual bool Step() = 0;
-  // The track's samples, once Step has returned true.
-  virtual std::vector<float> TakeSamples() = 0;
+  // The track's stream, of `frames` frames of `channels` each, once Step has returned true.
+  virtual std::shared_ptr<engine::AudioStream> TakeStream() = 0;
 };
 
 class OnDemandMusic {
@@ -38,7 +38,7 @@ class OnDemandMusic {
   struct Track {
     std::string name;
     std::size_t frames = 0;  // at the engine's rate
-    // Starts making the track's samples: `frames` of `channels` each, interleaved.
+    // Starts making the track's stream: `frames` of `channels` each.
     std::function<std::unique_ptr<TrackMaking>()> make;
     int channels = 1;
   };
@@ -80,6 +80,8 @@ class OnDemandMusic {
 
   // Without a worker: a track is in hand, and the frames now pay for its slices.
   bool making() const { return making_slot_ != nullptr; }
+  // How many tracks have been made so far, each time a track was made counted.
+  std::uint64_t tracks_made() const { return tracks_made_.load(std::memory_order_relaxed); }
 
  private:
   // kAsked and kMaking belong to the worker's side, kUnmade and kMade to Update's; each side
@@ -110,13 +112,11 @@ class OnDemandMusic {
   std::condition_variable asked_;
   std::atomic<bool> stopping_{false};
   std::uint64_t asks_ = 0;
-  // Without a worker: the track in hand and how it is coming on; once made, its samples are
-  // encoded for the clip a part at a time too, since a whole track takes a few frames' share.
+  std::atomic<std::uint64_t> tracks_made_{0};
+  // Without a worker: the track in hand and how it is coming on.
   std::chrono::microseconds slice_{0};
   Slot* making_slot_ = nullptr;
   std::unique_ptr<TrackMaking> making_;
-  std::vector<float> made_;
-  std::vector<std::int16_t> encoded_;
   std::thread worker_;
 };
 

@@ -18,6 +18,7 @@ Score NeonBore() {
   score.name = "RunMusic0";
   score.tempo_bpm = 128.0;
   score.loudness_rms = 0.13f;
+  score.mix_gain = 0.368954211f;  // MeasureScoreGain; measured again by a test
 
   score.parts.push_back(
       At(0.3f, MelodyPart({"lead", 0.9f, 4, "-abcd-aecf"}, presets::SawLead(),
@@ -64,6 +65,7 @@ Score GravityWell() {
   score.name = "RunMusic1";
   score.tempo_bpm = 144.0;
   score.loudness_rms = 0.13f;
+  score.mix_gain = 0.364915729f;  // MeasureScoreGain; measured again by a test
 
   score.parts.push_back(
       At(0.3f, MelodyPart({"lead", 0.9f, 4, "--abcd--ebcf"}, presets::SquareLead(),
@@ -109,6 +111,7 @@ Score DeepOrbit() {
   score.name = "RunMusic2";
   score.tempo_bpm = 120.0;
   score.loudness_rms = 0.12f;
+  score.mix_gain = 0.305492729f;  // MeasureScoreGain; measured again by a test
   score.kit.kick_hz = 42.0;
   score.kit.kick_decay = 0.45;
   score.kit.snare_hz = 160.0;

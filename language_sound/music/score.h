@@ -33,6 +33,9 @@ struct Score {
   DrumKit kit;
   float loudness_rms = 0.12f;  // the mix is scaled to this RMS...
   float peak_limit = 0.89f;    // ...or lower, so no sample is louder than this
+  // That scale, as MeasureScoreGain finds it, stored so playing need not go through the piece
+  // first; 0: measured whenever the score is made into a stream.
+  float mix_gain = 0.0f;
   std::vector<Part> parts;
 };
 

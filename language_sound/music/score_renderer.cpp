@@ -1,13 +1,15 @@
 #include "language_sound/music/score_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
+
+#include "language_sound/music/drum_kit.h"
+#include "language_sound/music/instrument.h"
 
 namespace starbore::music {
 namespace {
@@ -31,7 +33,7 @@ std::size_t FrameAt(double beats, double frames_per_beat) {
   return static_cast<std::size_t>(std::llround(std::max(beats, 0.0) * frames_per_beat));
 }
 
-// One note as the renderer places it: frames from the start of its pattern.
+// One note as a pattern places it: frames from the start of its pattern.
 struct Placed {
   std::size_t start;
   std::size_t gate;
@@ -51,58 +53,6 @@ std::vector<Placed> PlacePattern(const std::vector<NoteEvent>& events, double sw
   return placed;
 }
 
-// A part's distinct notes (pitch, length, velocity), each synthesized once: a voice always
-// starts from the same state, so one rendering serves every repeat, and bass lines and
-// arpeggios repeat a lot. All notes share one buffer, which the next part reuses, because fresh
-// memory costs a page fault every 4 KiB.
-class NoteCache {
- public:
-  using Key = std::tuple<int, std::size_t, float>;
-
-  // Lays out a span for each distinct note; AddNext then synthesizes them one at a time.
-  void Prepare(const Instrument& instrument, const std::vector<std::vector<Placed>>& patterns) {
-    instrument_ = &instrument;
-    spans_.clear();
-    std::size_t total = 0;
-    for (const auto& pattern : patterns) {
-      for (const Placed& note : pattern) {
-        const auto [it, added] = spans_.try_emplace(Key(note.pitch, note.gate, note.velocity));
-        if (added) {
-          const std::size_t length = ToneFrames(instrument, Tone{0, note.gate});
-          it->second = {total, length};
-          total += length;
-        }
-      }
-    }
-    samples_.assign(total, 0.0f);
-    next_ = spans_.begin();
-  }
-
-  // Synthesizes the next note not yet made; false once all are.
-  bool AddNext() {
-    if (next_ == spans_.end())
-      return false;
-    const auto& [key, span] = *next_++;
-    Tone tone;
-    tone.gate_frames = std::get<1>(key);
-    tone.frequency_hz = MidiHz(std::get<0>(key));
-    tone.velocity = std::get<2>(key);
-    AddTone(std::span(samples_).subspan(span.first, span.second), *instrument_, tone);
-    return true;
-  }
-
-  std::span<const float> Get(const Placed& note) const {
-    const auto& [offset, length] = spans_.at(Key(note.pitch, note.gate, note.velocity));
-    return std::span(samples_).subspan(offset, length);
-  }
-
- private:
-  std::map<Key, std::pair<std::size_t, std::size_t>> spans_;  // offset, length
-  std::vector<float> samples_;
-  const Instrument* instrument_ = nullptr;
-  std::map<Key, std::pair<std::size_t, std::size_t>>::const_iterator next_;
-};
-
 // How loud a part sounds in each ear: a constant-power pan, both ears at `gain` in the middle.
 struct Stereo {
   float left;
@@ -114,104 +64,283 @@ Stereo Panned(float gain, float pan) {
   return {gain * std::sqrt(1.0f - p), gain * std::sqrt(1.0f + p)};
 }
 
-// A span of mono samples to add into the stereo mix at frame `start`, at `level` in each ear.
-struct Placement {
-  std::size_t start;
-  std::span<const float> samples;
-  Stereo level;
+}  // namespace
+
+// A note of the piece: a tone of a part's instrument, or a drum hit played from its sound.
+struct ScoreStream::Piece {
+  struct Note {
+    std::size_t start;  // in the piece, below its length
+    std::size_t length;
+    Stereo level;
+    const Instrument* instrument;  // null for a drum hit
+    Tone tone;
+    std::span<const float> drum;
+  };
+  // A note sounding, and how far it has come.
+  struct Playing {
+    const Note* note;
+    ToneVoice tone;
+    std::size_t at;
+  };
+
+  Score score;
+  std::size_t frames = 0;
+  float gain = 1.0f;
+  std::optional<DrumSounds> drums;
+  // By start; notes that start together keep the order of the parts and their events.
+  std::vector<Note> notes;
+  // The most notes that sound at once, the previous time round's included.
+  std::size_t most_playing = 0;
+  // What sounds at the first frame: the notes ringing on from the end, then those starting.
+  std::vector<Playing> at_start;
+
+  explicit Piece(Score from);
+  void AddPart(const Part& part, double frames_per_beat);
+  void CountMostPlaying();
+  // The notes sounding at `frame`, in the order a voice that played up to it would hold them,
+  // each brought up to where it is.
+  void Sounding(std::size_t frame, std::vector<Playing>& playing) const;
+  Playing Start(const Note& note, std::size_t at) const;
 };
 
-// Adds every placement into the circular, interleaved stereo `mix`, a tile at a time: each tile of
-// the mix stays in cache while everything that sounds in it is added, instead of every part
-// sweeping the whole piece through memory in turn.
-class PlacementMixer {
- public:
-  static constexpr std::size_t kTile = 8192;
+ScoreStream::Piece::Piece(Score from) : score(std::move(from)) {
+  frames = ScoreFrames(score);
+  if (frames == 0)
+    return;
+  const double frames_per_beat = kRate * 60.0 / score.tempo_bpm;
+  for (const Part& part : score.parts)
+    AddPart(part, frames_per_beat);
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Note& a, const Note& b) { return a.start < b.start; });
+  CountMostPlaying();
+  at_start.reserve(most_playing);
+  Sounding(0, at_start);
+}
 
-  PlacementMixer(std::vector<Placement> placements, std::size_t frames)
-      : placements_(std::move(placements)), frames_(frames) {
-    // Whatever runs past the end continues at the start, as when the piece loops.
-    for (std::size_t i = 0; i < placements_.size(); ++i) {
-      placements_[i].start %= frames_;
-      if (placements_[i].start + placements_[i].samples.size() > frames_) {
-        const std::size_t head = frames_ - placements_[i].start;
-        const Placement rest{0, placements_[i].samples.subspan(head), placements_[i].level};
-        placements_[i].samples = placements_[i].samples.first(head);
-        placements_.push_back(rest);
-      }
+void ScoreStream::Piece::AddPart(const Part& part, double frames_per_beat) {
+  for (char letter : part.arrangement) {
+    if (letter != '-' &&
+        (letter < 'a' || static_cast<std::size_t>(letter - 'a') >= part.patterns.size())) {
+      throw std::invalid_argument(score.name + "/" + part.name + ": no pattern '" +
+                                  std::string(1, letter) + "'");
     }
-    std::sort(placements_.begin(), placements_.end(),
-              [](const Placement& a, const Placement& b) { return a.start < b.start; });
+  }
+  std::vector<std::vector<Placed>> patterns;
+  for (const auto& events : part.patterns)
+    patterns.push_back(PlacePattern(events, score.swing, frames_per_beat));
+  if (part.drums && !drums)
+    drums.emplace(score.kit);
+  const double slot_beats = static_cast<double>(part.bars_per_pattern * score.beats_per_bar);
+  for (std::size_t slot = 0; slot < part.arrangement.size(); ++slot) {
+    if (part.arrangement[slot] == '-')
+      continue;
+    const std::size_t slot_start = FrameAt(static_cast<double>(slot) * slot_beats, frames_per_beat);
+    for (const Placed& placed : patterns[static_cast<std::size_t>(part.arrangement[slot] - 'a')]) {
+      Note note{};
+      // Whatever runs past the end continues at the start, as when the piece loops.
+      note.start = (slot_start + placed.start) % frames;
+      if (part.drums) {
+        if (placed.pitch < 0 || placed.pitch >= static_cast<int>(Drum::kCount))
+          throw std::invalid_argument(score.name + "/" + part.name + ": no such drum");
+        note.drum = drums->Sound(static_cast<Drum>(placed.pitch));
+        note.length = note.drum.size();
+        note.level = Panned(part.gain * placed.velocity, part.pan);
+      } else {
+        note.instrument = &part.instrument;
+        note.tone.gate_frames = placed.gate;
+        note.tone.frequency_hz = MidiHz(placed.pitch);
+        note.tone.velocity = placed.velocity;
+        note.length = ToneFrames(part.instrument, note.tone);
+        note.level = Panned(part.gain, part.pan);
+      }
+      if (note.length > frames)
+        throw std::invalid_argument(score.name + "/" + part.name + ": a note outlasts the piece");
+      notes.push_back(note);
+    }
+  }
+}
+
+void ScoreStream::Piece::CountMostPlaying() {
+  // +1 where a note starts, -1 where it ends, the previous time round's tails from frame 0.
+  std::vector<std::pair<std::size_t, int>> changes;
+  for (const Note& note : notes) {
+    const std::size_t end = note.start + note.length;
+    changes.emplace_back(note.start, 1);
+    if (end > frames) {
+      changes.emplace_back(frames, -1);
+      changes.emplace_back(0, 1);
+      changes.emplace_back(end - frames, -1);
+    } else {
+      changes.emplace_back(end, -1);
+    }
+  }
+  std::sort(changes.begin(), changes.end());
+  int playing = 0;
+  for (const auto& [frame, change] : changes) {
+    playing += change;
+    most_playing = std::max(most_playing, static_cast<std::size_t>(std::max(playing, 0)));
+  }
+}
+
+ScoreStream::Piece::Playing ScoreStream::Piece::Start(const Note& note, std::size_t at) const {
+  Playing playing{&note, {}, at};
+  if (note.instrument) {
+    playing.tone = ToneVoice(*note.instrument, note.tone);
+    playing.tone.Skip(at);
+  }
+  return playing;
+}
+
+void ScoreStream::Piece::Sounding(std::size_t frame, std::vector<Playing>& playing) const {
+  playing.clear();
+  for (const Note& note : notes) {
+    if (note.start + note.length > frames + frame)
+      playing.push_back(Start(note, frames + frame - note.start));
+  }
+  for (const Note& note : notes) {
+    if (note.start <= frame && frame < note.start + note.length)
+      playing.push_back(Start(note, frame - note.start));
+  }
+}
+
+// One voice's way through the piece: the notes sounding now and where the next one starts.
+class ScoreStream::ScoreReader final : public engine::AudioStream::Reader {
+ public:
+  explicit ScoreReader(const Piece& piece) : piece_(piece) { playing_.reserve(piece.most_playing); }
+
+  std::atomic<bool> taken{false};
+
+  void Seek(std::size_t frame) override {
+    if (frame == 0) {
+      playing_ = piece_.at_start;
+    } else {
+      piece_.Sounding(frame, playing_);
+    }
+    position_ = frame;
+    next_ = static_cast<std::size_t>(
+        std::upper_bound(piece_.notes.begin(), piece_.notes.end(), frame,
+                         [](std::size_t at, const Piece::Note& note) { return at < note.start; }) -
+        piece_.notes.begin());
   }
 
-  // Mixes the next tile; false once the whole mix is done.
-  bool MixTile(std::vector<float>& mix) {
-    if (tile_ >= frames_)
-      return false;
-    const std::size_t tile_end = std::min(frames_, tile_ + kTile);
-    while (next_ < placements_.size() && placements_[next_].start < tile_end)
-      active_.push_back(placements_[next_++]);
-    for (const Placement& p : active_) {
-      const std::size_t from = std::max(tile_, p.start);
-      const std::size_t to = std::min(tile_end, p.start + p.samples.size());
-      float* dst = mix.data() + 2 * from;
-      const float* src = p.samples.data() + (from - p.start);
-      for (std::size_t i = 0; i < to - from; ++i) {
-        dst[2 * i] += p.level.left * src[i];
-        dst[2 * i + 1] += p.level.right * src[i];
+  void Read(float* out, std::size_t frames) override {
+    std::fill(out, out + 2 * frames, 0.0f);
+    if (piece_.frames == 0)
+      return;
+    std::size_t done = 0;
+    while (done < frames) {
+      if (position_ == piece_.frames) {
+        position_ = 0;
+        next_ = 0;
       }
+      const std::vector<Piece::Note>& notes = piece_.notes;
+      while (next_ < notes.size() && notes[next_].start == position_) {
+        if (playing_.size() < playing_.capacity())
+          playing_.push_back(piece_.Start(notes[next_], 0));
+        ++next_;
+      }
+      std::size_t until = std::min(piece_.frames, position_ + (frames - done));
+      if (next_ < notes.size())
+        until = std::min(until, notes[next_].start);
+      const std::size_t count = until - position_;
+      for (Piece::Playing& playing : playing_)
+        Add(playing, out + 2 * done, count);
+      std::erase_if(playing_, [](const Piece::Playing& p) { return p.at == p.note->length; });
+      done += count;
+      position_ += count;
     }
-    std::erase_if(active_,
-                  [&](const Placement& p) { return p.start + p.samples.size() <= tile_end; });
-    tile_ = tile_end;
-    return true;
+    const float gain = piece_.gain;
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+      out[i] *= gain;
   }
 
  private:
-  std::vector<Placement> placements_;
-  std::size_t frames_;
-  std::vector<Placement> active_;
-  std::size_t next_ = 0;
-  std::size_t tile_ = 0;
-};
-
-// Sum of squares and largest magnitude, a chunk at a time. Eight float lanes break the chain of
-// dependent adds so the loop vectorizes; each chunk's lanes are folded into a double, which keeps
-// the precision over minutes of samples.
-struct EnergyAndPeak {
-  static constexpr std::size_t kChunk = 4096;
-  double energy = 0.0;
-  float peak = 0.0f;
-  std::size_t at = 0;
-
-  // Measures the next chunk; false once every sample is measured.
-  bool MeasureChunk(const std::vector<float>& samples) {
-    constexpr std::size_t kLanes = 8;
-    if (at >= samples.size())
-      return false;
-    const std::size_t end = std::min(samples.size(), at + kChunk);
-    float sums[kLanes] = {};
-    float peaks[kLanes] = {};
-    for (; at + kLanes <= end; at += kLanes) {
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        const float s = samples[at + lane];
-        sums[lane] += s * s;
-        peaks[lane] = std::max(peaks[lane], std::fabs(s));
+  void Add(Piece::Playing& playing, float* out, std::size_t frames) {
+    const Piece::Note& note = *playing.note;
+    const std::size_t count = std::min(frames, note.length - playing.at);
+    const Stereo level = note.level;
+    if (!note.instrument) {
+      const float* from = note.drum.data() + playing.at;
+      for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] += level.left * from[i];
+        out[2 * i + 1] += level.right * from[i];
+      }
+    } else {
+      for (std::size_t made = 0; made < count;) {
+        const std::size_t part = std::min(count - made, scratch_.size());
+        std::fill_n(scratch_.begin(), part, 0.0f);
+        playing.tone.Add(scratch_.data(), part);
+        float* to = out + 2 * made;
+        for (std::size_t i = 0; i < part; ++i) {
+          to[2 * i] += level.left * scratch_[i];
+          to[2 * i + 1] += level.right * scratch_[i];
+        }
+        made += part;
       }
     }
-    for (; at < end; ++at) {
-      sums[0] += samples[at] * samples[at];
-      peaks[0] = std::max(peaks[0], std::fabs(samples[at]));
-    }
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      energy += sums[lane];
-      peak = std::max(peak, peaks[lane]);
-    }
-    return true;
+    playing.at += count;
   }
+
+  const Piece& piece_;
+  std::vector<Piece::Playing> playing_;
+  std::size_t position_ = 0;
+  std::size_t next_ = 0;
+  std::array<float, 256> scratch_{};
 };
 
-}  // namespace
+ScoreStream::ScoreStream(Score score, std::size_t readers) {
+  auto piece = std::make_unique<Piece>(std::move(score));
+  if (piece->frames > 0 && piece->score.mix_gain <= 0.0f) {
+    // Measured at unit gain, through a reader of its own, a stretch at a time.
+    ScoreReader reader(*piece);
+    reader.Seek(0);
+    std::vector<float> block(2 * 4096);
+    double energy = 0.0;
+    float peak = 0.0f;
+    for (std::size_t at = 0; at < piece->frames; at += block.size() / 2) {
+      const std::size_t count = std::min(block.size() / 2, piece->frames - at);
+      reader.Read(block.data(), count);
+      for (std::size_t i = 0; i < 2 * count; ++i) {
+        energy += static_cast<double>(block[i]) * block[i];
+        peak = std::max(peak, std::fabs(block[i]));
+      }
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(2 * piece->frames));
+    if (peak > 0.0f) {
+      piece->gain = static_cast<float>(std::min(
+          piece->score.loudness_rms / rms, static_cast<double>(piece->score.peak_limit / peak)));
+    }
+  } else {
+    piece->gain = piece->score.mix_gain;
+  }
+  piece_ = std::move(piece);
+  readers_.reserve(readers);
+  for (std::size_t i = 0; i < readers; ++i)
+    readers_.push_back(std::make_unique<ScoreReader>(*piece_));
+}
+
+ScoreStream::~ScoreStream() = default;
+
+std::size_t ScoreStream::frames() const {
+  return piece_->frames;
+}
+
+float ScoreStream::gain() const {
+  return piece_->gain;
+}
+
+engine::AudioStream::Reader* ScoreStream::Acquire() {
+  for (const auto& reader : readers_) {
+    bool free = false;
+    if (reader->taken.compare_exchange_strong(free, true, std::memory_order_acquire))
+      return reader.get();
+  }
+  return nullptr;
+}
+
+void ScoreStream::Release(Reader* reader) {
+  static_cast<ScoreReader*>(reader)->taken.store(false, std::memory_order_release);
+}
 
 int ScoreBars(const Score& score) {
   std::optional<int> bars;
@@ -238,236 +367,29 @@ std::size_t ScoreFrames(const Score& score) {
   return static_cast<std::size_t>(std::llround(ScoreSeconds(score) * kRate));
 }
 
+float MeasureScoreGain(const Score& score) {
+  Score unstored = score;
+  unstored.mix_gain = 0.0f;
+  return ScoreStream(std::move(unstored), 0).gain();
+}
+
 std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score) {
-  return engine::AudioClip::Create(score.name, 2, RenderScoreSamples(score));
+  auto stream = std::make_shared<ScoreStream>(score);
+  auto clip = engine::AudioClip::CreateUnfilled(score.name, 2, stream->frames());
+  clip->SetStream(std::move(stream));
+  return clip;
 }
 
 std::vector<float> RenderScoreSamples(const Score& score) {
-  ScoreRendering rendering(score);
-  while (!rendering.Step()) {
+  ScoreStream stream(score, 1);
+  std::vector<float> samples(2 * stream.frames());
+  if (!samples.empty()) {
+    engine::AudioStream::Reader* reader = stream.Acquire();
+    reader->Seek(0);
+    reader->Read(samples.data(), stream.frames());
+    stream.Release(reader);
   }
-  return rendering.TakeSamples();
-}
-
-struct ScoreRendering::Work {
-  enum class Phase { kPart, kNotes, kPremix, kAllocate, kMix, kMeasure, kScale, kDone };
-
-  Score score;
-  Phase phase = Phase::kPart;
-  std::size_t frames = 0;
-  std::vector<float> mix;
-  double frames_per_beat = 0;
-  std::optional<DrumSounds> drums;
-  // Per part: its synthesized notes and its premixed patterns, alive until the final mix.
-  std::vector<NoteCache> notes;
-  std::vector<std::vector<float>> premixes;
-  std::vector<Placement> placements;
-  std::optional<PlacementMixer> mixer;
-  EnergyAndPeak measure;
-  float gain = 1.0f;
-  std::size_t scaled = 0;
-
-  // The part in hand and what its steps share.
-  std::size_t part_index = 0;
-  std::vector<std::vector<Placed>> patterns;
-  std::vector<std::pair<std::size_t, std::size_t>> premixed;  // offset, size
-  std::size_t pattern = 0;
-
-  const Part& part() const { return score.parts[part_index]; }
-
-  std::span<const float> Sound(const Placed& note) const {
-    return part().drums ? drums->Sound(static_cast<Drum>(note.pitch)) : notes[part_index].Get(note);
-  }
-  float Level(const Placed& note) const { return part().drums ? note.velocity : 1.0f; }
-
-  void StartPart() {
-    if (part_index == score.parts.size()) {
-      mixer.emplace(std::move(placements), frames);
-      mix.reserve(2 * frames);
-      phase = Phase::kAllocate;
-      return;
-    }
-    const Part& part = this->part();
-    for (char letter : part.arrangement) {
-      if (letter != '-' &&
-          (letter < 'a' || static_cast<std::size_t>(letter - 'a') >= part.patterns.size())) {
-        throw std::invalid_argument(score.name + "/" + part.name + ": no pattern '" +
-                                    std::string(1, letter) + "'");
-      }
-    }
-    patterns.clear();
-    for (const auto& events : part.patterns)
-      patterns.push_back(PlacePattern(events, score.swing, frames_per_beat));
-    if (part.drums) {
-      if (!drums)
-        drums.emplace(score.kit);
-      for (const auto& pattern : patterns) {
-        for (const Placed& hit : pattern) {
-          if (hit.pitch < 0 || hit.pitch >= static_cast<int>(Drum::kCount))
-            throw std::invalid_argument(score.name + "/" + part.name + ": no such drum");
-        }
-      }
-    } else {
-      notes[part_index].Prepare(part.instrument, patterns);
-    }
-    phase = Phase::kNotes;
-  }
-
-  // A pattern played often whose notes overlap (drums, pads) is cheaper premixed once and added
-  // whole; a sparse or rarely repeated one is cheaper added note by note.
-  void ChoosePremixes() {
-    std::vector<std::size_t> uses(patterns.size());
-    for (char letter : part().arrangement) {
-      if (letter != '-')
-        ++uses[static_cast<std::size_t>(letter - 'a')];
-    }
-    premixed.assign(patterns.size(), {0, 0});
-    std::size_t premix_total = 0;
-    for (std::size_t p = 0; p < patterns.size(); ++p) {
-      std::size_t note_frames = 0;
-      std::size_t extent = 0;
-      for (const Placed& note : patterns[p]) {
-        note_frames += Sound(note).size();
-        extent = std::max(extent, note.start + Sound(note).size());
-      }
-      if (uses[p] > 1 && note_frames + uses[p] * extent < uses[p] * note_frames) {
-        premixed[p] = {premix_total, extent};
-        premix_total += extent;
-      }
-    }
-    premixes[part_index].assign(premix_total, 0.0f);
-    pattern = 0;
-    phase = Phase::kPremix;
-  }
-
-  void PremixNext() {
-    while (pattern < patterns.size() && premixed[pattern].second == 0)
-      ++pattern;
-    if (pattern == patterns.size()) {
-      PlacePart();
-      return;
-    }
-    float* out = premixes[part_index].data() + premixed[pattern].first;
-    for (const Placed& note : patterns[pattern]) {
-      const std::span<const float> samples = Sound(note);
-      const float level = Level(note);
-      for (std::size_t i = 0; i < samples.size(); ++i)
-        out[note.start + i] += level * samples[i];
-    }
-    ++pattern;
-  }
-
-  void PlacePart() {
-    const Part& part = this->part();
-    const std::vector<float>& premix = premixes[part_index];
-    const double slot_beats = static_cast<double>(part.bars_per_pattern * score.beats_per_bar);
-    for (std::size_t slot = 0; slot < part.arrangement.size(); ++slot) {
-      if (part.arrangement[slot] == '-')
-        continue;
-      const std::size_t slot_start =
-          FrameAt(static_cast<double>(slot) * slot_beats, frames_per_beat);
-      const auto p = static_cast<std::size_t>(part.arrangement[slot] - 'a');
-      if (premixed[p].second != 0) {
-        placements.push_back(
-            {slot_start,
-             std::span<const float>(premix).subspan(premixed[p].first, premixed[p].second),
-             Panned(part.gain, part.pan)});
-        continue;
-      }
-      for (const Placed& note : patterns[p]) {
-        placements.push_back(
-            {slot_start + note.start, Sound(note), Panned(part.gain * Level(note), part.pan)});
-      }
-    }
-    ++part_index;
-    phase = Phase::kPart;
-  }
-
-  // Minutes of samples are megabytes of zeros: they are written a stretch a step.
-  void AllocateChunk() {
-    mix.resize(std::min(2 * frames, mix.size() + kScaleChunk));
-    if (mix.size() == 2 * frames)
-      phase = Phase::kMix;
-  }
-
-  void ChooseGain() {
-    const double rms = std::sqrt(measure.energy / static_cast<double>(mix.size()));
-    if (measure.peak > 0.0f) {
-      gain = static_cast<float>(
-          std::min(score.loudness_rms / rms, static_cast<double>(score.peak_limit / measure.peak)));
-      phase = Phase::kScale;
-    } else {
-      phase = Phase::kDone;
-    }
-  }
-
-  void ScaleChunk() {
-    const std::size_t end = std::min(mix.size(), scaled + kScaleChunk);
-    for (; scaled < end; ++scaled)
-      mix[scaled] *= gain;
-    if (scaled == mix.size())
-      phase = Phase::kDone;
-  }
-
-  static constexpr std::size_t kScaleChunk = 1 << 16;
-};
-
-ScoreRendering::ScoreRendering(Score score) : work_(std::make_unique<Work>()) {
-  Work& work = *work_;
-  work.frames = ScoreFrames(score);
-  work.score = std::move(score);
-  if (work.frames == 0) {
-    work.phase = Work::Phase::kDone;
-    return;
-  }
-  work.frames_per_beat = kRate * 60.0 / work.score.tempo_bpm;
-  work.notes.resize(work.score.parts.size());
-  work.premixes.resize(work.score.parts.size());
-}
-
-ScoreRendering::~ScoreRendering() = default;
-
-bool ScoreRendering::Step() {
-  Work& work = *work_;
-  switch (work.phase) {
-    case Work::Phase::kPart:
-      work.StartPart();
-      break;
-    case Work::Phase::kNotes:
-      if (work.part().drums || !work.notes[work.part_index].AddNext())
-        work.ChoosePremixes();
-      break;
-    case Work::Phase::kPremix:
-      work.PremixNext();
-      break;
-    case Work::Phase::kAllocate:
-      work.AllocateChunk();
-      break;
-    case Work::Phase::kMix:
-      if (!work.mixer->MixTile(work.mix)) {
-        work.mixer.reset();
-        work.phase = Work::Phase::kMeasure;
-      }
-      break;
-    case Work::Phase::kMeasure:
-      for (int chunk = 0; chunk < 16; ++chunk) {
-        if (!work.measure.MeasureChunk(work.mix)) {
-          work.ChooseGain();
-          break;
-        }
-      }
-      break;
-    case Work::Phase::kScale:
-      work.ScaleChunk();
-      break;
-    case Work::Phase::kDone:
-      break;
-  }
-  return work.phase == Work::Phase::kDone;
-}
-
-std::vector<float> ScoreRendering::TakeSamples() {
-  return std::move(work_->mix);
+  return samples;
 }
 
 }  // namespace starbore::music

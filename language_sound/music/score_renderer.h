@@ -1,13 +1,16 @@
-// Renders a Score into a stereo 48 kHz clip that loops without a seam: every part's notes ring on
+// Plays a Score as a stereo 48 kHz stream that loops without a seam: every part's notes ring on
 // past the end of the piece into its start, exactly as when the piece is played round again, and
-// each part sounds from its place across the field.
+// each part sounds from its place across the field. The notes are synthesized while a voice
+// plays them, so a track holds its list of notes and its drum sounds, never its samples.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "language_sound/music/score.h"
 
 namespace starbore::music {
@@ -18,34 +21,40 @@ double ScoreSeconds(const Score& score);
 // Length of the rendered piece in frames at the engine's rate.
 std::size_t ScoreFrames(const Score& score);
 
-// Each distinct note of a part is synthesized once and then copied to every place that plays
-// it, so the cost follows the distinct music, not the length of the piece. Throws
-// std::invalid_argument when parts disagree on the length or an arrangement names a missing
-// pattern.
-std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score);
-// The same piece as interleaved stereo float samples, ScoreFrames(score) frames of them (left,
-// right), to fill a clip made earlier.
-std::vector<float> RenderScoreSamples(const Score& score);
-
-// RenderScoreSamples a step at a time, so a program with one thread (the browser's) can spread a
-// track over frames: each step synthesizes one distinct note, premixes one pattern or mixes one
-// stretch of the piece. The samples come out the same as RenderScoreSamples'.
-class ScoreRendering {
+class ScoreStream final : public engine::AudioStream {
  public:
-  // Throws std::invalid_argument as RenderScore does, here or in a Step.
-  explicit ScoreRendering(Score score);
-  ~ScoreRendering();
-  ScoreRendering(const ScoreRendering&) = delete;
-  ScoreRendering& operator=(const ScoreRendering&) = delete;
+  // Voices that can play one stream at once.
+  static constexpr std::size_t kReaders = 4;
 
-  // Does the next step; true once the samples are complete.
-  bool Step();
-  // The samples, once Step has returned true.
-  std::vector<float> TakeSamples();
+  // Throws std::invalid_argument when parts disagree on the length, an arrangement names a
+  // missing pattern, a drum part names no drum or a note outlasts the piece. A score without a
+  // stored gain is measured here, by playing it through once.
+  explicit ScoreStream(Score score, std::size_t readers = kReaders);
+  ~ScoreStream() override;
+
+  std::size_t frames() const;
+  // The scale that brings the mix to the score's loudness or below its peak limit, as
+  // MeasureScoreGain finds it.
+  float gain() const;
+
+  Reader* Acquire() override;
+  void Release(Reader* reader) override;
 
  private:
-  struct Work;
-  std::unique_ptr<Work> work_;
+  struct Piece;
+  class ScoreReader;
+  std::unique_ptr<const Piece> piece_;
+  std::vector<std::unique_ptr<ScoreReader>> readers_;
 };
+
+// What scales the piece's mix to its loudness_rms, or lower so no sample passes its peak_limit:
+// the piece is played through once. Throws as ScoreStream does.
+float MeasureScoreGain(const Score& score);
+
+// A streamed clip of the score, named after it.
+std::shared_ptr<const engine::AudioClip> RenderScore(const Score& score);
+// The whole piece as interleaved stereo float samples, ScoreFrames(score) frames of them (left,
+// right), as a voice hears it from its start.
+std::vector<float> RenderScoreSamples(const Score& score);
 
 }  // namespace starbore::music

@@ -172,9 +172,37 @@ void BoardGameServicesClient::Authenticate(engine::SignInPrompt prompt,
 
 void BoardGameServicesClient::SetDisplayName(const std::string& name) {
   local_->SetDisplayName(name);
-  const std::lock_guard lock(mutex_);
-  if (!name_.empty())
+  {
+    const std::lock_guard lock(mutex_);
+    // Before sign-in the name is simply the one to register with.
+    if (name_.empty() || name_ == local_->player().name)
+      return;
     name_ = local_->player().name;
+    rename_pending_ = true;
+    send_now_ = true;
+  }
+  wake_.notify_all();
+}
+
+void BoardGameServicesClient::SendRename(BoardConnection& connection) {
+  std::string name, token;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!rename_pending_ || !credentials_)
+      return;
+    name = name_;
+    token = credentials_->token;
+  }
+  const HttpAnswer answer = connection.Post("/v1/players/me", Json{{"name", name}}.dump(), token);
+  if (answer.status == 0 || answer.status >= 500 || answer.status == 429)
+    throw std::runtime_error(answer.status ? "answered " + std::to_string(answer.status)
+                                           : answer.error);
+  if (answer.status != 200)
+    Note("Board: the board keeps the player's earlier name: \"" + name + "\" is refused (" +
+         std::to_string(answer.status) + ")");
+  const std::lock_guard lock(mutex_);
+  if (name_ == name)
+    rename_pending_ = false;
 }
 
 void BoardGameServicesClient::ReportScore(const std::string& leaderboard_id, std::int64_t score,
@@ -470,10 +498,11 @@ void BoardGameServicesClient::Loop() {
   bool reported_away = false;
   std::unique_lock lock(mutex_);
   while (!stopping_) {
+    const bool work_waiting = queue_.size() > 0 || (rename_pending_ && credentials_);
     const bool send_due =
-        !name_.empty() && queue_.size() > 0 && (send_now_ || Clock::now() >= next_send);
+        !name_.empty() && work_waiting && (send_now_ || Clock::now() >= next_send);
     if (reads_.empty() && !send_due) {
-      if (queue_.size() > 0 && !name_.empty())
+      if (work_waiting && !name_.empty())
         wake_.wait_until(lock, next_send);
       else
         wake_.wait(lock);
@@ -491,6 +520,7 @@ void BoardGameServicesClient::Loop() {
     send_now_ = false;
     lock.unlock();
     try {
+      SendRename(connection);
       SendQueued(connection);
       retry_seconds = settings_.first_retry_seconds;
       if (reported_away)

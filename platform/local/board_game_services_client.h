@@ -7,8 +7,8 @@
 // network fault, and one that waited is sent at the next launch. While the server does not answer
 // (or answers with an error), every query answers from this computer's board, as without a
 // server. The player registers with the server on the first launch that reaches it, under the
-// name then chosen; the server's token is kept in the data folder (readable by this account only)
-// and never logged.
+// name then chosen, and a name chosen later is sent on as well; the server's token is kept in the
+// data folder (readable by this account only) and never logged.
 //
 // Answers arrive on the main thread: Poll, once a frame, hands the finished ones to World::Post.
 // Players' identifiers on the server's board are "board:" and the server's number for them.
@@ -92,6 +92,7 @@ class BoardGameServicesClient final : public engine::GameServicesClient {
 
   void Loop();
   void SendQueued(BoardConnection& connection);
+  void SendRename(BoardConnection& connection);
   bool Register(BoardConnection& connection);
   std::optional<std::vector<BoardEntry>> Entries(BoardConnection& connection,
                                                  const std::string& path);
@@ -119,6 +120,8 @@ class BoardGameServicesClient final : public engine::GameServicesClient {
   bool verbose_ = false;
   // Set at sign-in: the worker registers only then, under this name.
   std::string name_;
+  // The player chose another name after registering; the server is still to hear of it.
+  bool rename_pending_ = false;
   std::optional<Credentials> credentials_;
   std::deque<Read> reads_;
   std::vector<std::function<void()>> answered_;

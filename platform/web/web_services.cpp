@@ -69,6 +69,14 @@ EM_JS(int, starbore_language_is_russian, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, starbore_reduced_motion_wished, (), {
+  if (!Module.starboreMotionQuery)
+    Module.starboreMotionQuery = window.matchMedia ? matchMedia("(prefers-reduced-motion: reduce)") : {matches: false};
+  return Module.starboreMotionQuery.matches ? 1 : 0;
+});
+// clang-format on
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void starbore_share_closed(int request, int code,
@@ -123,6 +131,10 @@ void OpenInNewTab(const std::string& url) {
 
 std::string PreferredLanguage() {
   return starbore_language_is_russian() != 0 ? "Russian" : "English";
+}
+
+bool ReducedMotionWished() {
+  return starbore_reduced_motion_wished() != 0;
 }
 
 }  // namespace platform::web

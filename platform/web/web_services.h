@@ -56,5 +56,8 @@ class WebVibrator final : public engine::Vibrator {
 void OpenInNewTab(const std::string& url);
 // "Russian" when the browser's first language is Russian, else "English".
 std::string PreferredLanguage();
+// Whether the browser asks pages for less motion now (prefers-reduced-motion: reduce, set in the
+// device's own settings); cheap enough to ask every frame.
+bool ReducedMotionWished();
 
 }  // namespace platform::web

@@ -409,5 +409,24 @@ TEST_F(Backdrop, ReducedMotionSlowsEveryEffectToATenthAndStopsTheFlicker) {
   EXPECT_EQ(e.stars->renderer->GetFloat("_isFlickering"), 1) << "applies at once both ways";
 }
 
+// A browser that asks for less motion gets it until the player chooses in the settings, which
+// then holds either way.
+TEST_F(Backdrop, TheDevicesWishForLessMotionHoldsUntilThePlayerChooses) {
+  Everything e = MakeEverything(*this);
+  world->application().SetReducedMotionWished(true);
+  world.Frames(1, 0);
+  Seconds(1);
+  EXPECT_NEAR(e.item->node().position().x, 0.1f, 1e-4f);
+  EXPECT_EQ(e.stars->renderer->GetFloat("_isFlickering"), 0);
+
+  world.prefs().SetInt(engine::kReduceMotionKey, 0);
+  world.Frames(1);
+  EXPECT_EQ(e.stars->renderer->GetFloat("_isFlickering"), 1) << "the player chose motion";
+  world->application().SetReducedMotionWished(false);
+  world.prefs().SetInt(engine::kReduceMotionKey, 1);
+  world.Frames(1);
+  EXPECT_EQ(e.stars->renderer->GetFloat("_isFlickering"), 0) << "the player chose less";
+}
+
 }  // namespace
 }  // namespace starbore::testing

@@ -343,7 +343,7 @@ TEST_F(SettingsScreens, AccessibilityChoicesApplyAtOnceUnderTheirOwnKeysAndSurvi
   const std::string panel = std::string(kSwitches) + "/Panel/";
   Click(panel + "ReduceMotionSwitch/Face0");
   Click(panel + "LargerTextSwitch/Face0");
-  EXPECT_TRUE(engine::ReduceMotion(game.prefs()));
+  EXPECT_TRUE(engine::ReduceMotion(game.prefs(), game.world().application()));
   EXPECT_FLOAT_EQ(engine::InterfaceTextScale(game.prefs()), engine::kLargerTextScale);
   EXPECT_TRUE(Active(panel + "LargerTextSwitch/Face1"));
   ASSERT_TRUE(game.Relaunch());

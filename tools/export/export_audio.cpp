@@ -25,10 +25,14 @@ void Put16(std::ofstream& out, std::uint16_t value) {
   out.write(bytes, 2);
 }
 
-bool WriteWav(const std::string& path, const engine::AudioClip& clip) {
+// `samples` are the clip's, decoded: a streamed track's are made as it plays, not stored.
+bool WriteWav(const std::string& path, const engine::AudioClip& clip,
+              const std::vector<float>& samples) {
+  std::vector<std::int16_t> stored(samples.size());
+  std::transform(samples.begin(), samples.end(), stored.begin(), engine::AudioClip::EncodeSample);
   std::ofstream out(path, std::ios::binary);
   const auto channels = static_cast<std::uint16_t>(clip.channels());
-  const auto data_bytes = static_cast<std::uint32_t>(clip.samples().size() * sizeof(std::int16_t));
+  const auto data_bytes = static_cast<std::uint32_t>(stored.size() * sizeof(std::int16_t));
   out.write("RIFF", 4);
   Put32(out, 36 + data_bytes);
   out.write("WAVEfmt ", 8);
@@ -41,8 +45,7 @@ bool WriteWav(const std::string& path, const engine::AudioClip& clip) {
   Put16(out, 16);
   out.write("data", 4);
   Put32(out, data_bytes);
-  out.write(reinterpret_cast<const char*>(clip.samples().data()),
-            static_cast<std::streamsize>(data_bytes));
+  out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(data_bytes));
   return static_cast<bool>(out);
 }
 
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     std::printf("%-12s %8.2f %8.3f %8.4f %10.5f\n", clip->name().c_str(), clip->seconds(), peak,
                 rms, seam);
     const std::string path = folder + "/" + clip->name() + ".wav";
-    if (!WriteWav(path, *clip)) {
+    if (!WriteWav(path, *clip, samples)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

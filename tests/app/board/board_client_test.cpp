@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <pqxx/pqxx>
+
 #include "app/board/board_store.h"
 #include "platform/local/board_game_services_client.h"
 #include "platform/local/leaderboard_database.h"
@@ -132,15 +134,23 @@ class BoardClient : public ::testing::Test {
     store_->Migrate();
     ann_run_ = new engine::RunRecord(starbore::testing::PlayRecordedRun(7));
     bob_run_ = new engine::RunRecord(starbore::testing::PlayRecordedRun(11));
+    // A record is taken once by the server, whoever posts it: each case plays runs of its own.
+    away_run_ = new engine::RunRecord(starbore::testing::PlayRecordedRun(13));
   }
   static void TearDownTestSuite() {
     delete store_;
     delete postgres_;
     delete ann_run_;
     delete bob_run_;
+    delete away_run_;
   }
   void SetUp() override {
     ASSERT_TRUE(postgres_->ok()) << postgres_->error();
+    // Each case starts from an empty board.
+    pqxx::connection c(postgres_->connection_string());
+    pqxx::work w(c);
+    w.exec("TRUNCATE bests, runs, players RESTART IDENTITY CASCADE");
+    w.commit();
     folder_ = fs::temp_directory_path() / ("starbore_board_client_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
   }
@@ -150,6 +160,7 @@ class BoardClient : public ::testing::Test {
   static inline BoardStore* store_ = nullptr;
   static inline engine::RunRecord* ann_run_ = nullptr;
   static inline engine::RunRecord* bob_run_ = nullptr;
+  static inline engine::RunRecord* away_run_ = nullptr;
   fs::path folder_;
 };
 
@@ -158,13 +169,13 @@ TEST_F(BoardClient, ARunPlayedWhileTheServerIsAwayWaitsOnDiskAndReachesItAfterAR
   const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
   {
     Player ann(folder_ / "ann", address, "Ann");
-    EXPECT_TRUE(ann.Report(*ann_run_));
+    EXPECT_TRUE(ann.Report(*away_run_));
     EXPECT_EQ(ann.board.QueuedRuns(), 1u);
     // Without the server the board is this computer's, the run on it.
     const engine::ScorePage page = ann.Top(3);
     ASSERT_EQ(page.scores.size(), 1u);
     EXPECT_EQ(page.scores[0].user_id, "local:Ann");
-    EXPECT_EQ(page.scores[0].value, ann_run_->score);
+    EXPECT_EQ(page.scores[0].value, away_run_->score);
     ann.Pump();
     EXPECT_EQ(ann.board.QueuedRuns(), 1u);
   }
@@ -179,7 +190,7 @@ TEST_F(BoardClient, ARunPlayedWhileTheServerIsAwayWaitsOnDiskAndReachesItAfterAR
   const engine::ScorePage page = ann.TopOnceListing(1);
   ASSERT_EQ(page.scores.size(), 1u) << server.log();
   EXPECT_EQ(page.scores[0].user_id.rfind("board:", 0), 0u);
-  EXPECT_EQ(page.scores[0].value, ann_run_->score);
+  EXPECT_EQ(page.scores[0].value, away_run_->score);
   EXPECT_EQ(page.scores[0].rank, 1);
   EXPECT_EQ(ann.Users({page.scores[0].user_id}),
             (std::vector<engine::UserProfile>{{page.scores[0].user_id, "Ann"}}));
@@ -216,6 +227,20 @@ TEST_F(BoardClient, TwoPlayersOnOneComputerSeeEachOthersCheckedRuns) {
     EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob"}));
     EXPECT_LE(page.scores[1].value, std::max(ann_run_->score, bob_run_->score));
   }
+
+  // A name chosen later reaches the server's board.
+  ann.board.SetDisplayName("Anna");
+  ASSERT_TRUE(ann.PumpUntil([&] {
+    const engine::ScorePage page = ann.Top(10);
+    std::vector<std::string> ids;
+    for (const engine::LeaderboardScore& score : page.scores)
+      ids.push_back(score.user_id);
+    for (const engine::UserProfile& user : ann.Users(ids)) {
+      if (user.name == "Anna")
+        return true;
+    }
+    return false;
+  })) << server.log();
 
   // The full board: both rows, the player's own marked.
   bob.board.ShowLeaderboard(kBoard);

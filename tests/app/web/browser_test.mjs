@@ -1,10 +1,13 @@
 // Plays the browser build in Debian's headless Chromium (SwiftShader for WebGL), against the page
 // served on 127.0.0.1 by this test, on phone-sized touch screens: the page draws and reaches
-// "Menu", dates the daily bonus by the browser's calendar, keeps its interface on screen, keeps a
+// "Menu", dates the daily bonus by the browser's calendar, keeps its interface on screen in portrait
+// and landscape, follows the device's wish for less motion until the player chooses, keeps a
 // purchase across a reload, reloads offline from its service worker, recovers a damaged profile
-// and plays on when storage is refused, starts a run on a tap of PLAY with sound from that first
-// gesture, steers by touch, pauses while the tab is hidden, plays the run to its end and keeps its
-// score on the page's leaderboard, in the browser's storage at once and across a reload.
+// and plays on when storage is refused, starts a run on a tap of PLAY with sound, full screen and
+// the portrait lock from that first gesture, vibrates, shares (share sheet, then clipboard), opens
+// only http and https links, steers by touch, pauses while the tab is hidden, plays the run to its
+// end and keeps its score on the page's leaderboard, in the browser's storage at once and across a
+// reload.
 // Screenshots of Menu and Game, the page's console and the figures (download size, first frame,
 // frames while music is made, run frames) go to the output folder.
 //   node browser_test.mjs PAGE_FOLDER OUTPUT_FOLDER
@@ -35,10 +38,15 @@ const state = (page) => page.evaluate(() => window.starbore && window.Module &&
                                               Module._starbore_state ? starbore.state() : {});
 const probe = (page, className, field) =>
   page.evaluate(([c, f]) => starbore.probe(c, f).value, [className, field]);
+// A page still starting (or navigating) answers false, not an error.
 const inScene = (page, scene, timeout = kLoadBound) =>
-  page.waitForFunction((name) => window.Module && Module._starbore_state &&
-                                 starbore.state().scene === name, scene, {timeout, polling: 100})
-      .then(() => true, () => false);
+  page.waitForFunction((name) => {
+    try {
+      return window.Module && Module._starbore_state && starbore.state().scene === name;
+    } catch {
+      return false;
+    }
+  }, scene, {timeout, polling: 100}).then(() => true, () => false);
 const pause = (page, ms) => page.waitForTimeout(ms);
 
 // The roll of the ball carrier around the tube, degrees.
@@ -88,6 +96,42 @@ async function hold(page, touch, x, y, ms) {
   await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
   await pause(page, ms);
   await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+// Stands in for a phone browser's outside services, recording what the page asks of them: full
+// screen and the orientation lock, the vibrator, the share sheet, the clipboard and new tabs.
+function recordOutsideCalls() {
+  const calls = {fullscreen: [], lock: [], vibrate: [], share: [], clipboard: [], open: []};
+  window.starboreCalls = calls;
+  Element.prototype.requestFullscreen = function(options) {
+    calls.fullscreen.push(options ?? null);
+    return Promise.resolve();
+  };
+  if (screen.orientation) {
+    screen.orientation.lock = (orientation) => {
+      calls.lock.push(orientation);
+      return Promise.resolve();
+    };
+  }
+  navigator.vibrate = (pattern) => {
+    calls.vibrate.push(pattern);
+    return true;
+  };
+  const define = (name, value) =>
+    Object.defineProperty(navigator, name, {configurable: true, writable: true, value});
+  define('share', (data) => {
+    calls.share.push(data);
+    return Promise.resolve();
+  });
+  define('canShare', undefined);
+  define('clipboard', {writeText: (text) => {
+    calls.clipboard.push(text);
+    return Promise.resolve();
+  }});
+  window.open = (...args) => {
+    calls.open.push(args);
+    return null;
+  };
 }
 
 async function tapObject(page, name) {
@@ -141,7 +185,8 @@ function stopServing(served) {
 async function profileChecks(browser, figures, lines) {
   const {served, context, page} = await openPhone(browser, 2, lines);
   try {
-    // First visit, with diamonds to spend.
+    // First visit, with diamonds to spend, on a device that asks for less motion.
+    await page.emulateMedia({reducedMotion: 'reduce'});
     await page.goto(`${served.url}?pref=Money=600`);
     const reached = await inScene(page, 'Menu');
     await pause(page, 1500);
@@ -175,6 +220,37 @@ async function profileChecks(browser, figures, lines) {
           first.width === 2 * phone.width && first.height === 2 * phone.height && outside.length === 0,
           `buffer ${first.width}x${first.height}` +
               (outside.length ? `, outside: ${outside.map(([n, b]) => `${n} ${JSON.stringify(b)}`).join('; ')}` : ''));
+
+    // The phone turned on its side and back: the buffer follows and the controls stay on screen.
+    const turnedTo = async (size) => {
+      await page.setViewportSize(size);
+      await page.waitForFunction(([w, h]) => starbore.state().width === w && starbore.state().height === h,
+                                 [2 * size.width, 2 * size.height], {timeout: 20000, polling: 100})
+          .catch(() => {});
+      await pause(page, 300);
+      const laid = await page.evaluate(
+          () => ['Play', 'Shop', 'Graphics', 'Balance'].map((name) => [name, starbore.locate(name)]));
+      const off = laid.filter(([, b]) => b.error || b.width <= 0 || b.x < 0 || b.y < 0 ||
+                                         b.x + b.width > size.width || b.y + b.height > size.height);
+      return {state: await state(page), off};
+    };
+    const landscape = await turnedTo({width: phone.height, height: phone.width});
+    const portrait = await turnedTo(phone);
+    check('turning the phone re-lays the interface inside the screen both ways',
+          landscape.state.width === 2 * phone.height && landscape.state.height === 2 * phone.width &&
+              landscape.off.length === 0 && portrait.state.width === 2 * phone.width &&
+              portrait.off.length === 0,
+          `landscape buffer ${landscape.state.width}x${landscape.state.height}, portrait ` +
+              `${portrait.state.width}x${portrait.state.height}` +
+              [...landscape.off, ...portrait.off].map(([n, b]) => `, ${n} off: ${JSON.stringify(b)}`).join(''));
+
+    // The device's wish for less motion, read live, counts while the player has not chosen.
+    const wished = first.reduce_motion;
+    await page.emulateMedia({reducedMotion: 'no-preference'});
+    const unwished = await page.waitForFunction(() => !starbore.state().reduce_motion, null,
+                                                {timeout: 20000, polling: 100}).then(() => true, () => false);
+    figures.reduce_motion_wished = wished;
+    figures.reduce_motion_unwished = unwished;
 
     // The day's bonus taken, a ball bought in the shop, then the page loaded afresh without the
     // start-up preferences.
@@ -246,8 +322,16 @@ async function storageChecks(browser, figures) {
         throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       };
     });
-    await refused.page.goto(`${refused.served.url}?pref=Money=77`);
+    await refused.page.emulateMedia({reducedMotion: 'reduce'});
+    await refused.page.goto(`${refused.served.url}?pref=Money=77&pref=ReduceMotion=0`);
     const reached = await inScene(refused.page, 'Menu');
+    const chosen = (await state(refused.page)).reduce_motion;
+    check('the device\'s wish for less motion counts until the player chooses',
+          figures.reduce_motion_wished === true && figures.reduce_motion_unwished === true &&
+              chosen === false,
+          `wished: reduced ${figures.reduce_motion_wished}; the wish withdrawn: ` +
+              `${figures.reduce_motion_unwished ? 'not reduced' : 'still reduced'}; ` +
+              `wished with the player's "off": reduced ${chosen}`);
     await pause(refused.page, 3000);
     const money = await refused.page.evaluate(() => starbore.preference('Money').value);
     const frames = (await state(refused.page)).frames;
@@ -267,11 +351,14 @@ async function storageChecks(browser, figures) {
 // by touch, steering, a hidden tab, and the run to its end.
 async function runChecks(browser, figures, lines) {
   const {served, context, page} = await openPhone(browser, 1, lines);
+  await context.addInitScript(recordOutsideCalls);
+  const calls = () => page.evaluate(() => window.starboreCalls);
   try {
     await page.goto(`${served.url}?pref=Tutorial0=1`);
     await inScene(page, 'Menu');
     await pause(page, 1500);
     const silentBefore = !(await state(page)).audio_running;
+    const beforeTap = await calls();
     await closeDailyBonus(page);
     const tapped = await tapObject(page, 'Play');
     const running = tapped && await inScene(page, 'Game');
@@ -296,6 +383,18 @@ async function runChecks(browser, figures, lines) {
     check('sound starts with the first gesture and plays the mix', silentBefore && sounding,
           `${silentBefore ? 'silent' : 'sounding'} before the first tap, ` +
               `${sounding ? 'sounding' : 'silent'} after`);
+    // The first tap asked for full screen and the portrait lock, once; the launch's short buzz
+    // went to the phone's vibrator.
+    const afterTaps = await calls();
+    check('the first tap asks for full screen and the portrait lock, once',
+          beforeTap.fullscreen.length === 0 && afterTaps.fullscreen.length === 1 &&
+              afterTaps.fullscreen[0]?.navigationUI === 'hide' &&
+              JSON.stringify(afterTaps.lock) === '["portrait"]',
+          `before the first tap ${beforeTap.fullscreen.length} request(s), after the taps ` +
+              `${JSON.stringify(afterTaps.fullscreen)}, locks ${JSON.stringify(afterTaps.lock)}`);
+    check('the game\'s vibration reaches navigator.vibrate', afterTaps.vibrate.length > 0 &&
+              afterTaps.vibrate.every((ms) => ms > 0),
+          `calls: ${JSON.stringify(afterTaps.vibrate)}`);
     await page.waitForFunction(() => starbore.probe('Controller', 'speedRun').value > 0, null,
                                {timeout: kLoadBound, polling: 100}).catch(() => {});
     await page.screenshot({path: path.join(output, 'game.png')});
@@ -309,6 +408,44 @@ async function runChecks(browser, figures, lines) {
           left.steering < -0.2 && left.roll < 0 && right.steering > 0.2 && right.roll > 0,
           `left: steering ${left.steering.toFixed(2)}, roll ${left.roll.toFixed(1)}°; ` +
               `right: steering ${right.steering.toFixed(2)}, roll ${right.roll.toFixed(1)}°`);
+
+    // The run's result shared through the share sheet, then, where the browser has none, copied
+    // to the clipboard; each answer reaches the game.
+    const closed = () => lines.filter((line) => line.startsWith('Share Sheet was closed. Result code: Done')).length;
+    const before = closed();
+    const shareClosed = async (count) => {
+      for (let tries = 0; tries < 100 && closed() - before < count; ++tries)
+        await pause(page, 100);
+    };
+    const shared = await page.evaluate(() => starbore.call('Share', 'ShareDate'));
+    await shareClosed(1);
+    await page.evaluate(() => { navigator.share = undefined; });
+    await page.evaluate(() => starbore.call('Share', 'ShareDate'));
+    await shareClosed(2);
+    const sharing = await calls();
+    const sheet = sharing.share[0];
+    check('sharing uses the Web Share API, and the clipboard where there is none',
+          !shared.error && sharing.share.length === 1 && sheet?.text?.length > 0 &&
+              /^https?:/.test(sheet?.url) && sharing.clipboard.length === 1 &&
+              sharing.clipboard[0] === `${sheet?.text} ${sheet?.url}` && closed() - before === 2,
+          `share sheet ${JSON.stringify(sharing.share)}, clipboard ${JSON.stringify(sharing.clipboard)}, ` +
+              `${closed() - before} answer(s) "Done"` + (shared.error ? `, ${shared.error}` : ''));
+
+    // Links: http and https open in a new tab that cannot reach back; anything else is refused
+    // with a log line.
+    const refusedBefore = lines.filter((line) => line.startsWith('Application: refused to open')).length;
+    const handed = await page.evaluate(() => ['https://example.org/a b', 'http://example.org/',
+                                              'javascript:alert(1)', 'file:///etc/passwd']
+                                                 .map((url) => starbore.openUrl(url)));
+    const tabs = (await calls()).open;
+    await pause(page, 300);  // the page's log lines reach the test a little after
+    const refusals = lines.filter((line) => line.startsWith('Application: refused to open')).length - refusedBefore;
+    check('links open in a new tab, http and https only, others refused with a log line',
+          JSON.stringify(handed) === '[true,true,false,false]' && tabs.length === 2 &&
+              tabs[0][0] === 'https://example.org/a%20b' && tabs[0][1] === '_blank' &&
+              tabs[0][2] === 'noopener,noreferrer' && tabs[1][0] === 'http://example.org/' &&
+              refusals === 2,
+          `opened ${JSON.stringify(handed)}, tabs ${JSON.stringify(tabs)}, ${refusals} refusal line(s)`);
 
     // Headless Chromium never hides a tab, so the test hides this one as the page would see it
     // hidden: the visibility properties and event, and no animation frames meanwhile.
@@ -389,6 +526,7 @@ async function runChecks(browser, figures, lines) {
               kept !== null && kept.score === recorded.score,
           `recorded ${JSON.stringify(recorded)}, in IndexedDB ${JSON.stringify(inStorage)}, ` +
               `after the reload ${JSON.stringify(kept)}`);
+
 
   } finally {
     await context.close();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +69,70 @@ std::shared_ptr<const AudioClip> Ramp(std::size_t frames) {
   for (std::size_t i = 0; i < frames; ++i)
     samples[i] = static_cast<float>(i) * kRampSlope;
   return AudioClip::Create("ramp", 1, std::move(samples));
+}
+
+// Frames of a stored piece handed out by readers that go round it, as a synthesizer's stream
+// would make them; at most `readers` voices read at once.
+class PieceStream final : public AudioStream {
+ public:
+  PieceStream(std::vector<float> samples, int channels, std::size_t readers)
+      : samples_(std::move(samples)), channels_(static_cast<std::size_t>(channels)) {
+    readers_.reserve(readers);
+    for (std::size_t i = 0; i < readers; ++i)
+      readers_.emplace_back(*this);
+  }
+  Reader* Acquire() override {
+    for (PieceReader& reader : readers_) {
+      if (!reader.taken) {
+        reader.taken = true;
+        return &reader;
+      }
+    }
+    return nullptr;
+  }
+  void Release(Reader* reader) override { static_cast<PieceReader*>(reader)->taken = false; }
+  std::size_t in_use() const {
+    return static_cast<std::size_t>(std::count_if(readers_.begin(), readers_.end(),
+                                                  [](const PieceReader& r) { return r.taken; }));
+  }
+
+ private:
+  struct PieceReader final : Reader {
+    explicit PieceReader(const PieceStream& stream) : piece(&stream) {}
+    void Seek(std::size_t frame) override { at = frame; }
+    void Read(float* out, std::size_t frames) override {
+      const std::size_t length = piece->samples_.size() / piece->channels_;
+      for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < piece->channels_; ++c)
+          *out++ = piece->samples_[at * piece->channels_ + c];
+        at = (at + 1) % length;
+      }
+    }
+    const PieceStream* piece;
+    std::size_t at = 0;
+    bool taken = false;
+  };
+
+  std::vector<float> samples_;
+  std::size_t channels_;
+  std::vector<PieceReader> readers_;
+};
+
+// Whole steps of the 16-bit storage, so a stored clip holds them exactly.
+std::vector<float> StoredExactly(std::size_t count, unsigned seed) {
+  std::vector<float> samples(count);
+  for (float& s : samples) {
+    seed = seed * 1103515245u + 12345u;
+    s = static_cast<float>(static_cast<int>((seed >> 16) % 20001u) - 10000) / AudioClip::kFullScale;
+  }
+  return samples;
+}
+
+std::shared_ptr<AudioClip> Streamed(std::shared_ptr<AudioStream> stream, int channels,
+                                    std::size_t frames) {
+  auto clip = AudioClip::CreateUnfilled("streamed", channels, frames);
+  clip->SetStream(std::move(stream));
+  return clip;
 }
 
 std::vector<float> Render(AudioMixer& mixer, std::size_t frames) {
@@ -604,12 +670,13 @@ TEST_F(AudioRender, DestroyedVoicesLeaveTheMixAndComeBackFresh) {
 TEST_F(AudioRender, PlayingSixteenVoicesAllocatesNothing) {
   const std::shared_ptr<const AudioClip> clips[] = {
       MakeTone("tone", 0.5, 440.0, 0.1f), MakePickupChime("chime"), MakeClick("click"),
-      AudioClip::Create("stereo", 2, std::vector<float>(2 * 9000, 0.05f))};
+      AudioClip::Create("stereo", 2, std::vector<float>(2 * 9000, 0.05f)),
+      Streamed(std::make_shared<PieceStream>(StoredExactly(2 * 3000, 5), 2, 4), 2, 3000)};
   const char* groups[] = {"Master", "Music", "Sounds"};
   std::vector<AudioVoice*> voices;
   for (int i = 0; i < 16; ++i) {
     AudioVoice* voice = mixer_.CreateVoice();
-    voice->SetClip(clips[i % 4]);
+    voice->SetClip(clips[i % 5]);
     voice->SetOutput(*mixer_.FindGroup(groups[i % 3]));
     voice->SetLoop(i % 2 == 0);
     voice->SetPitch(0.5f + 0.2f * static_cast<float>(i));
@@ -639,6 +706,136 @@ TEST_F(AudioRender, PlayingSixteenVoicesAllocatesNothing) {
 
   EXPECT_EQ(after - before, 0u);
   EXPECT_GT(mixer_.RmsOfLast(1.0), 0.0);
+}
+
+struct StreamCase {
+  const char* label;
+  int channels;
+  float pitch;
+  bool loop;
+};
+
+class StreamedVoice : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamedVoice, SoundsAndMovesAsTheSameSamplesStoredDo) {
+  // One script of changes met by a voice on a stored clip, one on a streamed clip of the same
+  // samples, and one on the streamed clip that is only advanced: the first two mix the same
+  // floats, and all three stay at the same place. Halfway through, each changes to a second
+  // track, as the music does.
+  const StreamCase& c = GetParam();
+  constexpr std::size_t kFrames = 1000;
+  const std::vector<float> samples = StoredExactly(kFrames * c.channels, 7);
+  const std::vector<float> next_samples = StoredExactly(kFrames * c.channels / 2, 8);
+  struct Side {
+    AudioMixer mixer{GameMixer()};
+    AudioVoice* voice = nullptr;
+    std::shared_ptr<const AudioClip> next;
+  };
+  Side stored, streamed, advanced;
+  const auto stream = std::make_shared<PieceStream>(samples, c.channels, 2);
+  const std::shared_ptr<const AudioClip> streamed_clip = Streamed(stream, c.channels, kFrames);
+  const std::shared_ptr<const AudioClip> next_streamed_clip =
+      Streamed(std::make_shared<PieceStream>(next_samples, c.channels, 2), c.channels, kFrames / 2);
+  for (Side* side : {&stored, &streamed, &advanced}) {
+    side->voice = side->mixer.CreateVoice();
+    side->next =
+        side == &stored ? AudioClip::Create("next", c.channels, next_samples) : next_streamed_clip;
+    side->voice->SetClip(side == &stored ? AudioClip::Create("stored", c.channels, samples)
+                                         : streamed_clip);
+    side->voice->SetOutput(*side->mixer.FindGroup("Music"));
+    side->voice->SetPitch(c.pitch);
+    side->voice->SetLoop(c.loop);
+    side->voice->Play();
+  }
+  for (int block = 0; block < 40; ++block) {
+    for (Side* side : {&stored, &streamed, &advanced}) {
+      AudioVoice& voice = *side->voice;
+      if (block == 5)
+        voice.SetVolume(0.4f);
+      if (block == 9)
+        voice.SetPitch(c.pitch * 0.5f + 0.3f);
+      if (block == 12)
+        voice.SetEnabled(false);
+      if (block == 14)
+        voice.SetEnabled(true);
+      if (block == 16)
+        side->mixer.SetFloat("MusicVolume", AudioMixer::kSilenceDb);
+      if (block == 20)
+        side->mixer.SetFloat("MusicVolume", -3.0f);
+      if (block == 24)
+        voice.SetPositionSeconds(700.5 / kRate);
+      if (block == 26) {
+        voice.SetClip(side->next);
+        voice.Play();
+      }
+      if (block == 28)
+        voice.Play();
+      if (block == 31)
+        voice.SetPitch(0.0f);
+      if (block == 33)
+        voice.SetPitch(c.pitch);
+    }
+    const std::size_t frames = 61 + 37 * static_cast<std::size_t>(block % 4);
+    ASSERT_EQ(Render(streamed.mixer, frames), Render(stored.mixer, frames)) << "block " << block;
+    advanced.mixer.Advance(frames);
+    for (const Side* side : {&streamed, &advanced}) {
+      ASSERT_EQ(side->voice->IsPlaying(), stored.voice->IsPlaying()) << "block " << block;
+      ASSERT_EQ(side->voice->position_seconds(), stored.voice->position_seconds())
+          << "block " << block;
+    }
+  }
+  EXPECT_GT(streamed.mixer.RmsOfLast(0.1), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamedVoice,
+    testing::Values(StreamCase{"StereoLoopAtItsRate", 2, 1.0f, true},
+                    StreamCase{"MonoToItsEnd", 1, 1.0f, false},
+                    StreamCase{"StereoLoopSlow", 2, 0.61f, true},
+                    StreamCase{"MonoLoopFast", 1, 1.37f, true},
+                    StreamCase{"StereoFastToItsEnd", 2, 3.0f, false},
+                    StreamCase{"StereoLoopAtTheHighestPitch", 2, AudioVoice::kMaxPitch, true}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.label); });
+
+TEST_F(AudioRender, AStreamedVoiceHoldsAReaderOnlyWhilePlaying) {
+  const std::vector<float> samples = StoredExactly(400, 3);
+  auto stream = std::make_shared<PieceStream>(samples, 1, 1);
+  const std::weak_ptr<PieceStream> alive = stream;
+  const std::shared_ptr<AudioClip> clip = Streamed(stream, 1, 400);
+  EXPECT_THROW(clip->SetStream(stream), std::logic_error);
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_EQ(clip->DecodeSamples(), samples);
+  AudioVoice* first = Play(clip);
+  Render(mixer_, 50);
+  EXPECT_EQ(stream->in_use(), 1u);
+  EXPECT_THROW(clip->DecodeSamples(), std::logic_error) << "its one reader is in use";
+
+  // With the stream's one reader taken, a second voice waits at its start.
+  AudioVoice* second = Play(clip);
+  Render(mixer_, 50);
+  EXPECT_TRUE(second->IsPlaying());
+  EXPECT_EQ(second->position_seconds(), 0.0);
+  first->Stop();
+  EXPECT_EQ(stream->in_use(), 0u);
+  Render(mixer_, 50);
+  EXPECT_EQ(second->position_seconds(), 50 / kRate);
+
+  // Changing the clip and destroying the voice hand the reader back too.
+  second->SetClip(Constant(0.1f, 100));
+  EXPECT_EQ(stream->in_use(), 0u);
+  second->SetClip(clip);
+  second->Play();
+  Render(mixer_, 10);
+  EXPECT_EQ(stream->in_use(), 1u);
+  EXPECT_TRUE(mixer_.DestroyVoice(second));
+  EXPECT_EQ(stream->in_use(), 0u);
+
+  // Once nothing plays it, the clip can let its stream go.
+  first->SetClip(nullptr);
+  stream.reset();
+  clip->DropSamples();
+  EXPECT_FALSE(clip->filled());
+  EXPECT_TRUE(alive.expired());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/engine_classes.h"
 #include "engine/render/camera.h"
 #include "engine/render/layer_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_image.h"
@@ -93,7 +94,6 @@ TEST_F(BackdropRender, SpritesGoBackToFrontInOneDrawPerRunOfTextureAndBlend) {
   EXPECT_EQ(draws[0]->blend, BlendMode::kAlpha);
   EXPECT_EQ(draws[1]->blend, BlendMode::kAdditive);
   EXPECT_EQ(draws[2]->blend, BlendMode::kAlpha);
-  EXPECT_TRUE(draws[0]->depth_test);
   // One buffer for all: the sprites' corners, farthest first, tinted by sprite and material.
   const std::vector<float>& v = draws[0]->vertices;
   ASSERT_EQ(v.size(), 4u * 4 * kSpriteStride);
@@ -104,6 +104,33 @@ TEST_F(BackdropRender, SpritesGoBackToFrontInOneDrawPerRunOfTextureAndBlend) {
   EXPECT_EQ(v[4 * kSpriteStride + 7], 0.5f);  // blue of the second, its material's
   EXPECT_EQ(v[4 * kSpriteStride + 8], 0.5f);  // and alpha
   EXPECT_EQ(renderer->stats().meshes, 4);
+}
+
+TEST_F(BackdropRender, DepthIsTestedOnlyWhenTheSceneHasMeshesToSort) {
+  world->assets().Add(Plain("Sky", 8, 100, 150, 200));
+  Layer(50, false, "Sky");
+  Sprite({0, 0, 5});
+  auto mesh = std::make_shared<Mesh>();
+  mesh->mesh_name = "Piece";
+  mesh->vertices = {{{0, 0, 0}, {0, 0, -1}, {0, 0}, {}},
+                    {{1, 0, 0}, {0, 0, -1}, {1, 0}, {}},
+                    {{0, 1, 0}, {0, 0, -1}, {0, 1}, {}}};
+  mesh->indices = {0, 1, 2};
+  Object& piece = world->CreateObject("Piece");
+  piece.node().SetLocalPosition({0, 0, 8});
+  piece.AddComponent<MeshRenderer>().mesh = mesh;
+  for (const bool meshes : {false, true}) {
+    piece.SetActive(meshes);
+    device.draws.clear();
+    Frame();
+    const auto copies = DrawsOf(kCopyStride);
+    const auto sprites = DrawsOf(kSpriteStride);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(sprites.size(), 1u);
+    // Behind whatever the scene drew, and the sprites in front of both.
+    EXPECT_EQ(copies[0]->depth_test, meshes);
+    EXPECT_EQ(sprites[0]->depth_test, meshes);
+  }
 }
 
 TEST_F(BackdropRender, LayersAreComposedOnceAndTheKeptPictureDrawnUntilOneMovesAQuarterPixel) {
@@ -127,7 +154,6 @@ TEST_F(BackdropRender, LayersAreComposedOnceAndTheKeptPictureDrawnUntilOneMovesA
   const auto copies = DrawsOf(kCopyStride);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0]->target, 0u);
-  EXPECT_TRUE(copies[0]->depth_test) << "behind whatever the scene drew";
   EXPECT_EQ(copies[0]->texture, device.targets.at(composed[0]->target));
   EXPECT_EQ(renderer->stats().meshes, 2);
 

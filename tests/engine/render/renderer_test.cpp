@@ -124,7 +124,7 @@ struct RendererTest : ::testing::Test {
 };
 FontFace* RendererTest::font = nullptr;
 
-TEST_F(RendererTest, ABusyInterfaceAndSceneTakeAFewDrawsAndTheInterfaceOne) {
+TEST_F(RendererTest, ABusyInterfaceAndSceneTakeAFewDrawsAndTheInterfaceOneForFillsAndOneForText) {
   Object& canvas = Canvas(0);
   for (int i = 0; i < 60; ++i) {
     Image& panel = Panel(canvas, {10.0f * i, 20}, {40, 40}, {0.2f, 0.3f, 0.4f, 0.9f});
@@ -144,9 +144,10 @@ TEST_F(RendererTest, ABusyInterfaceAndSceneTakeAFewDrawsAndTheInterfaceOne) {
   const FrameStats& stats = renderer->stats();
   EXPECT_TRUE(stats.scene);
   EXPECT_EQ(stats.meshes, 21);
-  EXPECT_EQ(stats.interface_draws, 1);
-  // The meshes, the sky and stars, and one interface batch.
-  EXPECT_EQ(stats.draw_calls, 21 + 2 + 1);
+  // Panels and labels alternate, but none overlaps another of the other kind.
+  EXPECT_EQ(stats.interface_draws, 2);
+  // The meshes, the sky and stars, and the interface's fills and text.
+  EXPECT_EQ(stats.draw_calls, 21 + 2 + 2);
   EXPECT_EQ(device.draw_calls(), stats.draw_calls);
   // Shared meshes are uploaded once, and not again the next frame.
   const std::size_t textures = device.textures.size();
@@ -551,13 +552,50 @@ TEST_F(RendererTest, SteadyFramesAllocateNothing) {
   const int allocations =
       test_support::CountAllocations([&] { renderer->Draw(world.world(), kWidth, kHeight); });
   EXPECT_EQ(allocations, 0);
-  EXPECT_EQ(device.draw_calls(), 10 + 2 + 1);
+  EXPECT_EQ(device.draw_calls(), 10 + 2 + 2);
+}
+
+TEST_F(RendererTest, InterfaceFillsReadNoTextureReplaceWhenOpaqueAndKeepTheOrderOfWhatOverlaps) {
+  Object& canvas = Canvas(0);
+  const Color opaque{0.2f, 0.3f, 0.5f, 1}, translucent{0.1f, 0.1f, 0.2f, 0.5f},
+      cover{0.9f, 0.1f, 0.1f, 1};
+  Panel(canvas, {0, 0}, {400, 200}, opaque);
+  auto& caption = Element(canvas, {0, 0}, {400, 200}).AddComponent<Label>();
+  caption.text = "PLAY";
+  caption.font_size = 60;
+  Panel(canvas, {500, 0}, {400, 200}, opaque);         // clear of the caption: joins the first fill
+  Panel(canvas, {500, 300}, {400, 200}, translucent);  // blends, so a run of its own
+  Panel(canvas, {0, 0}, {400, 200}, cover);            // over the caption: drawn after it
+  Frame();
+  std::uint32_t solid_program = 0;
+  for (std::size_t i = 0; i < device.sources.size(); ++i) {
+    if (device.sources[i].vertex.find("u_screen") != std::string::npos &&
+        device.sources[i].fragment.find("texture2D") == std::string::npos)
+      solid_program = device.program_ids[i];
+  }
+  ASSERT_NE(solid_program, 0u);
+  struct Run {
+    bool solid;
+    BlendMode blend;
+    int indices;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Run> runs;
+  for (const auto* draw : UiDraws())
+    runs.push_back({draw->program == solid_program, draw->blend, draw->index_count});
+  // A rounded panel is a fan of 22 corners: 20 triangles.
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0], (Run{true, BlendMode::kOpaque, 2 * 60}));
+  EXPECT_FALSE(runs[1].solid);
+  EXPECT_EQ(runs[1].blend, BlendMode::kAlpha);
+  EXPECT_EQ(runs[2], (Run{true, BlendMode::kAlpha, 60}));
+  EXPECT_EQ(runs[3], (Run{true, BlendMode::kOpaque, 60}));
 }
 
 TEST_F(RendererTest, ProgramsAreGlslEs100) {
   Camera();
   Frame();
-  ASSERT_EQ(device.sources.size(), 3u);
+  ASSERT_EQ(device.sources.size(), 4u);
   for (const ProgramSource& source : device.sources) {
     EXPECT_EQ(source.vertex.find("#version"), std::string::npos);
     EXPECT_NE(source.fragment.find("precision mediump float;"), std::string::npos);

@@ -167,10 +167,6 @@ TEST_F(TextLayoutTest, AtlasRasterisesEachSizeOnceAndReportsWhenFull) {
   atlas.Reset();
   EXPECT_FALSE(atlas.full());
   EXPECT_NE(atlas.Find(*face, 0, glyph, 60), nullptr);
-  // The solid block stays opaque through resets.
-  const Vec2 solid = atlas.solid_uv();
-  EXPECT_EQ(atlas.pixels()[static_cast<int>(solid.y * 128) * 128 + static_cast<int>(solid.x * 128)],
-            255);
 }
 
 TEST_F(TextLayoutTest, GlyphsFirstDrawnLaterTakeNoMemory) {

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
+
+#include "language_sound/music/game_scores.h"
+#include "language_sound/music/score_renderer.h"
 
 namespace starbore::music {
 namespace {
@@ -44,7 +48,13 @@ TEST(GameAudio, EveryClipTheScenesNameIsThere) {
   EXPECT_EQ(GameAudio().size(), expected.size()) << "a name is used twice";
 }
 
-TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
+// Each track is played through once here, so the checks of a whole track share one pass.
+TEST(GameAudio, TracksRunOneToTwoMinutesLoopWithoutAClickAndStoreTheirLoudness) {
+  std::map<std::string, Score> scores = {{"MenuMusic", MenuScore()}};
+  for (int i = 0; i < kRunScores; ++i)
+    scores.emplace("RunMusic" + std::to_string(i), RunScore(i));
+  for (int i = 0; i < kComicScores; ++i)
+    scores.emplace("ComixMusic" + std::to_string(i), ComicScore(i));
   for (const auto& clip : GameAudio()) {
     if (!kMusic.contains(clip->name()))
       continue;
@@ -75,23 +85,48 @@ TEST(GameAudio, TracksRunOneToTwoMinutesAndLoopWithoutAClick) {
       side[i] = ears[0][i] - ears[1][i];
     EXPECT_GT(Rms(side), 0.05 * Rms(both)) << "a mono mix has no side";
     EXPECT_NEAR(Rms(ears[0]) / Rms(ears[1]), 1.0, 0.25);
+
+    // Nothing clips. The gain stored with the score is the one this mix measures (what
+    // MeasureScoreGain finds), so a changed score shows here what to store.
+    float peak = 0.0f;
+    for (float s : both)
+      peak = std::max(peak, std::fabs(s));
+    EXPECT_LT(peak, 0.95f);
+    const Score& score = scores.at(clip->name());
+    const double measured = score.mix_gain * std::min(score.loudness_rms / Rms(both),
+                                                      static_cast<double>(score.peak_limit / peak));
+    EXPECT_NEAR(score.mix_gain, measured, 1e-6 * measured)
+        << "store " << std::setprecision(9) << measured;
   }
 }
 
-TEST(GameAudio, NothingClipsAndEffectsStartAndEndInSilence) {
+TEST(GameAudio, EffectsAreAudibleWithoutClippingAndStartAndEndInSilence) {
   for (const auto& clip : GameAudio()) {
+    if (kMusic.contains(clip->name()))
+      continue;
     SCOPED_TRACE(clip->name());
     const auto samples = clip->DecodeSamples();
     ASSERT_FALSE(samples.empty());
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     EXPECT_LT(std::max(-*low, *high), 0.95f);
     EXPECT_GT(std::max(-*low, *high), 0.2f) << "audible";
-    if (kMusic.contains(clip->name()))
-      continue;
     EXPECT_LE(clip->seconds(), 3.0);
     EXPECT_LT(std::fabs(samples.front()), 1e-3f);
     EXPECT_LT(std::fabs(samples.back()), 1e-3f);
   }
+}
+
+// `frames` frames of a streamed track from frame `from` on, round past its end if need be.
+std::vector<float> Stretch(const engine::AudioClip& clip, std::size_t from, std::size_t frames) {
+  const std::shared_ptr<engine::AudioStream> stream = clip.stream();
+  engine::AudioStream::Reader* reader = stream ? stream->Acquire() : nullptr;
+  if (!reader)
+    return {};
+  std::vector<float> samples(2 * frames);
+  reader->Seek(from);
+  reader->Read(samples.data(), frames);
+  stream->Release(reader);
+  return samples;
 }
 
 TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
@@ -111,8 +146,20 @@ TEST(GameAudio, EveryGenerationGivesTheSameSamples) {
     ASSERT_EQ(fresh.size(), other->size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       SCOPED_TRACE(fresh[i]->name());
-      EXPECT_EQ(fresh[i]->name(), (*other)[i]->name());
-      EXPECT_TRUE(std::ranges::equal(fresh[i]->DecodeSamples(), (*other)[i]->DecodeSamples()));
+      const engine::AudioClip& mine = *fresh[i];
+      const engine::AudioClip& theirs = *(*other)[i];
+      EXPECT_EQ(mine.name(), theirs.name());
+      ASSERT_EQ(mine.frames(), theirs.frames());
+      if (!kMusic.contains(mine.name())) {
+        EXPECT_TRUE(std::ranges::equal(mine.DecodeSamples(), theirs.DecodeSamples()));
+        continue;
+      }
+      // The music is made as it plays: its start, and its loop point from either side.
+      for (const std::size_t from : {std::size_t{0}, mine.frames() - kRate / 4}) {
+        const std::vector<float> stretch = Stretch(mine, from, kRate / 2);
+        ASSERT_FALSE(stretch.empty()) << "a streamed track";
+        EXPECT_EQ(stretch, Stretch(theirs, from, kRate / 2)) << "from " << from;
+      }
     }
   }
   EXPECT_EQ(&GameAudio(), &shared) << "made once";

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/allocation_counter.h"
@@ -33,6 +34,30 @@ bool Eventually(const std::function<bool()>& done) {
   return true;
 }
 
+// Frames of one constant value, read by at most two voices at once.
+class ConstantStream final : public engine::AudioStream {
+ public:
+  explicit ConstantStream(float value) : readers_{ConstantReader(value), ConstantReader(value)} {}
+  Reader* Acquire() override {
+    for (ConstantReader& reader : readers_) {
+      if (!std::exchange(reader.taken, true))
+        return &reader;
+    }
+    return nullptr;
+  }
+  void Release(Reader* reader) override { static_cast<ConstantReader*>(reader)->taken = false; }
+
+ private:
+  struct ConstantReader final : Reader {
+    explicit ConstantReader(float v) : value(v) {}
+    void Seek(std::size_t) override {}
+    void Read(float* out, std::size_t frames) override { std::fill(out, out + frames, value); }
+    float value;
+    bool taken = false;
+  };
+  std::array<ConstantReader, 2> readers_;
+};
+
 // Makes the constant `value` in `steps` steps, calling `each_step` before each; a step whose
 // call returns false makes no progress.
 class ConstantMaking final : public TrackMaking {
@@ -40,7 +65,9 @@ class ConstantMaking final : public TrackMaking {
   ConstantMaking(float value, int steps, std::function<bool()> each_step)
       : value_(value), steps_(steps), each_step_(std::move(each_step)) {}
   bool Step() override { return each_step_() && ++done_ >= steps_; }
-  std::vector<float> TakeSamples() override { return std::vector<float>(kFrames, value_); }
+  std::shared_ptr<engine::AudioStream> TakeStream() override {
+    return std::make_shared<ConstantStream>(value_);
+  }
 
  private:
   float value_;
@@ -166,7 +193,7 @@ TEST_F(OnDemandMusicTest, ATrackStaysWhilePlayedIsDroppedAfterTheKeepTimeAndIsMa
   EXPECT_TRUE(Clip(0)->filled());
   music_->Update(mixer_, 200.0 + kKeep);
   EXPECT_FALSE(Clip(0)->filled());
-  EXPECT_TRUE(Clip(0)->samples().empty());
+  EXPECT_EQ(Clip(0)->stream(), nullptr);
 
   // Started again in the frame it was dropped: silent at its start until made again.
   voice->SetEnabled(true);
@@ -231,18 +258,19 @@ TEST(OnDemandMusicSlices, UpdateMakesTheTrackInHandAcrossCallsAndTheNextAfterIt)
   ASSERT_TRUE(music.MakeAhead("Track1"));
   ASSERT_TRUE(music.MakeAhead("Track0"));
   const auto& clips = music.clips();
-  // Three steps, then a call to encode the samples for the clip; then the next track.
+  // Three steps, the last of which hands the stream to the clip; then the next track.
   std::array<int, 2> filled_at{};
-  for (int update = 1; update <= 8; ++update) {
+  for (int update = 1; update <= 7; ++update) {
     music.Update(mixer, update);
     for (std::size_t i = 0; i < 2; ++i) {
       if (clips[i]->filled() && filled_at[i] == 0)
         filled_at[i] = update;
     }
-    EXPECT_EQ(steps, std::min(update, 3) + std::clamp(update - 4, 0, 3)) << "update " << update;
+    EXPECT_EQ(steps, std::min(update, 3) + std::clamp(update - 3, 0, 3)) << "update " << update;
   }
-  EXPECT_EQ(filled_at[1], 4);
-  EXPECT_EQ(filled_at[0], 8);
+  EXPECT_EQ(filled_at[1], 3);
+  EXPECT_EQ(filled_at[0], 6);
+  EXPECT_EQ(music.tracks_made(), 2u);
   EXPECT_EQ(clips[0]->DecodeSamples()[0], 1.0f / 8.0f);
   EXPECT_EQ(clips[1]->DecodeSamples()[0], 2.0f / 8.0f);
   music.Update(mixer, 100.0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "language_sound/music/game_scores.h"
 #include "language_sound/music/score_parts.h"
 
 namespace starbore::music {
@@ -107,13 +108,12 @@ Instrument Short() {
   return i;
 }
 
-TEST(ScoreRenderer, PatternsPlayInTheirSlotsWhetherPremixedOrNot) {
-  // 'aaaa' repeats one groove often enough to be premixed; 'abcd' plays four identical grooves
-  // note by note. Both must sound the same.
-  const auto premixed = RenderScore(Groove("aaaa"));
-  const auto note_by_note = RenderScore(Groove("abcd"));
-  const auto a = premixed->DecodeSamples();
-  const auto b = note_by_note->DecodeSamples();
+TEST(ScoreRenderer, PatternsPlayInTheirSlotsHoweverTheyRepeat) {
+  // 'aaaa' repeats one groove; 'abcd' plays four identical grooves. Both must sound the same.
+  const auto repeated = RenderScore(Groove("aaaa"));
+  const auto four = RenderScore(Groove("abcd"));
+  const auto a = repeated->DecodeSamples();
+  const auto b = four->DecodeSamples();
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i)
     ASSERT_NEAR(a[i], b[i], kStep) << i;
@@ -188,10 +188,45 @@ TEST(ScoreRenderer, MixIsScaledToItsLoudnessWithinThePeakLimit) {
   };
   const auto [rms, peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(rms, 0.1, 1e-4);
+  // A stored gain is played as stored, whatever the loudness asks for.
+  Score stored = score;
+  stored.mix_gain = 0.5f * MeasureScoreGain(score);
+  EXPECT_NEAR(rms_and_peak(RenderScore(stored)->DecodeSamples()).first, 0.05, 1e-4);
   score.loudness_rms = 0.9f;  // far too loud: the peak limit wins
   const auto [loud_rms, loud_peak] = rms_and_peak(RenderScore(score)->DecodeSamples());
   EXPECT_NEAR(loud_peak, score.peak_limit, kStep);
   EXPECT_LT(loud_rms, 0.9);
+}
+
+// Blocks read as the piece plays hold the same floats as the whole piece, at any block size,
+// across the loop point and after a seek, for a test piece and for the game's menu track, whose
+// pads ring on far past its loop point.
+TEST(ScoreRenderer, BlocksEqualTheWholePieceAcrossTheLoop) {
+  for (const Score& score : {TwoBars(), MenuScore()}) {
+    SCOPED_TRACE(score.name);
+    const std::vector<float> whole = RenderScoreSamples(score);
+    ScoreStream stream(score);
+    const std::size_t frames = stream.frames();
+    ASSERT_EQ(whole.size(), 2 * frames);
+    engine::AudioStream::Reader* reader = stream.Acquire();
+    ASSERT_NE(reader, nullptr);
+    for (const std::size_t block : {std::size_t{256}, std::size_t{4099}}) {
+      std::vector<float> out(2 * block);
+      // From the start, from the middle, and from just before the end round past the loop point.
+      for (const std::size_t from : {std::size_t{0}, frames / 2 + 123, frames - block / 3}) {
+        reader->Seek(from);
+        for (std::size_t at = from; at < from + 3 * block; at += block) {
+          reader->Read(out.data(), block);
+          for (std::size_t i = 0; i < block; ++i) {
+            const std::size_t frame = (at + i) % frames;
+            ASSERT_EQ(out[2 * i], whole[2 * frame]) << frame;
+            ASSERT_EQ(out[2 * i + 1], whole[2 * frame + 1]) << frame;
+          }
+        }
+      }
+    }
+    stream.Release(reader);
+  }
 }
 
 }  // namespace
