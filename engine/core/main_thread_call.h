@@ -14,13 +14,14 @@ namespace engine {
 
 template <class... Args, class F>
 std::function<void(Args...)> OnMainThread(World& world, F callback) {
-  return [world = &world, main = world.main_thread(), callback = std::move(callback)](Args... args) {
-    if (std::this_thread::get_id() != main) {
-      world->Post([callback, ... values = std::decay_t<Args>(args)] { callback(values...); });
-      return;
-    }
-    callback(args...);
-  };
+  return
+      [world = &world, main = world.main_thread(), callback = std::move(callback)](Args... args) {
+        if (std::this_thread::get_id() != main) {
+          world->Post([callback, ... values = std::decay_t<Args>(args)] { callback(values...); });
+          return;
+        }
+        callback(args...);
+      };
 }
 
 }  // namespace engine
