@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/main_thread_call.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/preference_store.h"
@@ -141,11 +142,12 @@ void Controller::AddTime() {
 void Controller::SendResults(long score) {
   if (!report_done_)
     report_done_ = [](bool) {};
+  const std::function<void(bool)> done = engine::OnMainThread<bool>(world(), report_done_);
   // With the record of the run, a provider that checks scores can play it again.
   if (std::optional<engine::RunRecord> run = RunRecorder::Finish(score))
-    world().clients().games().ReportRun(leaderboardId, *run, report_done_);
+    world().clients().games().ReportRun(leaderboardId, *run, done);
   else
-    world().clients().games().ReportScore(leaderboardId, score, report_done_);
+    world().clients().games().ReportScore(leaderboardId, score, done);
 }
 
 void Controller::ShowGameOverUI() {

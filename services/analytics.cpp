@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/guarded_call.h"
+#include "engine/core/main_thread_call.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 
@@ -87,11 +88,12 @@ void Analytics::ResetAnalyticsData() {
 }
 
 void Analytics::DisplayAnalyticsInstanceId(std::function<void(const std::string& id)> done) {
-  world().clients().analytics().GetInstanceId(
+  world().clients().analytics().GetInstanceId(engine::OnMainThread<const std::string&>(
+      world(),
       [self = engine::Ref<Analytics>(this), done = std::move(done)](const std::string& id) {
         if (self && done)
           done(id);
-      });
+      }));
 }
 
 }  // namespace starbore

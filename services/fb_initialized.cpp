@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/main_thread_call.h"
 #include "engine/core/world.h"
 
 namespace starbore {
@@ -44,13 +45,15 @@ void FBInitialized::Awake() {
   }
   // A client that reports one initialisation as finished twice still activates the app once.
   // Shared, so that copies of the callback count as one.
-  client.Initialize(
-      [game, finished = std::make_shared<bool>(false)] {
-        if (std::exchange(*finished, true))
-          return;
-        FinishInitialization(*game);
-      },
-      [game](bool isGameShown) { FollowGameVisibility(*game, isGameShown); });
+  client.Initialize(engine::OnMainThread(*game,
+                                         [game, finished = std::make_shared<bool>(false)] {
+                                           if (std::exchange(*finished, true))
+                                             return;
+                                           FinishInitialization(*game);
+                                         }),
+                    engine::OnMainThread<bool>(*game, [game](bool isGameShown) {
+                      FollowGameVisibility(*game, isGameShown);
+                    }));
 }
 
 void FBInitialized::InitCallback() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/main_thread_call.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "services/player_name.h"
@@ -100,48 +101,55 @@ void LoginServices::LoadResults(engine::World& world) {
   const std::string board = RegisteredLeaderboard();
   engine::World* game = &world;
 
-  client.LoadScores(board, engine::ScoreStart::kTop, kTopRows, engine::ScoreCollection::kPublic,
-                    engine::ScoreTimeSpan::kAllTime, [game](const engine::ScorePage& first) {
-                      game->clients().games().LoadMoreScores(
-                          first.next_page, kTopRows, [game](const engine::ScorePage& page) {
-                            std::vector<std::string> ids;
-                            for (std::size_t row = 0; row < page.scores.size() && row < kTopRows;
-                                 ++row) {
-                              ids.push_back(page.scores[row].user_id);
-                              Store(saveResults_0, row, ScoreText(page.scores[row].value));
-                            }
-                            game->clients().games().LoadUsers(
-                                ids, [ids](const std::vector<engine::UserProfile>& users) {
-                                  for (std::size_t row = 0; row < ids.size(); ++row) {
-                                    for (const engine::UserProfile& user : users) {
-                                      if (user.id == ids[row])
-                                        Store(saveName_0, row, user.name);
-                                    }
-                                  }
-                                });
-                            isLoading_0 = true;
-                          });
-                    });
+  client.LoadScores(
+      board, engine::ScoreStart::kTop, kTopRows, engine::ScoreCollection::kPublic,
+      engine::ScoreTimeSpan::kAllTime,
+      engine::OnMainThread<const engine::ScorePage&>(*game, [game](const engine::ScorePage& first) {
+        game->clients().games().LoadMoreScores(
+            first.next_page, kTopRows,
+            engine::OnMainThread<const engine::ScorePage&>(
+                *game, [game](const engine::ScorePage& page) {
+                  std::vector<std::string> ids;
+                  for (std::size_t row = 0; row < page.scores.size() && row < kTopRows; ++row) {
+                    ids.push_back(page.scores[row].user_id);
+                    Store(saveResults_0, row, ScoreText(page.scores[row].value));
+                  }
+                  game->clients().games().LoadUsers(
+                      ids, engine::OnMainThread<const std::vector<engine::UserProfile>&>(
+                               *game, [ids](const std::vector<engine::UserProfile>& users) {
+                                 for (std::size_t row = 0; row < ids.size(); ++row) {
+                                   for (const engine::UserProfile& user : users) {
+                                     if (user.id == ids[row])
+                                       Store(saveName_0, row, user.name);
+                                   }
+                                 }
+                               }));
+                  isLoading_0 = true;
+                }));
+      }));
 
   client.LoadScores(
       board, engine::ScoreStart::kCentredOnPlayer, 1, engine::ScoreCollection::kPublic,
-      engine::ScoreTimeSpan::kAllTime, [game](const engine::ScorePage& first) {
+      engine::ScoreTimeSpan::kAllTime,
+      engine::OnMainThread<const engine::ScorePage&>(*game, [game](const engine::ScorePage& first) {
         game->clients().games().LoadMoreScores(
-            first.next_page, 1, [](const engine::ScorePage& page) {
-              if (page.scores.empty())
-                return;
-              const engine::LeaderboardScore& mine = page.scores.front();
-              if (!placeUserNomber.empty())
-                placeUserNomber[0] = mine.rank;
-              // Places 1 to 3 are on the top rows already.
-              if (mine.rank < 4)
-                return;
-              Store(placeUser, 0,
-                    std::string(mine.rank <= 9 ? "0" : "") + std::to_string(mine.rank));
-              Store(saveResults_0, kOwnRow, ScoreText(mine.value));
-            });
+            first.next_page, 1,
+            engine::OnMainThread<const engine::ScorePage&>(
+                *game, [](const engine::ScorePage& page) {
+                  if (page.scores.empty())
+                    return;
+                  const engine::LeaderboardScore& mine = page.scores.front();
+                  if (!placeUserNomber.empty())
+                    placeUserNomber[0] = mine.rank;
+                  // Places 1 to 3 are on the top rows already.
+                  if (mine.rank < 4)
+                    return;
+                  Store(placeUser, 0,
+                        std::string(mine.rank <= 9 ? "0" : "") + std::to_string(mine.rank));
+                  Store(saveResults_0, kOwnRow, ScoreText(mine.value));
+                }));
         isLoading_0 = true;
-      });
+      }));
 
   Store(saveName_0, kOwnRow, client.DisplayName());
 }

@@ -1,5 +1,6 @@
 #include "services/share.h"
 
+#include "engine/core/main_thread_call.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 
@@ -26,10 +27,12 @@ void Share::ShareDate() {
   const bool android = game.application().platform() == engine::RuntimePlatform::kAndroid;
   engine::World* owner = &game;
   game.clients().share().Share(
-      text, android ? urlAndroid : urlIos, [owner](const engine::ShareResult& result) {
-        owner->log().Write(std::string("Share Sheet was closed. Result code: ") +
-                           engine::ShareResultCodeName(result.code));
-      });
+      text, android ? urlAndroid : urlIos,
+      engine::OnMainThread<const engine::ShareResult&>(
+          game, [owner](const engine::ShareResult& result) {
+            owner->log().Write(std::string("Share Sheet was closed. Result code: ") +
+                               engine::ShareResultCodeName(result.code));
+          }));
 }
 
 }  // namespace starbore

@@ -1,7 +1,6 @@
 #include "platform/headless/fake_ad_client.h"
 
 #include <algorithm>
-#include <thread>
 #include <tuple>
 
 #include "engine/core/world.h"
@@ -18,12 +17,6 @@ void FakeAdClient::PostTo(const std::weak_ptr<Events>& target,
     if (events && (*events).*event)
       std::apply((*events).*event, values);
   };
-  if (Flag("worker_thread")) {
-    // Raised at once on a thread of the network's own, which ends before this returns: the game
-    // must hand the event to its main thread, and nothing of the game runs meanwhile.
-    std::thread(std::move(raise)).join();
-    return;
-  }
   Post(std::move(raise));
 }
 

@@ -14,7 +14,9 @@ engine::ValueList RecordedParameters(const std::vector<engine::EventParameter>& 
 }
 
 FakeAnalyticsClient::FakeAnalyticsClient(engine::World& world)
-    : FakeService(world, "analytics", {{"fail", false}, {"instance_id", "fake-instance-id"}}) {
+    : FakeService(
+          world, "analytics",
+          {{"fail", false}, {"instance_id", "fake-instance-id"}, {"worker_thread", false}}) {
   RegisterCallbacks();
 }
 

@@ -6,7 +6,8 @@
 namespace platform::headless {
 
 FakeAppEventsClient::FakeAppEventsClient(engine::World& world)
-    : FakeService(world, "appevents", {{"initialized", false}, {"fail", false}}) {
+    : FakeService(world, "appevents",
+                  {{"initialized", false}, {"fail", false}, {"worker_thread", false}}) {
   RegisterCallbacks();
 }
 

@@ -94,7 +94,8 @@ FakeGameServicesClient::FakeGameServicesClient(engine::World& world)
                    {"fail", false},
                    {"scores", engine::ValueList{}},
                    {"next_page", ""},
-                   {"users", engine::ValueList{}}}) {
+                   {"users", engine::ValueList{}},
+                   {"worker_thread", false}}) {
   RegisterCallbacks();
 }
 

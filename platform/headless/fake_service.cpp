@@ -1,6 +1,7 @@
 #include "platform/headless/fake_service.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "platform/headless/object_path.h"
@@ -142,6 +143,12 @@ std::string FakeService::Requester() const {
 }
 
 void FakeService::Post(std::function<void()> callback) const {
+  if (Flag("worker_thread")) {
+    // Raised at once on a thread of the service's own, which ends before this returns: the game
+    // must hand the callback to its main thread, and nothing of the game runs meanwhile.
+    std::thread(std::move(callback)).join();
+    return;
+  }
   world_->Post(std::move(callback));
 }
 

@@ -107,6 +107,8 @@ class FakeService {
   void Record(std::string call, engine::ValueList args = {}) const;
   // The path of the object whose code runs now, as Record names it; empty when none does.
   std::string Requester() const;
+  // Runs `callback` at the next frame; with the state `worker_thread` set (a fake that declares
+  // it), at once on a thread of its own instead, as a client that answers from its worker.
   void Post(std::function<void()> callback) const;
   // As Post, for work on the fake's own state: dropped if the fake has gone by then.
   void PostToSelf(std::function<void()> work) const;

@@ -5,7 +5,10 @@
 namespace platform::headless {
 
 FakeShareClient::FakeShareClient(engine::World& world)
-    : FakeService(world, "share", {{"fail", false}, {"fail_message", "share sheet unavailable"}}) {
+    : FakeService(world, "share",
+                  {{"fail", false},
+                   {"fail_message", "share sheet unavailable"},
+                   {"worker_thread", false}}) {
   AddCallback(
       "share_completed", {{"result", "done"}, {"error", ""}},
       [this](const engine::ValueList& args, std::string_view object) {
