@@ -448,9 +448,10 @@ async function runChecks(browser, figures, lines) {
           `opened ${JSON.stringify(handed)}, tabs ${JSON.stringify(tabs)}, ${refusals} refusal line(s)`);
 
     // Headless Chromium never hides a tab, so the test hides this one as the page would see it
-    // hidden: the visibility properties and event, and no animation frames meanwhile.
-    const clockBefore = await probe(page, 'Controller', 'timer');
+    // hidden: the visibility properties and event, and no animation frames meanwhile. The clock
+    // is read once hidden: read before, a frame could run between the read and the hiding.
     await setHidden(page, true);
+    const clockBefore = await probe(page, 'Controller', 'timer');
     await pause(page, 3000);
     const clockHidden = await probe(page, 'Controller', 'timer');
     await setHidden(page, false);
