@@ -195,19 +195,31 @@ void BoardServer::Route() {
     }
     return body;
   };
+  // The body's display name once it is checked, or null after a 400 with the reason.
+  auto display_name_of = [parse_object](const httplib::Request& req,
+                                        httplib::Response& res) -> std::optional<std::string> {
+    const json body = parse_object(req, res);
+    if (body.is_null())
+      return std::nullopt;
+    const auto name = body.find("name");
+    if (name == body.end() || !name->is_string()) {
+      Refuse(res, 400, "\"name\" must be a string");
+      return std::nullopt;
+    }
+    std::string error;
+    if (!CheckDisplayName(name->get_ref<const std::string&>(), error)) {
+      Refuse(res, 400, error);
+      return std::nullopt;
+    }
+    return name->get<std::string>();
+  };
 
   http.Post("/v1/players", [=, this](const httplib::Request& req, httplib::Response& res) {
     if (!address_allows(registrations_, req, res))
       return;
-    const json body = parse_object(req, res);
-    if (body.is_null())
+    const std::optional<std::string> name = display_name_of(req, res);
+    if (!name)
       return;
-    const auto name = body.find("name");
-    if (name == body.end() || !name->is_string())
-      return Refuse(res, 400, "\"name\" must be a string");
-    std::string error;
-    if (!CheckDisplayName(name->get_ref<const std::string&>(), error))
-      return Refuse(res, 400, error);
     std::string token;
     const std::int64_t player = store_.Register(*name, token);
     Reply(res, 201, json{{"player", player}, {"token", token}});
@@ -217,15 +229,9 @@ void BoardServer::Route() {
     const std::optional<std::int64_t> player = player_of(req, res);
     if (!player)
       return;
-    const json body = parse_object(req, res);
-    if (body.is_null())
+    const std::optional<std::string> name = display_name_of(req, res);
+    if (!name)
       return;
-    const auto name = body.find("name");
-    if (name == body.end() || !name->is_string())
-      return Refuse(res, 400, "\"name\" must be a string");
-    std::string error;
-    if (!CheckDisplayName(name->get_ref<const std::string&>(), error))
-      return Refuse(res, 400, error);
     store_.Rename(*player, *name);
     Reply(res, 200, json{{"player", *player}, {"name", *name}});
   });
